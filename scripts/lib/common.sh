@@ -1,0 +1,39 @@
+# Shared by scripts/run and scripts/test: installs what is missing and builds with CMake.
+# Works on a fresh Debian 12 machine that has nothing but git.
+
+SORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Debian packages the build, the tests and the windows need.
+SORVANE_PACKAGES=(
+  build-essential cmake pkg-config
+  googletest libgtest-dev libgmock-dev
+  qt6-base-dev libgl-dev fonts-nanum
+  clang libclang-rt-14-dev
+  xauth xvfb
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages of the list above that are not installed yet; runs
+# apt-get update first, and only when something is missing.
+ensure_packages() {
+  local missing=() package
+  for package in "${SORVANE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build BUILD_DIR [cmake options...]
+configure_and_build() {
+  local build_dir=$1; shift
+  cmake -S "$SORVANE_ROOT" -B "$build_dir" "$@" >/dev/null
+  cmake --build "$build_dir" --parallel "$(nproc)"
+}

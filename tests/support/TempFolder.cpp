@@ -1,0 +1,96 @@
+#include "tests/support/TempFolder.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace sorvane::testing {
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "sorvane-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    // Folders a test made read-only must become writable again before they can be removed.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempFolder::operator/(std::string_view relative) const {
+    return path_ + "/" + std::string(relative);
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool Exists(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+void SetLastWriteTime(const std::string& path, int64_t seconds) {
+    struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("cannot set the time of " + path);
+}
+
+int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    struct tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&local));
+}
+
+ScopedConfigHome::ScopedConfigHome() {
+    if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+        previous_ = previous;
+        hadPrevious_ = true;
+    }
+    setenv("XDG_CONFIG_HOME", folder_.Path().c_str(), 1);
+}
+
+ScopedConfigHome::~ScopedConfigHome() {
+    if (hadPrevious_)
+        setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+std::string SourceDir() {
+    if (const char* dir = std::getenv("SORVANE_SOURCE_DIR")) return dir;
+    return fs::current_path().string();
+}
+
+std::string CorpusDir() { return SourceDir() + "/../shared/corpus"; }
+
+}  // namespace sorvane::testing

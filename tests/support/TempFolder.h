@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sorvane::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Path of a name inside the folder ("a/b.jpg" gives <folder>/a/b.jpg).
+    std::string operator/(std::string_view relative) const;
+
+private:
+    std::string path_;
+};
+
+// Writes bytes to a file, creating its missing parent folders.
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+// Sets the last-write time of a file (seconds since 1970, UTC).
+void SetLastWriteTime(const std::string& path, int64_t seconds);
+// Seconds since 1970 of a local date and time.
+int64_t LocalTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+
+// Points XDG_CONFIG_HOME at a temporary folder for the object's life, so every settings store
+// made meanwhile starts empty.
+class ScopedConfigHome {
+public:
+    ScopedConfigHome();
+    ~ScopedConfigHome();
+    const std::string& Path() const { return folder_.Path(); }
+
+private:
+    TempFolder folder_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+// Root of the repository checkout, and the shared photo corpus beside it.
+std::string SourceDir();
+std::string CorpusDir();
+
+}  // namespace sorvane::testing
