@@ -1,0 +1,49 @@
+#include "cli/CommandLine.h"
+
+#include <iostream>
+
+namespace sorvane::cli {
+namespace {
+
+const Command kCommands[] = {
+    {"list", "list                       every setting: name, kind, value", RunListCommand},
+    {"get", "get NAME                   a setting as the program reads it", RunGetCommand},
+    {"set", "set NAME VALUE             store a setting with the kind it has", RunSetCommand},
+    {"rules",
+     "rules                      the rename rules: index, pattern, replacement\n"
+     "  rules add PATTERN REPLACEMENT | rules delete N | rules up N | rules down N",
+     RunRulesCommand},
+    {"exif", "exif FILE...               the date and photo values read from JPG files",
+     RunExifCommand},
+};
+
+}  // namespace
+
+void PrintUsage(std::ostream& stream) {
+    stream << "usage: sorvane-cli COMMAND [ARGUMENTS]\n\n"
+              "Reads and changes Sorvane's settings and runs its jobs without the window.\n\n"
+              "commands:\n";
+    for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
+}
+
+int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err) {
+    if (words.empty()) {
+        PrintUsage(err);
+        return kExitUsage;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        PrintUsage(out);
+        return kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (words[0] != command.name) continue;
+        int code = command.run(Arguments(words.begin() + 1, words.end()), out, err);
+        if (code == kExitUsage) PrintUsage(err);
+        return code;
+    }
+    err << "sorvane-cli: unknown command '" << words[0] << "'\n";
+    PrintUsage(err);
+    return kExitUsage;
+}
+
+}  // namespace sorvane::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sorvane::cli {
+
+// Exit codes of sorvane-cli.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+using Arguments = std::vector<std::string>;
+
+// One sub-command: its arguments are those after the command's name.
+struct Command {
+    const char* name;
+    const char* usage;  // one or more lines of the usage text
+    int (*run)(const Arguments& arguments, std::ostream& out, std::ostream& err);
+};
+
+// Runs sorvane-cli with the words after the program name; prints the usage text on a usage error.
+int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err);
+void PrintUsage(std::ostream& stream);
+
+// The commands, each defined in its own file.
+int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunSetCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunRulesCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunExifCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace sorvane::cli
