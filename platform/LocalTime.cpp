@@ -1,0 +1,34 @@
+#include "platform/LocalTime.h"
+
+#include <ctime>
+
+namespace sorvane {
+
+std::optional<LocalDateTime> ToLocalDateTime(PointInTime time) {
+    time_t seconds = static_cast<time_t>(time);
+    struct tm local;
+    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min,         local.tm_sec,     local.tm_wday + 1};
+}
+
+std::optional<PointInTime> FromLocalDateTime(int year, int month, int day, int hour, int minute,
+                                             int second) {
+    struct tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    time_t result = mktime(&local);
+    // mktime answers -1 both for failure and for one second before 1970; tell them apart.
+    if (result == static_cast<time_t>(-1) && !(local.tm_year == 69 && local.tm_mon == 11 &&
+                                                local.tm_mday == 31 && local.tm_hour == 23 &&
+                                                local.tm_min == 59 && local.tm_sec == 59))
+        return std::nullopt;
+    return static_cast<PointInTime>(result);
+}
+
+}  // namespace sorvane
