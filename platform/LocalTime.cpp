@@ -1,5 +1,6 @@
 #include "platform/LocalTime.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace sorvane {
@@ -22,12 +23,10 @@ std::optional<PointInTime> FromLocalDateTime(int year, int month, int day, int h
     local.tm_min = minute;
     local.tm_sec = second;
     local.tm_isdst = -1;
+    // mktime answers -1 both for failure and for one second before 1970; errno tells them apart.
+    errno = 0;
     time_t result = mktime(&local);
-    // mktime answers -1 both for failure and for one second before 1970; tell them apart.
-    if (result == static_cast<time_t>(-1) && !(local.tm_year == 69 && local.tm_mon == 11 &&
-                                                local.tm_mday == 31 && local.tm_hour == 23 &&
-                                                local.tm_min == 59 && local.tm_sec == 59))
-        return std::nullopt;
+    if (result == static_cast<time_t>(-1) && errno != 0) return std::nullopt;
     return static_cast<PointInTime>(result);
 }
 
