@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>

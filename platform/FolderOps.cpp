@@ -1,0 +1,99 @@
+#include "platform/FolderOps.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace sorvane {
+namespace {
+
+int ErrorCodeOf(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return kErrorAccessDenied;
+        case ENOENT:
+        case ENOTDIR:
+            return kErrorPathNotFound;
+        case EEXIST:
+            return kErrorFileExists;
+        default:
+            return kErrorOther;
+    }
+}
+
+// mkdir of one level; EEXIST of an existing folder is success.
+int MakeOneFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) == 0) return kFolderCreated;
+    int error = errno;
+    if (error == EEXIST) return IsFolder(path) ? kErrorAlreadyExists : kErrorFileExists;
+    return ErrorCodeOf(error);
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+EntryKind KindOf(int folderFd, const char* name) {
+    struct stat status;
+    if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
+    bool isLink = S_ISLNK(status.st_mode);
+    if (isLink && fstatat(folderFd, name, &status, 0) != 0) return EntryKind::Other;
+    if (S_ISDIR(status.st_mode)) return isLink ? EntryKind::LinkToFolder : EntryKind::Folder;
+    if (S_ISREG(status.st_mode)) return EntryKind::File;
+    return EntryKind::Other;  // devices, pipes and sockets are no photos
+}
+
+}  // namespace
+
+int CreateFolderTree(const std::string& path) {
+    if (path.empty()) return kErrorPathNotFound;
+    if (IsFolder(path)) return kErrorAlreadyExists;
+    int result = kFolderCreated;
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (path[slash - 1] == '/') continue;
+        result = MakeOneFolder(path.substr(0, slash));
+        if (result != kFolderCreated && result != kErrorAlreadyExists) return result;
+    }
+    if (path.back() == '/') return result;
+    return MakeOneFolder(path);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool IsFolderEmpty(const std::string& path) {
+    DirHandle dir(opendir(path.c_str()));
+    if (!dir) return false;
+    while (struct dirent* entry = readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") return false;
+    }
+    return true;
+}
+
+bool RemoveFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+    DirHandle dir(opendir(path.c_str()));
+    if (!dir) return false;
+    int folderFd = dirfd(dir.get());
+    errno = 0;
+    while (struct dirent* entry = readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        entries.push_back({std::string(name), KindOf(folderFd, entry->d_name), name[0] == '.'});
+    }
+    return true;
+}
+
+}  // namespace sorvane

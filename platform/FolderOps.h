@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+// Result codes of folder creation, with the numbers the Windows shell gives them.
+constexpr int kFolderCreated = 0;
+constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorFileExists = 80;
+constexpr int kErrorAlreadyExists = 183;
+constexpr int kErrorOther = 1;
+
+// Creates a folder and every missing parent. 0 when created, 183 when the folder was there
+// already, 5 when refused for lack of rights (EACCES, EPERM, EROFS), another code otherwise.
+int CreateFolderTree(const std::string& path);
+
+bool IsFolder(const std::string& path);
+// True when the folder holds no entry at all, hidden ones included.
+bool IsFolderEmpty(const std::string& path);
+bool RemoveFolder(const std::string& path);
+
+// What a folder entry is, as the scan sees it. A symbolic link counts as what it points to,
+// except that a link to a folder is never entered (a loop of links could not end).
+enum class EntryKind { File, Folder, LinkToFolder, Other };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind = EntryKind::Other;
+    bool hidden = false;  // the name begins with "."
+};
+
+// The entries of a folder in the order the file system gives them, without "." and "..";
+// false when the folder cannot be read.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
+
+}  // namespace sorvane

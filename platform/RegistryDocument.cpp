@@ -1,0 +1,285 @@
+#include "platform/RegistryDocument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace sorvane {
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kRootName = "HKEY_CURRENT_USER";
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// Quoted names and texts escape the backslash, the quote and control bytes; every other byte,
+// UTF-8 or not, stands as it is.
+std::string Quote(std::string_view text) {
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text starting at text[pos] == '"'; pos ends after the closing quote.
+std::optional<std::string> Unquote(std::string_view text, size_t& pos) {
+    if (pos >= text.size() || text[pos] != '"') return std::nullopt;
+    std::string result;
+    for (++pos; pos < text.size(); ++pos) {
+        char c = text[pos];
+        if (c == '"') {
+            ++pos;
+            return result;
+        }
+        if (c != '\\') {
+            result += c;
+            continue;
+        }
+        if (++pos >= text.size()) return std::nullopt;
+        char escaped = text[pos];
+        if (escaped == '\\' || escaped == '"') {
+            result += escaped;
+        } else if (escaped == 'x' && pos + 2 < text.size() && HexDigit(text[pos + 1]) >= 0 &&
+                   HexDigit(text[pos + 2]) >= 0) {
+            result += static_cast<char>(HexDigit(text[pos + 1]) * 16 + HexDigit(text[pos + 2]));
+            pos += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string HexBytes(std::string_view data) {
+    std::string hex;
+    for (size_t i = 0; i < data.size(); ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(data[i]));
+        if (i > 0) hex += ',';
+        hex += byte;
+    }
+    return hex;
+}
+
+std::optional<std::string> ParseHexBytes(std::string_view text) {
+    std::string data;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+        if (pos >= text.size()) break;
+        if (pos + 2 > text.size()) return std::nullopt;
+        int high = HexDigit(text[pos]), low = HexDigit(text[pos + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        data += static_cast<char>(high * 16 + low);
+        pos += 2;
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+        if (pos < text.size()) {
+            if (text[pos] != ',') return std::nullopt;
+            ++pos;
+        }
+    }
+    return data;
+}
+
+std::string SerializeData(const RegistryValue& value) {
+    const std::string& data = value.data;
+    bool plainText = value.type == kRegSz && !data.empty() && data.back() == '\0' &&
+                     data.find('\0') == data.size() - 1;
+    if (plainText) return Quote(std::string_view(data).substr(0, data.size() - 1));
+    if (value.type == kRegDword && data.size() == 4) {
+        uint32_t number = 0;
+        for (int i = 3; i >= 0; --i) number = number * 256 + static_cast<unsigned char>(data[i]);
+        char dword[16];
+        std::snprintf(dword, sizeof dword, "dword:%08x", number);
+        return dword;
+    }
+    if (value.type == kRegBinary) return "hex:" + HexBytes(data);
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+    return prefix + HexBytes(data);
+}
+
+std::optional<RegistryValue> ParseValueData(std::string_view text) {
+    RegistryValue value;
+    if (!text.empty() && text[0] == '"') {
+        size_t pos = 0;
+        std::optional<std::string> unquoted = Unquote(text, pos);
+        if (!unquoted || pos != text.size()) return std::nullopt;
+        value.type = kRegSz;
+        value.data = *unquoted + '\0';
+        return value;
+    }
+    if (text.substr(0, 6) == "dword:") {
+        std::string_view digits = text.substr(6);
+        if (digits.size() != 8) return std::nullopt;
+        uint32_t number = 0;
+        for (char c : digits) {
+            if (HexDigit(c) < 0) return std::nullopt;
+            number = number * 16 + static_cast<uint32_t>(HexDigit(c));
+        }
+        value.type = kRegDword;
+        for (int i = 0; i < 4; ++i) value.data += static_cast<char>((number >> (8 * i)) & 0xff);
+        return value;
+    }
+    size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view kind = text.substr(0, colon);
+    if (kind == "hex") {
+        value.type = kRegBinary;
+    } else if (kind.size() > 5 && kind.substr(0, 4) == "hex(" && kind.back() == ')') {
+        uint32_t type = 0;
+        for (char c : kind.substr(4, kind.size() - 5)) {
+            if (HexDigit(c) < 0 || type > 0x0fffffff) return std::nullopt;
+            type = type * 16 + static_cast<uint32_t>(HexDigit(c));
+        }
+        value.type = type;
+    } else {
+        return std::nullopt;
+    }
+    std::optional<std::string> data = ParseHexBytes(text.substr(colon + 1));
+    if (!data) return std::nullopt;
+    value.data = std::move(*data);
+    return value;
+}
+
+std::optional<RegistryValue> ParseValueLine(std::string_view line) {
+    std::string name;
+    size_t pos = 0;
+    if (line[0] == '@') {
+        pos = 1;
+    } else {
+        std::optional<std::string> unquoted = Unquote(line, pos);
+        if (!unquoted) return std::nullopt;
+        name = std::move(*unquoted);
+    }
+    if (pos >= line.size() || line[pos] != '=') return std::nullopt;
+    std::optional<RegistryValue> value = ParseValueData(line.substr(pos + 1));
+    if (!value) return std::nullopt;
+    value->name = std::move(name);
+    return value;
+}
+
+// The key path of a section header, or nothing for a header outside HKEY_CURRENT_USER.
+std::optional<std::string> ParseKeyHeader(std::string_view line) {
+    if (line.size() < 2 || line.back() != ']') return std::nullopt;
+    std::string_view full = line.substr(1, line.size() - 2);
+    if (!EqualIgnoringCase(full.substr(0, kRootName.size()), kRootName)) return std::nullopt;
+    std::string_view rest = full.substr(kRootName.size());
+    if (rest.empty()) return std::string();
+    if (rest[0] != '\\') return std::nullopt;
+    return std::string(rest.substr(1));
+}
+
+// Splits into logical lines: a line that ends in a backslash after hex data goes on in the next.
+std::vector<std::string> LogicalLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string current;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        bool continues = !line.empty() && line.back() == '\\' && line.find(":") != line.npos &&
+                         line.find("=\"") == line.npos;
+        current += continues ? line.substr(0, line.size() - 1) : line;
+        if (!continues) {
+            lines.push_back(std::move(current));
+            current.clear();
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    if (!current.empty()) lines.push_back(std::move(current));
+    return lines;
+}
+
+}  // namespace
+
+RegistryValue* RegistryKey::FindValue(std::string_view name) {
+    auto found = std::find_if(values.begin(), values.end(),
+                              [&](const RegistryValue& value) { return value.name == name; });
+    return found == values.end() ? nullptr : &*found;
+}
+
+const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
+    return const_cast<RegistryKey*>(this)->FindValue(name);
+}
+
+RegistryDocument RegistryDocument::Parse(std::string_view text) {
+    RegistryDocument document;
+    RegistryKey* section = nullptr;
+    for (const std::string& line : LogicalLines(text)) {
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            std::optional<std::string> path = ParseKeyHeader(line);
+            section = path ? &document.CreateKey(*path) : nullptr;
+            continue;
+        }
+        if (!section || (line[0] != '"' && line[0] != '@')) continue;
+        std::optional<RegistryValue> value = ParseValueLine(line);
+        if (!value) continue;
+        if (RegistryValue* existing = section->FindValue(value->name))
+            *existing = std::move(*value);
+        else
+            section->values.push_back(std::move(*value));
+    }
+    return document;
+}
+
+std::string RegistryDocument::Serialize() const {
+    std::string text(kHeader);
+    text += "\n";
+    for (const RegistryKey& key : keys_) {
+        text += "\n[";
+        text += kRootName;
+        if (!key.path.empty()) text += "\\" + key.path;
+        text += "]\n";
+        for (const RegistryValue& value : key.values) {
+            text += value.name.empty() ? "@" : Quote(value.name);
+            text += "=" + SerializeData(value) + "\n";
+        }
+    }
+    return text;
+}
+
+RegistryKey* RegistryDocument::FindKey(std::string_view path) {
+    auto found = std::find_if(keys_.begin(), keys_.end(), [&](const RegistryKey& key) {
+        return EqualIgnoringCase(key.path, path);
+    });
+    return found == keys_.end() ? nullptr : &*found;
+}
+
+const RegistryKey* RegistryDocument::FindKey(std::string_view path) const {
+    return const_cast<RegistryDocument*>(this)->FindKey(path);
+}
+
+RegistryKey& RegistryDocument::CreateKey(std::string_view path) {
+    if (RegistryKey* existing = FindKey(path)) return *existing;
+    keys_.push_back(RegistryKey{std::string(path), {}});
+    return keys_.back();
+}
+
+}  // namespace sorvane

@@ -1,0 +1,92 @@
+#include "platform/FolderOps.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/TmpfsMount.h"
+
+namespace sorvane {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteFile;
+
+TEST(CreateFolderTreeTest, CreatesEveryMissingParentAndTellsAnExistingFolder) {
+    TempFolder temp;
+    EXPECT_EQ(CreateFolderTree(temp / "a/b/c/2017-06-25(일)"), kFolderCreated);
+    EXPECT_TRUE(IsFolder(temp / "a/b/c/2017-06-25(일)"));
+    EXPECT_EQ(CreateFolderTree(temp / "a/b/c/2017-06-25(일)"), kErrorAlreadyExists);
+    EXPECT_EQ(CreateFolderTree(temp / "a/b"), kErrorAlreadyExists);
+}
+
+TEST(CreateFolderTreeTest, AFileInTheWayIsNeitherSuccessNorRefusal) {
+    TempFolder temp;
+    WriteFile(temp / "file", "x");
+    for (const std::string& path : {temp / "file", temp / "file/below"}) {
+        int result = CreateFolderTree(path);
+        EXPECT_NE(result, kFolderCreated) << path;
+        EXPECT_NE(result, kErrorAlreadyExists) << path;
+        EXPECT_NE(result, kErrorAccessDenied) << path;
+    }
+}
+
+TEST(CreateFolderTreeTest, ARefusalForLackOfRightsIsErrorFive) {
+    TempFolder temp;
+    std::string locked = temp / "locked";
+    mkdir(locked.c_str(), 0755);
+    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(locked);
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
+    EXPECT_EQ(CreateFolderTree(locked + "/2017/06"), kErrorAccessDenied);
+    EXPECT_EQ(CreateFolderTree(locked), kErrorAlreadyExists);
+}
+
+TEST(FolderOpsTest, EmptinessCountsHiddenEntries) {
+    TempFolder temp;
+    mkdir((temp / "empty").c_str(), 0755);
+    WriteFile(temp / "hidden/.desktop.ini", "");
+    EXPECT_TRUE(IsFolderEmpty(temp / "empty"));
+    EXPECT_FALSE(IsFolderEmpty(temp / "hidden"));
+    EXPECT_FALSE(IsFolderEmpty(temp / "missing"));
+    EXPECT_FALSE(RemoveFolder(temp / "hidden"));
+    EXPECT_TRUE(RemoveFolder(temp / "empty"));
+    EXPECT_FALSE(IsFolder(temp / "empty"));
+}
+
+TEST(ListFolderTest, TellsEntryKindsAndNeverFollowsALinkToAFolder) {
+    TempFolder temp;
+    WriteFile(temp / "a.jpg", "x");
+    WriteFile(temp / ".hidden.jpg", "x");
+    WriteFile(temp / "sub/b.jpg", "x");
+    symlink((temp / "a.jpg").c_str(), (temp / "link.jpg").c_str());
+    symlink(temp.Path().c_str(), (temp / "loop").c_str());
+    symlink((temp / "gone").c_str(), (temp / "broken.jpg").c_str());
+    mkfifo((temp / "pipe.jpg").c_str(), 0644);
+
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(temp.Path(), entries));
+    auto kindOf = [&](const std::string& name) {
+        auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const FolderEntry& entry) { return entry.name == name; });
+        EXPECT_NE(found, entries.end()) << name;
+        return found == entries.end() ? EntryKind::Other : found->kind;
+    };
+    EXPECT_EQ(entries.size(), 7u);
+    EXPECT_EQ(kindOf("a.jpg"), EntryKind::File);
+    EXPECT_EQ(kindOf("link.jpg"), EntryKind::File);
+    EXPECT_EQ(kindOf("sub"), EntryKind::Folder);
+    EXPECT_EQ(kindOf("loop"), EntryKind::LinkToFolder);
+    EXPECT_EQ(kindOf("broken.jpg"), EntryKind::Other);
+    EXPECT_EQ(kindOf("pipe.jpg"), EntryKind::Other);
+    for (const FolderEntry& entry : entries) EXPECT_EQ(entry.hidden, entry.name[0] == '.');
+
+    std::vector<FolderEntry> none;
+    EXPECT_FALSE(ListFolder(temp / "missing", none));
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,93 @@
+#include "platform/RegistryDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvane {
+namespace {
+
+RegistryDocument DocumentWith(const std::string& keyPath, const RegistryValue& value) {
+    RegistryDocument document;
+    document.CreateKey(keyPath).values.push_back(value);
+    return document;
+}
+
+TEST(RegistryDocumentTest, EveryKindOfValueSurvivesTheRoundTrip) {
+    const std::string key = "Software\\TarnelTools\\Sorvane";
+    const RegistryValue cases[] = {
+        {"INPUT_DIRECTORY", kRegSz, std::string("/home/me/사진\0", 18)},
+        {"EMPTY", kRegSz, std::string("\0", 1)},
+        {"QUOTES", kRegSz, std::string("a\"b\\c\0", 7)},
+        {"LINES", kRegSz, std::string("one\r\ntwo\ttab\0", 14)},
+        {"NOT_UTF8", kRegSz, std::string("\xff\xfe\x80name\0", 8)},
+        {"NO_TERMINATOR", kRegSz, "abc"},
+        {"INNER_ZERO", kRegSz, std::string("a\0b\0", 4)},
+        {"NUMBER", kRegBinary, std::string("\x03\x00\x00\x00", 4)},
+        {"LONG_BINARY", kRegBinary, std::string(8, '\x7f')},
+        {"DWORD", kRegDword, std::string("\x0a\x00\x00\x80", 4)},
+        {"EXPAND", kRegExpandSz, std::string("%HOME%\0", 7)},
+        {"ODD_TYPE", 0x1b, "xy"},
+        {"0001[a-z]+\\d \"{x}\"", kRegSz, std::string("{date}_\0", 8)},
+        {"", kRegSz, std::string("default\0", 8)},
+    };
+    for (const RegistryValue& value : cases) {
+        RegistryDocument read = RegistryDocument::Parse(DocumentWith(key, value).Serialize());
+        const RegistryKey* readKey = read.FindKey(key);
+        ASSERT_NE(readKey, nullptr) << value.name;
+        const RegistryValue* readValue = readKey->FindValue(value.name);
+        ASSERT_NE(readValue, nullptr) << value.name;
+        EXPECT_EQ(readValue->type, value.type) << value.name;
+        EXPECT_EQ(readValue->data, value.data) << value.name;
+    }
+}
+
+TEST(RegistryDocumentTest, WritesTheRegistryExportSyntax) {
+    RegistryDocument document;
+    RegistryKey& key = document.CreateKey("Software\\TarnelTools\\Sorvane");
+    key.values.push_back({"OUTPUT_DIRECTORY", kRegSz, std::string("/out\0", 5)});
+    key.values.push_back({"ADD_WEEKDAY", kRegBinary, std::string("\x01\0\0\0", 4)});
+    key.values.push_back({"OTHER", kRegDword, std::string("\x10\0\0\0", 4)});
+    EXPECT_EQ(document.Serialize(),
+              "REGEDIT4\n\n"
+              "[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane]\n"
+              "\"OUTPUT_DIRECTORY\"=\"/out\"\n"
+              "\"ADD_WEEKDAY\"=hex:01,00,00,00\n"
+              "\"OTHER\"=dword:00000010\n");
+}
+
+TEST(RegistryDocumentTest, DamagedLinesAreSkippedAndTheRestIsRead) {
+    RegistryDocument document = RegistryDocument::Parse(
+        "REGEDIT4\n"
+        "[HKEY_CURRENT_USER\\Software\\A]\n"
+        "\"GOOD\"=\"yes\"\n"
+        "\"BROKEN=\"no\n"
+        "\"BAD_HEX\"=hex:zz,01\n"
+        "\"BAD_DWORD\"=dword:12\n"
+        "garbage without quotes\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\A]\n"
+        "\"ELSEWHERE\"=\"x\"\n"
+        "[HKEY_CURRENT_USER\\Software\\A\n"
+        "\"AFTER_BROKEN_HEADER\"=\"x\"\n"
+        "[hkey_current_user\\software\\a]\r\n"
+        "\"CONTINUED\"=hex:01,\\\n"
+        "  02\r\n");
+    const RegistryKey* key = document.FindKey("SOFTWARE\\a");
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(key->FindValue("GOOD"), nullptr);
+    EXPECT_EQ(key->FindValue("GOOD")->data, std::string("yes\0", 4));
+    for (const char* name : {"BROKEN", "BAD_HEX", "BAD_DWORD", "ELSEWHERE", "AFTER_BROKEN_HEADER"})
+        EXPECT_EQ(key->FindValue(name), nullptr) << name;
+    ASSERT_NE(key->FindValue("CONTINUED"), nullptr);
+    EXPECT_EQ(key->FindValue("CONTINUED")->data, "\x01\x02");
+}
+
+TEST(RegistryDocumentTest, AnythingAtAllParsesWithoutHarm) {
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 7919) % 256);
+    for (size_t cut = 0; cut < bytes.size(); cut += 97) {
+        RegistryDocument document = RegistryDocument::Parse(bytes.substr(0, cut));
+        EXPECT_EQ(RegistryDocument::Parse(document.Serialize()).Serialize(), document.Serialize());
+    }
+}
+
+}  // namespace
+}  // namespace sorvane
