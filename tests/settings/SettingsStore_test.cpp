@@ -1,0 +1,142 @@
+#include "settings/SettingsStore.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/SettingNames.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorvane {
+namespace {
+
+using testing::ScopedConfigHome;
+
+// Puts a value of any type and data straight into the file, as another tool might.
+void StoreRaw(const std::string& name, uint32_t type, const std::string& data) {
+    RegistryFile registry;
+    registry.Update([&](RegistryDocument& document) {
+        document.CreateKey(SettingsStore::kApplicationKey).values.push_back({name, type, data});
+        return true;
+    });
+}
+
+TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
+    ScopedConfigHome home;
+    SettingsStore store;
+    EXPECT_EQ(store.KeyPath(), SettingsStore::kApplicationKey);
+    EXPECT_EQ(store.CountValues(), 0) << "the key exists and is empty";
+
+    size_t count = 0;
+    const SettingDefinition* definitions = SettingDefinitions(count);
+    ASSERT_EQ(count, 17u);
+    for (size_t i = 0; i < count; ++i) {
+        const SettingDefinition& definition = definitions[i];
+        std::string name = definition.name;
+        if (definition.kind == SettingKind::Dword) {
+            EXPECT_EQ(ReadSettingNumber(store, definition.name), 0u) << name;
+        } else if (name == "RETOUCH_PROGRAM") {
+            EXPECT_EQ(ReadSettingText(store, definition.name), "Photoshop");
+        } else if (name == "SAMPLE_FILE_NAME") {
+            EXPECT_EQ(ReadSettingText(store, definition.name), "DSC_1234");
+        } else {
+            EXPECT_EQ(ReadSettingText(store, definition.name), "") << name;
+        }
+    }
+}
+
+TEST(SettingsStoreTest, ValuesOfEveryKindReadAsTheRegistryWould) {
+    ScopedConfigHome home;
+    StoreRaw("DWORD_BY_OTHER_TOOL", kRegDword, std::string("\x07\0\0\0", 4));
+    StoreRaw("EIGHT_BYTES", kRegBinary, std::string(8, '\x01'));
+    StoreRaw("TWO_BYTES", kRegBinary, std::string("\x01\x02", 2));
+    StoreRaw("TEXT_AS_BINARY", kRegBinary, "abc");
+    StoreRaw("TEXT_AS_DWORD", kRegDword, std::string("\x01\0\0\0", 4));
+    StoreRaw("EXPANDABLE", kRegExpandSz, std::string("%HOME%/x\0", 9));
+    StoreRaw("TOO_LONG", kRegSz, std::string(255, 'a') + '\0');
+
+    SettingsStore store;
+    EXPECT_EQ(store.ReadDword("DWORD_BY_OTHER_TOOL", 0), 7u);
+    EXPECT_EQ(store.ReadDword("EIGHT_BYTES", 0), 0u);
+    EXPECT_EQ(store.ReadDword("TWO_BYTES", 9), 9u);
+    EXPECT_EQ(store.ReadString("TEXT_AS_BINARY", "d"), "d");
+    EXPECT_EQ(store.ReadString("TEXT_AS_DWORD", "d"), "d");
+    EXPECT_EQ(store.ReadString("EXPANDABLE", "d"), "%HOME%/x");
+    EXPECT_EQ(store.ReadString("TOO_LONG", "d"), "d");
+    EXPECT_EQ(store.QueryValueType("EXPANDABLE"), uint32_t{kRegExpandSz});
+    EXPECT_EQ(store.QueryValueType("MISSING"), 0u);
+}
+
+TEST(SettingsStoreTest, TextsUpTo254BytesAreStoredAndLongerOnesRefused) {
+    ScopedConfigHome home;
+    SettingsStore store;
+    std::string fits(254, 'x');
+    ASSERT_TRUE(store.WriteString("INPUT_DIRECTORY", fits));
+    EXPECT_EQ(store.ReadString("INPUT_DIRECTORY", ""), fits);
+    EXPECT_FALSE(store.WriteString("INPUT_DIRECTORY", fits + "y"));
+    EXPECT_EQ(store.ReadString("INPUT_DIRECTORY", ""), fits) << "the old value stays";
+
+    std::string korean = "/home/사용자/사진 2017";  // bytes, not characters, are counted
+    ASSERT_TRUE(store.WriteString("OUTPUT_DIRECTORY", korean));
+    EXPECT_EQ(SettingsStore().ReadString("OUTPUT_DIRECTORY", ""), korean);
+}
+
+TEST(SettingsStoreTest, NumbersAreFourBinaryBytesAndDeletedValuesReadAsDefault) {
+    ScopedConfigHome home;
+    SettingsStore store;
+    ASSERT_TRUE(store.WriteDword("FOLDER_CREATE_OPTION", 0x01020304));
+    EXPECT_EQ(store.QueryValueType("FOLDER_CREATE_OPTION"), uint32_t{kRegBinary});
+    EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 0), 0x01020304u);
+    EXPECT_TRUE(store.DeleteValue("FOLDER_CREATE_OPTION"));
+    EXPECT_FALSE(store.DeleteValue("FOLDER_CREATE_OPTION"));
+    EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 42), 42u);
+}
+
+TEST(SettingsStoreTest, AMissingKeyIsNotCreatedWithoutAsking) {
+    ScopedConfigHome home;
+    SettingsStore store;
+    EXPECT_FALSE(store.SetKey(SettingsStore::kRuleKey, false));
+    EXPECT_EQ(store.KeyPath(), SettingsStore::kApplicationKey) << "a failed SetKey keeps the key";
+    ASSERT_TRUE(store.SetKey(SettingsStore::kRuleKey, true));
+    EXPECT_EQ(store.CountValues(), 0);
+    EXPECT_TRUE(SettingsStore().SetKey(SettingsStore::kRuleKey, false));
+}
+
+TEST(SettingsStoreTest, ADamagedOrUnreadableFileReadsAsDefaults) {
+    ScopedConfigHome home;
+    std::string path = RegistryFile::DefaultPath();
+    testing::WriteFile(path, std::string("\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
+                                         "\"SEARCH_ALL_TYPE\"=hex:01,00\n\"VERSION\"=\"1.",
+                                         90));
+    SettingsStore store;
+    EXPECT_EQ(store.ReadDword("SEARCH_ALL_TYPE", 0), 0u);
+    EXPECT_EQ(store.ReadString("VERSION", ""), "");
+    EXPECT_TRUE(store.WriteString("VERSION", "1.1"));
+    EXPECT_EQ(store.ReadString("VERSION", ""), "1.1");
+
+    unlink(path.c_str());
+    mkdir(path.c_str(), 0755);  // a folder where the file should be
+    EXPECT_EQ(SettingsStore().ReadString("RETOUCH_PROGRAM", "Photoshop"), "Photoshop");
+}
+
+TEST(SettingsStoreTest, WritersInSeveralProcessesLoseNothing) {
+    ScopedConfigHome home;
+    SettingsStore().WriteDword("SEED", 1);
+    constexpr int kProcesses = 4, kWrites = 25;
+    for (int p = 0; p < kProcesses; ++p) {
+        if (fork() == 0) {
+            SettingsStore store;
+            for (int i = 0; i < kWrites; ++i)
+                store.WriteDword("P" + std::to_string(p) + "_" + std::to_string(i), i);
+            _exit(0);
+        }
+    }
+    for (int p = 0; p < kProcesses; ++p) wait(nullptr);
+    SettingsStore store;
+    EXPECT_EQ(store.CountValues(), kProcesses * kWrites + 1);
+    EXPECT_EQ(store.ReadDword("P3_24", 0), 24u);
+}
+
+}  // namespace
+}  // namespace sorvane
