@@ -1,0 +1,20 @@
+#include "engine/EmptyFolders.h"
+
+#include <vector>
+
+#include "platform/FolderOps.h"
+
+namespace sorvane {
+
+void RemoveEmptyFolders(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind != EntryKind::Folder) continue;
+        std::string path = folder + "/" + entry.name;
+        if (!IsFolderEmpty(path)) RemoveEmptyFolders(path);
+        if (IsFolderEmpty(path)) RemoveFolder(path);
+    }
+}
+
+}  // namespace sorvane
