@@ -11,10 +11,14 @@ const Command kCommands[] = {
     {"set", "set NAME VALUE             store a setting with the kind it has", RunSetCommand},
     {"rules",
      "rules                      the rename rules: index, pattern, replacement\n"
-     "  rules add PATTERN REPLACEMENT | rules delete N | rules up N | rules down N",
+     "  rules add PATTERN REPLACEMENT | rules delete N | rules up N | rules down N\n"
+     "  rules test SAMPLE PATTERN REPLACEMENT   try a rule on a sample name",
      RunRulesCommand},
     {"exif", "exif FILE...               the date and photo values read from JPG files",
      RunExifCommand},
+    {"preview", "preview                    the planned target of every input file", RunPreviewCommand},
+    {"copy", "copy                       copy the input files into the output tree", RunCopyCommand},
+    {"move", "move                       move the input files into the output tree", RunMoveCommand},
 };
 
 }  // namespace

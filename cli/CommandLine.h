@@ -30,5 +30,8 @@ int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
 int RunSetCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunRulesCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunExifCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunCopyCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunMoveCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace sorvane::cli

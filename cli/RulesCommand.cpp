@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "engine/RenameRuleTest.h"
 #include "settings/RuleList.h"
 #include "settings/SettingsStore.h"
 
@@ -70,12 +71,20 @@ int ChangeRule(const std::string& action, const std::string& positionText, std::
     return kExitOk;
 }
 
+int TestRule(const Arguments& arguments, std::ostream& out) {
+    RuleTestResult result = TestRenameRule(arguments[1], arguments[2], arguments[3]);
+    out << result.message;
+    if (result.message.empty() || result.message.back() != '\n') out << "\n";
+    return result.Passed() ? kExitOk : kExitFailure;
+}
+
 }  // namespace
 
 int RunRulesCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return ListRules(out);
     const std::string& action = arguments[0];
     if (action == "add" && arguments.size() == 3) return AddRule(arguments[1], arguments[2], err);
+    if (action == "test" && arguments.size() == 4) return TestRule(arguments, out);
     if ((action == "delete" || action == "up" || action == "down") && arguments.size() == 2)
         return ChangeRule(action, arguments[1], err);
     return kExitUsage;

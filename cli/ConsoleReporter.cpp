@@ -1,0 +1,49 @@
+#include "cli/ConsoleReporter.h"
+
+#include <ostream>
+
+namespace sorvane::cli {
+namespace {
+
+constexpr int kBarWidth = 40;
+
+}  // namespace
+
+ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar)
+    : out_(out), err_(err), showBar_(showBar) {}
+
+void ConsoleReporter::ShowMessage(const std::string& text) {
+    EndBar();
+    err_ << text << "\n";
+}
+
+void ConsoleReporter::ShowPaths(const std::string&, const std::string&) {}
+
+void ConsoleReporter::ShowRange(int fileCount) {
+    if (fileCount > 0) DrawBar(0, fileCount);
+}
+
+void ConsoleReporter::ShowProgress(int filesDone, int fileCount) { DrawBar(filesDone, fileCount); }
+
+void ConsoleReporter::ShowCompletion(const std::string& line) {
+    EndBar();
+    out_ << line << "\n";
+}
+
+void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planned, fileCount); }
+
+void ConsoleReporter::DrawBar(int done, int count) {
+    if (!showBar_ || count <= 0) return;
+    int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / count);
+    err_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ') << "] " << done
+         << "/" << count << std::flush;
+    barShown_ = true;
+}
+
+void ConsoleReporter::EndBar() {
+    if (!barShown_) return;
+    err_ << "\n";
+    barShown_ = false;
+}
+
+}  // namespace sorvane::cli
