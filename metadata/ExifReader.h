@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "metadata/PhotoInfo.h"
 
@@ -48,9 +49,16 @@ private:
         uint32_t length = 0;
         std::unique_ptr<uint8_t[]> data;
     };
+    struct TagValue;
+    struct DirectoryThumbnail;
 
-    bool ParseDirectory(uint32_t directoryOffset, const uint8_t* tiffStart, uint32_t tiffLength,
-                        int depth);
+    bool ReadMarkerCode(std::FILE* file, int& markerCode);
+    bool ReadSectionBytes(std::FILE* file, JpegSection& section);
+    void RecordFrame(const JpegSection& section);
+    void DiscardLastSection();
+
+    bool ParseDirectory(uint32_t directoryOffset, const uint8_t* tiffStart, uint32_t tiffLength);
+    void StoreTag(uint16_t tag, const TagValue& value, DirectoryThumbnail& thumbnail);
     double ConvertValue(const uint8_t* location, uint32_t format) const;
 
     std::unique_ptr<PhotoInfo> info_;
@@ -59,6 +67,9 @@ private:
     bool bigEndian_ = false;
     JpegSection sections_[kSectionSlots];
     int sectionCount_ = 0;
+    // Directories of the current EXIF block already read, by TIFF offset: a link back to one of
+    // them would otherwise recurse without end.
+    std::vector<bool> directoriesRead_;
 };
 
 }  // namespace sorvane
