@@ -1,0 +1,92 @@
+#include "ui/controls/CMyEdit.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "settings/SettingsStore.h"
+#include "ui/framework/ControlText.h"
+#include "ui/framework/MessageBox.h"
+
+namespace sorvane {
+
+namespace {
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(path), error);
+}
+
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : data->urls()) {
+        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
+}  // namespace
+
+CMyEdit::CMyEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void CMyEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void CMyEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+// The field's own drop handling (inserting dropped text) is never used.
+void CMyEdit::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    DropPaths(LocalPaths(event->mimeData()));
+}
+
+bool CMyEdit::Refuse(const char* message) {
+    MessageBox(window(), message);
+    return false;
+}
+
+void CMyEdit::DropPaths(const std::vector<std::string>& paths) {
+    if (paths.size() != 1) {
+        Refuse(kDropOneOnly);
+        return;
+    }
+    const std::string& path = paths.front();
+    const bool folder = IsFolder(path);
+    if (acceptKind == kAcceptFolder && !folder) {
+        Refuse(kFoldersOnly);
+        return;
+    }
+    if (acceptKind == kAcceptFile && folder) {
+        Refuse(kFilesOnly);
+        return;
+    }
+    if (acceptKind != kAcceptFolder && acceptKind != kAcceptFile) {
+        return;
+    }
+    if (path.size() > SettingsStore::kMaxTextBytes) {
+        Refuse(kPathTooLong);
+        return;
+    }
+    SetControlText(this, path);
+    if (!settingName.empty()) {
+        SettingsStore().WriteString(settingName, path);
+    }
+}
+
+}  // namespace sorvane

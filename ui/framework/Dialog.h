@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/framework/ControlBinding.h"
+#include "ui/framework/DialogResult.h"
+#include "ui/framework/DialogTemplate.h"
+#include "ui/framework/EventMap.h"
+
+class QButtonGroup;
+class QTimer;
+
+namespace sorvane {
+
+// Base of every window: builds its controls from a template at fixed places, reaches them by
+// id and routes their events to the handler table of the derived dialog.
+//
+// A dialog is constructed with its template and the bindings of its own control classes, then
+// connects its handler table in its constructor:
+//
+//     CKeywordInsertDlg::CKeywordInsertDlg(QWidget* parent)
+//         : Dialog(kTemplate, kBindings, parent) { ConnectEvents(this, EventMap()); }
+//
+// Enter presses the focused push button, otherwise it is the command IDOK; Esc and the close
+// box are the command IDCANCEL. A command without a handler ends the dialog with its id.
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    Dialog(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings = {},
+           QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    // Runs the dialog modally (initialising it first) and returns how it ended.
+    int DoModal();
+    // Initialises and shows the dialog without a modal loop (tests, the render tool).
+    void Create();
+    void EndDialog(int result);
+
+    // The control of an id as its class, or nullptr when there is none of that class.
+    template <class WidgetClass>
+    WidgetClass* Control(int id) const {
+        return qobject_cast<WidgetClass*>(ControlWidget(id));
+    }
+    QWidget* ControlWidget(int id) const;
+
+    void SetText(int id, const std::string& bytes);
+    std::string Text(int id) const;
+    void SetTitle(const std::string& bytes);
+    void Enable(int id, bool enabled);
+    bool IsEnabled(int id) const;
+    void Show(int id, bool visible);
+    bool IsVisible(int id) const;
+    void SetFocus(int id);
+    bool IsChecked(int id) const;
+    void SetCheck(int id, bool checked);
+
+    // Drop-down lists: items are appended, or inserted in byte order with Style::Sorted.
+    int AddString(int id, const std::string& bytes);
+    int CurSel(int id) const;      // -1 without a selection
+    void SetCurSel(int id, int index);  // an index out of range clears the selection
+
+    // Timers fire Event::Timer with their id every `milliseconds` until killed; setting a
+    // running timer again re-arms it.
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+
+    // Private messages, handled by Event::Message entries of the number. PostMessage may be
+    // called from any thread while the dialog lives; the handler runs on the dialog's thread.
+    // SendMessage from another thread waits until the handler has run, so the dialog's thread
+    // must not be waiting for the sender meanwhile.
+    void PostMessage(int message, intptr_t wParam = 0, intptr_t lParam = 0);
+    void SendMessage(int message, intptr_t wParam = 0, intptr_t lParam = 0);
+
+    // The command of a button or of Enter (IDOK) and Esc (IDCANCEL).
+    void OnCommand(int id);
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected:
+    template <class DialogClass>
+    void ConnectEvents(DialogClass* self, std::span<const EventEntry<DialogClass>> entries) {
+        for (const EventEntry<DialogClass>& entry : entries) {
+            if (entry.messageHandler != nullptr) {
+                const auto handler = entry.messageHandler;
+                AddHandler(entry.event, entry.id, [self, handler](intptr_t w, intptr_t l) { (self->*handler)(w, l); });
+            } else {
+                const auto handler = entry.handler;
+                AddHandler(entry.event, entry.id, [self, handler](intptr_t, intptr_t) { (self->*handler)(); });
+            }
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Handler = std::function<void(intptr_t, intptr_t)>;
+
+    void BuildControls(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings);
+    void AddToRadioGroup(const ControlSpec& spec, QWidget* widget);
+    void WireControl(int id, QWidget* widget);
+    void AddHandler(Event event, int id, Handler handler);
+    bool Dispatch(Event event, int id, intptr_t wParam = 0, intptr_t lParam = 0);
+    void Initialise();
+
+    std::map<int, QWidget*> controls_;
+    std::multimap<std::pair<Event, int>, Handler> handlers_;
+    std::map<int, QTimer*> timers_;
+    QButtonGroup* radioGroup_ = nullptr;
+    bool initialised_ = false;
+};
+
+}  // namespace sorvane
