@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ArrangeJob.h"
+#include "engine/FileName.h"
+#include "metadata/ExifReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestJpeg.h"
+#include "tests/support/TmpfsMount.h"
+
+namespace sorvane {
+namespace {
+
+using testing::LocalTime;
+using testing::TempFolder;
+using testing::TestPhoto;
+
+constexpr uint32_t kRuleDay = 0;
+constexpr uint32_t kRuleNoDateFolders = 19;
+
+// Reads a JPG the way the job does before planning it by its photo values.
+std::unique_ptr<ExifReader> ReadPhoto(const std::string& path) {
+    auto reader = std::make_unique<ExifReader>();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file) {
+        EXPECT_TRUE(reader->ReadJpegSections(file)) << path << ": " << reader->LastError();
+        std::fclose(file);
+    }
+    return reader;
+}
+
+std::string PlanPhoto(ArrangeJob& job, const TempFolder& temp, const std::string& name,
+                      const TestPhoto& photo, bool execute = false) {
+    std::string path = temp / ("in/" + name);
+    testing::WriteJpeg(path, photo);
+    return job.PlanByPhoto(path, *ReadPhoto(path), execute);
+}
+
+// Every regular file below a folder, as paths relative to it.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct PhotoNameCase {
+    const char* label;
+    uint32_t flags;
+    TestPhoto photo;
+    const char* expectedName;
+};
+
+TestPhoto Shot(const char* time, uint32_t fNumberTenths, uint32_t focalTenths) {
+    TestPhoto photo;
+    photo.dateTimeOriginal = std::string("2017:06:25 ") + time;
+    if (fNumberTenths) photo.fNumberNumerator = fNumberTenths, photo.fNumberDenominator = 10;
+    if (focalTenths) photo.focalLengthNumerator = focalTenths, photo.focalLengthDenominator = 10;
+    return photo;
+}
+
+class PhotoNames : public ::testing::TestWithParam<PhotoNameCase> {};
+
+TEST_P(PhotoNames, AppendTheChosenPhotoValues) {
+    const PhotoNameCase& c = GetParam();
+    TempFolder temp;
+    ArrangeJob job(temp / "out", kRuleNoDateFolders, c.flags);
+    EXPECT_EQ(PlanPhoto(job, temp, "IMG_0001.JPG", c.photo), temp / "out/" + c.expectedName);
+}
+
+constexpr uint32_t kF = ArrangeJob::kAddAperture, kD = ArrangeJob::kAddFocalLength,
+                   kT = ArrangeJob::kAddShootTime, kW = ArrangeJob::kAddWeekday;
+
+INSTANTIATE_TEST_SUITE_P(
+    SimpleOptions, PhotoNames,
+    ::testing::Values(
+        PhotoNameCase{"All", kF | kD | kT, Shot("14:05:33", 28, 350), "IMG_0001(F2.8, 35.0mm)(14시05분).JPG"},
+        PhotoNameCase{"NoFNumber", kF, Shot("14:05:33", 0, 350), "IMG_0001().JPG"},
+        PhotoNameCase{"NeitherValue", kF | kD, Shot("14:05:33", 0, 0), "IMG_0001(, ).JPG"},
+        PhotoNameCase{"ShortFocalLength", kD, Shot("14:05:33", 28, 43), "IMG_0001( 4.3mm).JPG"},
+        PhotoNameCase{"EarlyTime", kT, Shot("09:07:59", 0, 0), "IMG_0001(09시07분).JPG"},
+        PhotoNameCase{"WeekdayOnly", kW, Shot("09:07:59", 28, 350), "IMG_0001.JPG"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FileTimeNames, KeepTheNameWhateverTheSimpleOptions) {
+    TempFolder temp;
+    ArrangeJob job(temp / "out", kRuleDay, kF | kD | kT | kW);
+    int64_t sunday = LocalTime(2017, 6, 25, 14, 5);
+    for (const char* name : {"README", "a.tar.gz", "scan.jpeg", "page.tiff", "photo.png", "IMG_1.JPG"}) {
+        EXPECT_EQ(job.PlanByFileTime("/in/" + std::string(name), sunday, false),
+                  temp / "out/2017-06-25(일)/" + name);
+    }
+}
+
+TEST(FileTimeNames, RulesChangeOnlyTheStem) {
+    TempFolder temp;
+    ArrangeJob job(temp / "out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+    job.AddRule("tar|gz", "zip");
+    job.AddRule("^README$", "LIESMICH");
+    int64_t time = LocalTime(2017, 6, 25);
+    EXPECT_EQ(job.PlanByFileTime("/in/a.tar.gz", time, false), temp / "out/a.zip.gz");
+    EXPECT_EQ(job.PlanByFileTime("/in/README", time, false), temp / "out/LIESMICH");
+}
+
+TEST(Collisions, CountEveryRepeatedTargetByExactBytes) {
+    ArrangeJob job("/out", kRuleDay, 0);
+    int64_t time = LocalTime(2017, 6, 25);
+    std::string first = job.PlanByFileTime("/in/a/IMG_1.JPG", time, false);
+    EXPECT_EQ(job.PlanByFileTime("/in/b/IMG_1.JPG", time, false), first);
+    EXPECT_EQ(job.PlanByFileTime("/in/c/IMG_1.JPG", time, false), first);
+    EXPECT_EQ(job.CollisionCount(), 2);
+    EXPECT_EQ(job.TargetCount(first), 3);
+
+    ArrangeJob caseJob("/out", kRuleDay, 0);
+    caseJob.PlanByFileTime("/in/IMG_1.JPG", time, false);
+    caseJob.PlanByFileTime("/in/img_1.jpg", time, false);
+    EXPECT_EQ(caseJob.CollisionCount(), 0);
+    EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/IMG_1.JPG"), 1);
+    EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/img_1.jpg"), 1);
+    EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/other.jpg"), 0);
+}
+
+TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
+    int64_t day1 = LocalTime(2017, 6, 25), day2 = LocalTime(2017, 6, 26);
+    std::vector<int64_t> times = {day1, day2, day1, day1, day2};
+
+    ArrangeJob perDay("/out", kRuleDay, ArrangeJob::kApplyRenameRules);
+    perDay.AddRule("^IMG", "{ID}");
+    std::vector<std::string> targets;
+    for (int64_t time : times) targets.push_back(perDay.PlanByFileTime("/in/IMG.JPG", time, false));
+    EXPECT_EQ(targets, (std::vector<std::string>{
+                           "/out/2017-06-25/0001.JPG", "/out/2017-06-26/0001.JPG",
+                           "/out/2017-06-25/0002.JPG", "/out/2017-06-25/0003.JPG",
+                           "/out/2017-06-26/0002.JPG"}));
+    EXPECT_EQ(perDay.FolderCount("/out/2017-06-25"), 3);
+
+    // Without date folders every file shares the output folder, so the numbers run through.
+    ArrangeJob oneFolder("/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+    oneFolder.AddRule("^IMG", "{ID}");
+    for (int64_t time : times) oneFolder.PlanByFileTime("/in/IMG.JPG", time, false);
+    EXPECT_EQ(oneFolder.Current().targetPath, "/out/0005.JPG");
+    EXPECT_EQ(oneFolder.CollisionCount(), 0);
+}
+
+TEST(Execute, CreatesTheTargetFolderOnlyWhenExecuting) {
+    TempFolder temp;
+    ArrangeJob job(temp / "out", 5, 0);
+    int64_t time = LocalTime(2017, 6, 25);
+    job.PlanByFileTime("/in/a.png", time, false);
+    EXPECT_FALSE(testing::Exists(temp / "out"));
+    EXPECT_EQ(job.PlanByFileTime("/in/a.png", time, true), temp / "out/2017/06/25/a.png");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "out/2017/06/25"));
+}
+
+TEST(Execute, RefusedFolderCreationChangesNothingButTheErrorCode) {
+    TempFolder temp;
+    std::filesystem::create_directory(temp / "locked");
+    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp / "locked");
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
+    ArrangeJob job(temp / "locked/out", kRuleDay, 0);
+    int64_t time = LocalTime(2017, 6, 25);
+    std::string planned = job.PlanByFileTime("/in/a.png", time, false);
+
+    EXPECT_EQ(job.PlanByFileTime("/in/b.png", time, true), "");
+    EXPECT_EQ(job.ErrorCode(), 5u);
+    EXPECT_EQ(job.Current().sourcePath, "/in/a.png");
+    EXPECT_EQ(job.Current().targetPath, planned);
+    EXPECT_EQ(job.FolderCount(temp / "locked/out/2017-06-25"), 1);
+    EXPECT_EQ(job.TargetCount(temp / "locked/out/2017-06-25/b.png"), 0);
+    EXPECT_EQ(job.CollisionCount(), 0);
+}
+
+TEST(Transfer, CopyAndMoveNeverReplaceAnExistingFile) {
+    TempFolder temp;
+    testing::WriteFile(temp / "in/a.png", "new");
+    testing::WriteFile(temp / "out/a.png", "old");
+    ArrangeJob job(temp / "out", kRuleNoDateFolders, 0);
+    int64_t time = LocalTime(2017, 6, 25);
+
+    job.PlanByFileTime(temp / "in/a.png", time, true);
+    EXPECT_FALSE(job.CopyCurrent());
+    EXPECT_EQ(job.Current().sourcePath, "");
+    EXPECT_EQ(job.Current().targetPath, "");
+    job.PlanByFileTime(temp / "in/a.png", time, true);
+    EXPECT_FALSE(job.MoveCurrent());
+    EXPECT_EQ(job.Current().targetPath, "");
+    EXPECT_EQ(testing::ReadFile(temp / "out/a.png"), "old");
+    EXPECT_EQ(testing::ReadFile(temp / "in/a.png"), "new");
+}
+
+TEST(Transfer, CopyKeepsAndMoveRemovesTheSource) {
+    TempFolder temp;
+    testing::WriteFile(temp / "in/a.png", "A");
+    testing::WriteFile(temp / "in/b.png", "B");
+    ArrangeJob job(temp / "out", kRuleDay, 0);
+    int64_t time = LocalTime(2017, 6, 25);
+    job.PlanByFileTime(temp / "in/a.png", time, true);
+    EXPECT_TRUE(job.CopyCurrent());
+    job.PlanByFileTime(temp / "in/b.png", time, true);
+    EXPECT_TRUE(job.MoveCurrent());
+    EXPECT_EQ(testing::ReadFile(temp / "out/2017-06-25/a.png"), "A");
+    EXPECT_EQ(testing::ReadFile(temp / "out/2017-06-25/b.png"), "B");
+    EXPECT_TRUE(testing::Exists(temp / "in/a.png"));
+    EXPECT_FALSE(testing::Exists(temp / "in/b.png"));
+}
+
+struct SafeNameCase {
+    std::string stem, extension, expected;
+};
+
+TEST(SafeFileName, KeepsEveryNameOneEntryOfItsFolder) {
+    std::string hangul = "가";  // three bytes in UTF-8
+    std::string longStem;
+    for (int i = 0; i < 100; ++i) longStem += hangul;
+    std::string cutStem;  // 251 bytes of room before ".JPG": 83 whole characters
+    for (int i = 0; i < 83; ++i) cutStem += hangul;
+    std::vector<SafeNameCase> cases = {
+        {"IMG_1", ".JPG", "IMG_1.JPG"},
+        {"../../x", ".JPG", ".._.._x.JPG"},
+        {"/", "", "_"},
+        {std::string("a\0b", 3), ".png", "a_b.png"},
+        {"", "", "_"},
+        {".", "", "_"},
+        {"..", "", "_"},
+        {"", ".", "_"},
+        {"..", ".jpg", "...jpg"},
+        {longStem, ".JPG", cutStem + ".JPG"},
+        {std::string(300, 'a'), "", std::string(255, 'a')},
+        {std::string(254, 'a') + hangul, "", std::string(254, 'a')},
+    };
+    for (const SafeNameCase& c : cases) {
+        std::string name = SafeFileName(c.stem, c.extension);
+        EXPECT_EQ(name, c.expected) << "stem of " << c.stem.size() << " bytes: " << c.stem;
+        EXPECT_LE(name.size(), kMaxNameBytes);
+    }
+}
+
+TEST(SafeFileName, NothingLeavesTheOutputFolder) {
+    TempFolder temp;
+    ArrangeJob job(temp / "a/b/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+    job.AddRule("^rule$", "../../x");
+    job.AddRule("^slash$", "/etc/y");
+    job.AddRule("^dots$", "..");
+    job.AddRule("^maker$", "{maker}");
+    TestPhoto photo;
+    photo.dateTimeOriginal = "2017:06:25 10:30:00";
+    photo.make = "../..";
+    int64_t time = LocalTime(2017, 6, 25);
+    for (const char* name : {"rule", "slash", "dots"}) {
+        testing::WriteFile(temp / ("in/" + std::string(name)), name);
+        job.PlanByFileTime(temp / ("in/" + std::string(name)), time, true);
+        EXPECT_TRUE(job.CopyCurrent()) << name;
+    }
+    PlanPhoto(job, temp, "maker.JPG", photo, true);
+    EXPECT_TRUE(job.CopyCurrent());
+
+    EXPECT_EQ(FilesBelow(temp / "a"),
+              (std::vector<std::string>{"b/out/.._...JPG", "b/out/.._.._x", "b/out/_",
+                                        "b/out/_etc_y"}));
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ArrangeJob.h"
+#include "engine/FolderRules.h"
+
+namespace sorvane {
+namespace {
+
+constexpr const char* kOut = "/data/Out";
+
+std::string FolderOf(uint32_t rule, uint32_t flags, int year, int month, int day) {
+    std::optional<std::string> folder = ArrangeJob(kOut, rule, flags).FolderFor(year, month, day);
+    return folder.value_or("<none>");
+}
+
+struct RuleCase {
+    uint32_t rule;
+    const char* withoutWeekday;  // below the output folder, 25 June 2017 (a Sunday)
+    const char* withWeekday;
+};
+
+class FolderRuleTable : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(FolderRuleTable, FormatsTheDateBelowTheOutputFolder) {
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(FolderOf(c.rule, 0, 2017, 6, 25), std::string(kOut) + c.withoutWeekday);
+    EXPECT_EQ(FolderOf(c.rule, ArrangeJob::kAddWeekday, 2017, 6, 25),
+              std::string(kOut) + c.withWeekday);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllRules, FolderRuleTable,
+    ::testing::Values(
+        RuleCase{0, "/2017-06-25", "/2017-06-25(일)"},
+        RuleCase{1, "/2017.06.25", "/2017.06.25(일)"},
+        RuleCase{2, "/20170625", "/20170625(일)"},
+        RuleCase{3, "/2017년06월25일", "/2017년06월25일(일)"},
+        RuleCase{4, "/2017년 06월 25일", "/2017년 06월 25일(일)"},
+        RuleCase{5, "/2017/06/25", "/2017/06/25(일)"},
+        RuleCase{6, "/2017년/06월/25일", "/2017년/06월/25일(일)"},
+        RuleCase{7, "/2017/06-25", "/2017/06-25(일)"},
+        RuleCase{8, "/2017/06.25", "/2017/06.25(일)"},
+        RuleCase{9, "/2017/0625", "/2017/0625(일)"},
+        RuleCase{10, "/2017년/06월25일", "/2017년/06월25일(일)"},
+        RuleCase{11, "/2017년/06월 25일", "/2017년/06월 25일(일)"},
+        RuleCase{12, "/2017-06/25", "/2017-06/25(일)"},
+        RuleCase{13, "/2017.06/25", "/2017.06/25(일)"},
+        RuleCase{14, "/201706/25", "/201706/25(일)"},
+        RuleCase{15, "/2017년06월/25일", "/2017년06월/25일(일)"},
+        RuleCase{16, "/2017년 06월/25일", "/2017년 06월/25일(일)"},
+        // The month rules carry no weekday even when the option is on.
+        RuleCase{17, "/2017/06", "/2017/06"},
+        RuleCase{18, "/2017년/06월", "/2017년/06월"},
+        RuleCase{19, "", ""},
+        // Never stored by the program; must not lead outside the output folder.
+        RuleCase{20, "", ""},
+        RuleCase{4000000000u, "", ""}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return "Rule" + std::to_string(info.param.rule); });
+
+TEST(FolderFor, WeekdayComesFromTheDate) {
+    const uint32_t weekday = ArrangeJob::kAddWeekday;
+    EXPECT_EQ(FolderOf(0, weekday, 2017, 1, 1), "/data/Out/2017-01-01(일)");  // a Sunday
+    EXPECT_EQ(FolderOf(0, weekday, 2017, 6, 24), "/data/Out/2017-06-24(토)");  // a Saturday
+    EXPECT_EQ(FolderOf(0, weekday, 2016, 2, 29), "/data/Out/2016-02-29(월)");
+    EXPECT_EQ(FolderOf(5, weekday, 1900, 1, 1), "/data/Out/1900/01/01(월)");
+    // Day 31 of February is printed as given; its weekday is that of 3 March 2017, a Friday.
+    EXPECT_EQ(FolderOf(0, weekday, 2017, 2, 31), "/data/Out/2017-02-31(금)");
+}
+
+TEST(FolderFor, RefusesDatesOutsideItsRange) {
+    for (auto [year, month, day] : {std::tuple{1899, 12, 31}, {2017, 0, 1}, {2017, 13, 1},
+                                    {2017, 6, 0}, {2017, 6, 32}, {-5, 1, 1}}) {
+        EXPECT_FALSE(ArrangeJob(kOut, 0, 0).FolderFor(year, month, day).has_value())
+            << year << "-" << month << "-" << day;
+    }
+}
+
+TEST(FolderRuleTexts, AreShownWithTheirBackslashExamples) {
+    EXPECT_STREQ(folderRuleTexts[0], "YYYY-MM-DD ( ex, 2017-06-25 )");
+    EXPECT_STREQ(folderRuleTexts[5], "YYYY/MM/DD ( ex, 2017\\06\\25 )");
+    EXPECT_STREQ(folderRuleTexts[9], "YYYY/MMDD ( ex, 2017\\0602 )");
+    EXPECT_STREQ(folderRuleTexts[16], "YYYY년 MM월/DD일 ( ex, 2017년 06월\\25일 )");
+    EXPECT_STREQ(folderRuleTexts[18], "YYYY년/MM월 ( ex, 2017년/06월 )");
+    EXPECT_STREQ(folderRuleTexts[19], "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동");
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,99 @@
+#include "tests/support/TestJpeg.h"
+
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+
+namespace sorvane::testing {
+namespace {
+
+constexpr uint16_t kAscii = 2;
+constexpr uint16_t kLong = 4;
+constexpr uint16_t kRational = 5;
+
+struct Entry {
+    uint16_t tag;
+    uint16_t format;
+    uint32_t count;
+    std::string value;
+};
+
+std::string Little16(uint32_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string Little32(uint32_t value) { return Little16(value & 0xFFFF) + Little16(value >> 16); }
+
+std::string Big16(uint32_t value) {
+    return {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+}
+
+void AddText(std::vector<Entry>& entries, uint16_t tag, const std::string& text) {
+    if (!text.empty())
+        entries.push_back({tag, kAscii, static_cast<uint32_t>(text.size() + 1), text + '\0'});
+}
+
+void AddRational(std::vector<Entry>& entries, uint16_t tag, uint32_t numerator,
+                 uint32_t denominator) {
+    if (denominator != 0)
+        entries.push_back({tag, kRational, 1, Little32(numerator) + Little32(denominator)});
+}
+
+size_t DirectorySize(const std::vector<Entry>& entries) { return 2 + 12 * entries.size() + 4; }
+
+// One directory at its offset; values longer than four bytes are appended to data, which starts
+// at dataOffset within the TIFF block.
+std::string Directory(const std::vector<Entry>& entries, uint32_t dataOffset, std::string& data) {
+    std::string bytes = Little16(static_cast<uint32_t>(entries.size()));
+    for (const Entry& entry : entries) {
+        bytes += Little16(entry.tag) + Little16(entry.format) + Little32(entry.count);
+        if (entry.value.size() <= 4) {
+            bytes += entry.value + std::string(4 - entry.value.size(), '\0');
+        } else {
+            bytes += Little32(dataOffset + static_cast<uint32_t>(data.size()));
+            data += entry.value;
+        }
+    }
+    return bytes + Little32(0);
+}
+
+std::string TiffBlock(const TestPhoto& photo) {
+    std::vector<Entry> exif;
+    AddText(exif, 0x9003, photo.dateTimeOriginal);
+    AddRational(exif, 0x829D, photo.fNumberNumerator, photo.fNumberDenominator);
+    AddRational(exif, 0x920A, photo.focalLengthNumerator, photo.focalLengthDenominator);
+    std::vector<Entry> root;
+    AddText(root, 0x010F, photo.make);
+    AddText(root, 0x0110, photo.model);
+    root.push_back({0x8769, kLong, 1, ""});  // offset filled in below
+    const uint32_t exifOffset = static_cast<uint32_t>(8 + DirectorySize(root));
+    root.back().value = Little32(exifOffset);
+    const uint32_t dataOffset = static_cast<uint32_t>(exifOffset + DirectorySize(exif));
+    std::string data;
+    std::string rootBytes = Directory(root, dataOffset, data);
+    std::string exifBytes = Directory(exif, dataOffset, data);
+    return std::string("II*\0", 4) + Little32(8) + rootBytes + exifBytes + data;
+}
+
+std::string Segment(uint8_t marker, const std::string& payload) {
+    return std::string{static_cast<char>(0xFF), static_cast<char>(marker)} +
+           Big16(static_cast<uint32_t>(payload.size() + 2)) + payload;
+}
+
+}  // namespace
+
+std::string JpegBytes(const TestPhoto& photo) {
+    std::string bytes = "\xFF\xD8";
+    if (photo.jfifFirst)
+        bytes += Segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+    bytes += Segment(0xE1, std::string("Exif\0\0", 6) + TiffBlock(photo));
+    bytes += Segment(0xC0, std::string("\x08\0\x01\0\x01\x01\x01\x11\0", 9));
+    bytes += Segment(0xDA, std::string("\x01\x01\0\0\x3F\0", 6));
+    return bytes + photo.pixels + "\xFF\xD9";
+}
+
+void WriteJpeg(const std::string& path, const TestPhoto& photo) {
+    WriteFile(path, JpegBytes(photo));
+}
+
+}  // namespace sorvane::testing
