@@ -1,0 +1,198 @@
+#include "engine/KeywordExpander.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "metadata/ExifReader.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorvane {
+namespace {
+
+// Every keyword once, in substitution order, with a separator the clean-up leaves alone.
+constexpr const char* kAllKeywords =
+    "{date}|{DATE}|{time}|{TIME}|{timedetail}|{TIMEDETAIL}|{year}|{month}|{day}|"
+    "{maker}|{maker1}|{maker2}|{model}|{model1}|{model2}|{Fnum}|{FLen}|{ISO}|{weekday}|{ID}";
+
+struct ExpansionCase {
+    const char* text;
+    int id;
+    const char* expected;
+};
+
+void PrintTo(const ExpansionCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class SampleExpansion : public ::testing::TestWithParam<ExpansionCase> {};
+
+TEST_P(SampleExpansion, GivesTheSampleValues) {
+    const ExpansionCase& c = GetParam();
+    EXPECT_EQ(ExpandPhotoKeywords(c.text, c.id, nullptr), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeywordExpander, SampleExpansion,
+    ::testing::Values(
+        ExpansionCase{kAllKeywords, 1,
+                      "2013-04-30|20130430|1230|12시30분|123012|12시30분12초|2013|04|30|"
+                      "NIKON CORPRATION|NIKON|CORPRATION|NIKON D600|NIKON|D600|F2.8|200mm|"
+                      "ISO200||0001"},
+        ExpansionCase{"{maker2}_{model2}", 1, "CORPRATION_D600"},
+        // The empty weekday leaves "()", which goes, and then the leading "_".
+        ExpansionCase{"({weekday})_{date}", 1, "2013-04-30"},
+        ExpansionCase{"{date}_{ID}", 1, "2013-04-30_0001"},
+        ExpansionCase{"{ID}", 12345, "12345"},
+        // "%04d" of -3 is "-003", and its leading "-" is a separator to the clean-up.
+        ExpansionCase{"{ID}", -3, "003"},
+        ExpansionCase{"{TIME} {TIMEDETAIL}", 1, "12시30분 12시30분12초"},
+        ExpansionCase{"{date}{date}", 1, "2013-04-302013-04-30"},
+        // Keywords are case-sensitive; the clean-up still runs on the whole text.
+        ExpansionCase{"{Date}__x-", 1, "{Date}_x"},
+        ExpansionCase{"{ID", 1, "{ID"},
+        // No brace at all: returned untouched, doubled underscore and trailing blank included.
+        ExpansionCase{"IMG__ ", 1, "IMG__ "},
+        ExpansionCase{"x----y{ID}", 1, "x-y0001"}));
+
+struct TidyCase {
+    const char* text;
+    const char* expected;
+};
+
+void PrintTo(const TidyCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class Tidy : public ::testing::TestWithParam<TidyCase> {};
+
+TEST_P(Tidy, CleansSeparators) {
+    EXPECT_EQ(TidySeparators(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeywordExpander, Tidy,
+    ::testing::Values(TidyCase{"a()b[]c", "abc"},
+                      // One pass each: a bracket pair that only forms after removal stays.
+                      TidyCase{"a(())", "a()"},
+                      TidyCase{"a----b____c    d", "a-b_c d"},
+                      // Two halving passes bring four down to one, but six only to two.
+                      TidyCase{"a------b", "a--b"},
+                      TidyCase{"_-_x_-_", "x"},
+                      // Only three separators come off each end.
+                      TidyCase{"x- _-", "x-"},
+                      TidyCase{"-_ -x", "-x"},
+                      TidyCase{"- _", ""},
+                      TidyCase{"", ""}));
+
+TEST(KeywordExpanderTime, GivesDateAndTimeAndLeavesCameraKeywordsEmpty) {
+    const PointInTime time = testing::LocalTime(2013, 4, 30, 9, 5, 7);
+    EXPECT_EQ(ExpandTimeKeywords(kAllKeywords, 1, time),
+              "2013-04-30|20130430|0905|09시05분|090507|09시05분07초|2013|04|30|"
+              "||||||||||0001");
+    EXPECT_EQ(ExpandTimeKeywords("{date} {maker}", 1, time), "2013-04-30");
+    EXPECT_EQ(ExpandTimeKeywords("{DATE}_{model}_({Fnum})", 1, time), "20130430");
+    EXPECT_EQ(ExpandTimeKeywords("[{maker1}]{ID}", 1, time), "0001");
+    EXPECT_EQ(ExpandTimeKeywords("{weekday}", 1, time), "");
+}
+
+TEST(KeywordExpanderTime, UnconvertibleTimeGivesTheZeroDate) {
+    const PointInTime never = std::numeric_limits<PointInTime>::max();
+    ASSERT_FALSE(ToLocalDateTime(never)) << "this platform converts every time";
+    EXPECT_EQ(ExpandTimeKeywords("{date}_{time}", 1, never), "0000-00-00_-1-1");
+    // The leading "-" of "-1시" is a separator to the clean-up.
+    EXPECT_EQ(ExpandTimeKeywords("{TIMEDETAIL}", 1, never), "1시-1분-1초");
+}
+
+TEST(KeywordExpanderSource, DispatchesOnTheSource) {
+    EXPECT_EQ(ExpandKeywords("{model2}", 1, KeywordSource::FromPhoto(nullptr)), "D600");
+    const PointInTime time = testing::LocalTime(2020, 2, 29);
+    EXPECT_EQ(ExpandKeywords("{date}{model2}", 1, KeywordSource::FromTime(time)), "2020-02-29");
+}
+
+class PhotoExpansion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PhotoInfo& info = reader_.Info();
+        std::strcpy(info.make, "NIKON CORPORATION  ");
+        std::strcpy(info.model, "NIKON D7000");
+        std::strcpy(info.dateTimeOriginal, "2017:06:25 14:05:09");
+        info.fNumber = 2.8f;
+        info.focalLength = 4.3f;
+        info.isoSpeed = 400;
+    }
+
+    std::string Expand(const std::string& text, int id = 1) {
+        return ExpandPhotoKeywords(text, id, &reader_);
+    }
+
+    ExifReader reader_;
+};
+
+TEST_F(PhotoExpansion, TakesEveryValueFromTheReader) {
+    EXPECT_EQ(Expand(kAllKeywords, 7),
+              "2017-06-25|20170625|1405|14시05분|140509|14시05분09초|2017|06|25|"
+              "NIKON CORPORATION|NIKON|CORPORATION|NIKON D7000|NIKON|D7000|F2.8| 4.3mm|"
+              "ISO400|일|0007");
+}
+
+TEST_F(PhotoExpansion, FocalLengthKeepsItsLeadingBlankInsideTheName) {
+    EXPECT_EQ(Expand("{FLen}"), "4.3mm");
+    EXPECT_EQ(Expand("IMG_{FLen}"), "IMG_ 4.3mm");
+}
+
+TEST_F(PhotoExpansion, TrimsMakerAndModelWords) {
+    std::strcpy(reader_.Info().make, "\tCanon\r\n");
+    std::strcpy(reader_.Info().model, " EOS  R5 ");
+    EXPECT_EQ(Expand("{maker}|{maker1}|{maker2}"), "Canon|Canon|Canon");
+    // " EOS  R5 " splits into "", "EOS", "", "R5", "": word 1 is empty; the clean-up then
+    // shrinks the doubled blank of the whole model.
+    EXPECT_EQ(Expand("{model}|{model1}|{model2}"), "EOS R5||EOS");
+}
+
+TEST_F(PhotoExpansion, WeekdayFollowsTheShootingDate) {
+    std::strcpy(reader_.Info().dateTimeOriginal, "2017:06:24 23:59:59");
+    EXPECT_EQ(Expand("{weekday}"), "토");
+    // Day 31 of February counts as 3 March 2017, a Friday, as in the folder names.
+    std::strcpy(reader_.Info().dateTimeOriginal, "2017:02:31 10:00:00");
+    EXPECT_EQ(Expand("{date}({weekday})"), "2017-02-31(금)");
+}
+
+TEST_F(PhotoExpansion, DollarSignsInValuesAreReplacementSyntax) {
+    std::strcpy(reader_.Info().model, "A$$B");
+    EXPECT_EQ(Expand("{model}"), "A$B");
+    std::strcpy(reader_.Info().model, "<$&>");
+    EXPECT_EQ(Expand("{model}"), "<{model}>");
+}
+
+TEST_F(PhotoExpansion, ValuesHoldingLaterKeywordsAreExpandedByThem) {
+    std::strcpy(reader_.Info().make, "{ID}{date}");
+    // {ID} comes after {maker}, {date} before it.
+    EXPECT_EQ(Expand("{maker}", 42), "0042{date}");
+}
+
+TEST_F(PhotoExpansion, EmptyReaderLeavesOnlyTheTypedText) {
+    ExifReader empty;
+    EXPECT_EQ(ExpandPhotoKeywords("{maker}_{Fnum}_x_{ISO}", 1, &empty), "x");
+    EXPECT_EQ(ExpandPhotoKeywords("{date}_{time}({weekday})", 1, &empty), "0000-00-00_-1-1");
+}
+
+TEST(KeywordExpanderThreads, ConcurrentExpansionsAgree) {
+    const std::string expected = ExpandPhotoKeywords(kAllKeywords, 3, nullptr);
+    std::vector<std::string> mismatches(4);
+    std::vector<std::thread> threads;
+    for (std::string& mismatch : mismatches) {
+        threads.emplace_back([&mismatch, &expected] {
+            for (int round = 0; round < 50 && mismatch.empty(); ++round) {
+                const std::string text = ExpandPhotoKeywords(kAllKeywords, 3, nullptr);
+                if (text != expected) mismatch = text;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& mismatch : mismatches) EXPECT_EQ(mismatch, "");
+}
+
+}  // namespace
+}  // namespace sorvane
