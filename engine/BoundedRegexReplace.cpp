@@ -1,0 +1,93 @@
+#include "engine/BoundedRegexReplace.h"
+
+#include <iterator>
+
+namespace sorvane {
+namespace {
+
+// Counts the matcher's steps and watches how deep it has recursed, and makes it give up the way
+// std::regex_error reports an engine that gives up.
+class WorkMeter {
+public:
+    explicit WorkMeter(const RegexWorkLimits& limits)
+        : limits_(limits), stackStart_(FrameAddress()) {}
+
+    void Step() {
+        if (++steps_ > limits_.maxSteps) {
+            throw std::regex_error(std::regex_constants::error_complexity);
+        }
+        // The stack grows downwards on every platform this runs on.
+        const uintptr_t here = FrameAddress();
+        if (here < stackStart_ && stackStart_ - here > limits_.maxStackBytes) {
+            throw std::regex_error(std::regex_constants::error_stack);
+        }
+    }
+
+private:
+    // The real frame, not the address of a local: sanitizers may move locals off the stack.
+    static uintptr_t FrameAddress() {
+        return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    }
+
+    RegexWorkLimits limits_;
+    uintptr_t stackStart_;
+    uint64_t steps_ = 0;
+};
+
+// A character pointer that reports every move and read to the meter. The matcher is a template
+// over its iterator, so it runs the very same algorithm as over std::string, only metered.
+class MeteredIterator {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    MeteredIterator() = default;
+    MeteredIterator(const char* position, WorkMeter* meter) : position_(position), meter_(meter) {}
+
+    reference operator*() const {
+        meter_->Step();
+        return *position_;
+    }
+    MeteredIterator& operator++() {
+        meter_->Step();
+        ++position_;
+        return *this;
+    }
+    MeteredIterator operator++(int) {
+        MeteredIterator before = *this;
+        ++*this;
+        return before;
+    }
+    MeteredIterator& operator--() {
+        meter_->Step();
+        --position_;
+        return *this;
+    }
+    MeteredIterator operator--(int) {
+        MeteredIterator before = *this;
+        --*this;
+        return before;
+    }
+    bool operator==(const MeteredIterator& other) const { return position_ == other.position_; }
+
+private:
+    const char* position_ = nullptr;
+    WorkMeter* meter_ = nullptr;
+};
+
+}  // namespace
+
+std::string BoundedRegexReplace(const std::string& text, const std::regex& pattern,
+                                const std::string& format, RegexWorkLimits limits) {
+    WorkMeter meter(limits);
+    const MeteredIterator begin(text.data(), &meter);
+    const MeteredIterator end(text.data() + text.size(), &meter);
+    std::string result;
+    std::regex_replace(std::back_inserter(result), begin, end, pattern, format);
+    return result;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <regex>
+#include <string>
+
+namespace sorvane {
+
+// How much work one replace-all may do before it gives up. The standard library's matcher
+// backtracks without limit and recurses once per character, so a pattern such as "(a*)*b" on a
+// long name would otherwise run for hours, and a huge name could overflow the stack.
+struct RegexWorkLimits {
+    // Character steps (moves and reads); ten million take about half a second.
+    uint64_t maxSteps = 10'000'000;
+    // Stack the matcher may use below the caller. Threads running names through rules need
+    // this much stack to spare (the platform's default of 8 MiB leaves plenty).
+    size_t maxStackBytes = size_t{2} << 20;
+};
+
+// Exactly std::regex_replace(text, pattern, format): every non-overlapping match, left to right,
+// replaced by format read as an ECMAScript replacement string. When the work exceeds the limits
+// it throws std::regex_error with error_complexity (steps) or error_stack (recursion depth).
+std::string BoundedRegexReplace(const std::string& text, const std::regex& pattern,
+                                const std::string& format, RegexWorkLimits limits = {});
+
+}  // namespace sorvane
