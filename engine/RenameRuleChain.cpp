@@ -1,0 +1,65 @@
+#include "engine/RenameRuleChain.h"
+
+#include "engine/KeywordExpander.h"
+
+namespace sorvane {
+namespace {
+
+constexpr const char* kInvalidPatternsIntro = "다음 정규표현식이 올바르지 않아 적용하지 않습니다: ";
+
+std::string QuotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        if (!list.empty()) list += ", ";
+        list += "'" + text + "'";
+    }
+    return list;
+}
+
+}  // namespace
+
+std::regex CompileFindPattern(const std::string& findPattern) {
+    return std::regex(findPattern, std::regex::ECMAScript);
+}
+
+std::string ReplaceOrKeep(const std::string& name, const std::regex& pattern,
+                          const std::string& expandedReplacement, RegexWorkLimits limits) {
+    try {
+        return BoundedRegexReplace(name, pattern, expandedReplacement, limits);
+    } catch (const std::regex_error&) {
+        return name;
+    }
+}
+
+RenameRuleChain::RenameRuleChain(const std::vector<RenameRule>& rules, RegexWorkLimits limits)
+    : limits_(limits) {
+    for (const RenameRule& rule : rules) {
+        try {
+            rules_.push_back({CompileFindPattern(rule.findPattern), rule.replacement});
+        } catch (const std::regex_error&) {
+            invalidPatterns_.push_back(rule.findPattern);
+        }
+    }
+}
+
+std::string RenameRuleChain::Apply(const std::string& stem, int id,
+                                   const KeywordSource& source) const {
+    std::string name = stem;
+    for (const CompiledRule& rule : rules_) {
+        const std::string replacement = ExpandKeywords(rule.replacement, id, source);
+        name = ReplaceOrKeep(name, rule.pattern, replacement, limits_);
+    }
+    return name;
+}
+
+std::string RenameRuleChain::InvalidPatternsMessage() const {
+    if (invalidPatterns_.empty()) return {};
+    return kInvalidPatternsIntro + QuotedList(invalidPatterns_);
+}
+
+std::string ApplyRenameRules(const std::string& stem, const std::vector<RenameRule>& rules, int id,
+                             const KeywordSource& source) {
+    return RenameRuleChain(rules).Apply(stem, id, source);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/BoundedRegexReplace.h"
+#include "engine/KeywordSource.h"
+#include "engine/RenameRule.h"
+
+namespace sorvane {
+
+// A job's ordered rename rules with their patterns compiled once, applied to the base name of
+// each file. A rule whose pattern does not compile is left out, and the job names it to the user
+// once; the stored rules stay as they are.
+class RenameRuleChain {
+public:
+    explicit RenameRuleChain(const std::vector<RenameRule>& rules, RegexWorkLimits limits = {});
+
+    // Applies the usable rules in order: each rule's replacement has its keywords expanded for
+    // this file (id and source are the same for every rule), then replaces every match in the
+    // name left by the rule before. A rule on which the matcher gives up leaves the name as it
+    // was and the next rule goes on.
+    std::string Apply(const std::string& stem, int id, const KeywordSource& source) const;
+
+    bool IsEmpty() const { return rules_.empty(); }
+    // The patterns that do not compile, in list order.
+    const std::vector<std::string>& InvalidPatterns() const { return invalidPatterns_; }
+    // The one message that names the skipped patterns; empty when every pattern compiled.
+    std::string InvalidPatternsMessage() const;
+
+private:
+    struct CompiledRule {
+        std::regex pattern;
+        std::string replacement;
+    };
+
+    std::vector<CompiledRule> rules_;
+    std::vector<std::string> invalidPatterns_;
+    RegexWorkLimits limits_;
+};
+
+// Compiles the rules for one use: for tests and one-off callers; a job keeps its chain.
+std::string ApplyRenameRules(const std::string& stem, const std::vector<RenameRule>& rules, int id,
+                             const KeywordSource& source);
+
+// Compiles a find pattern the way every rule is compiled: ECMAScript, case-sensitive, on bytes.
+// Throws std::regex_error when the pattern is not valid.
+std::regex CompileFindPattern(const std::string& findPattern);
+
+// Replaces every match of one compiled rule in a name, giving the name back unchanged when the
+// matcher gives up.
+std::string ReplaceOrKeep(const std::string& name, const std::regex& pattern,
+                          const std::string& expandedReplacement, RegexWorkLimits limits = {});
+
+}  // namespace sorvane
