@@ -1,4 +1,6 @@
 // sorvane-cli rules: lists and maintains the rename rules.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
@@ -36,11 +38,14 @@ int AddRule(const std::string& pattern, const std::string& replacement, std::ost
 }
 
 // The 1-based position N of "rules delete|up|down N", checked against the rules there are.
+// Decimal digits only: strtoll alone would also take leading blanks and signs.
 bool ParsePosition(const std::string& text, size_t ruleCount, size_t& position, std::ostream& err) {
+    bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](unsigned char c) { return std::isdigit(c); });
     errno = 0;
     char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < 1 ||
+    long long value = digitsOnly ? std::strtoll(text.c_str(), &end, 10) : 0;
+    if (!digitsOnly || errno != 0 || value < 1 ||
         static_cast<unsigned long long>(value) > ruleCount) {
         err << "sorvane-cli: there is no rule " << text << " (there are " << ruleCount << ")\n";
         return false;

@@ -1,4 +1,6 @@
 // sorvane-cli list, get and set: every setting of the application key, scriptable.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
@@ -17,8 +19,10 @@ std::string ValueText(const SettingsStore& store, const SettingDefinition& defin
     return std::to_string(ReadSettingNumber(store, definition.name));
 }
 
+// Decimal digits only: strtoull alone would also take leading blanks and signs.
 bool ParseNumber(const std::string& text, uint32_t& number) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
     errno = 0;
     char* end = nullptr;
     unsigned long long value = std::strtoull(text.c_str(), &end, 10);

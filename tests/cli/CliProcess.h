@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sorvane::testing {
+
+// What one run of the sorvane-cli program gave back.
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built sorvane-cli with these arguments and the test's environment (so a
+// ScopedConfigHome applies to it), standard input closed.
+CliResult RunCli(const std::vector<std::string>& arguments);
+
+}  // namespace sorvane::testing

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorvane {
+namespace {
+
+using testing::CliResult;
+using testing::RunCli;
+using Words = std::vector<std::string>;
+
+std::string Repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+class SettingsCommands : public ::testing::Test {
+protected:
+    std::string Get(const std::string& name) { return RunCli({"get", name}).out; }
+
+    testing::ScopedConfigHome config_;
+};
+
+TEST_F(SettingsCommands, ListShowsEverySettingWithItsDefault) {
+    CliResult list = RunCli({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out,
+              "INPUT_DIRECTORY\ttext\t\n"
+              "OUTPUT_DIRECTORY\ttext\t\n"
+              "FOLDER_CREATE_OPTION\tdword\t0\n"
+              "ADD_WEEKDAY\tdword\t0\n"
+              "ADD_SHOOT_TIME\tdword\t0\n"
+              "ADD_F_TO_FILENAME\tdword\t0\n"
+              "ADD_D_TO_FILENAME\tdword\t0\n"
+              "APPLY_ADVANCED_OPTION\tdword\t0\n"
+              "DELETE_EMPTY_DIRECTORY\tdword\t0\n"
+              "VERSION\ttext\t\n"
+              "SEARCH_ALL_TYPE\tdword\t0\n"
+              "CHECK_PS_RETOUCHED\tdword\t0\n"
+              "RETOUCH_PROGRAM\ttext\tPhotoshop\n"
+              "CHECK_EXIF_EXISTENCE\tdword\t0\n"
+              "COMBO_EXIF_EXIST_TOGGLE\tdword\t0\n"
+              "IGNORE_DIRECTORY\ttext\t\n"
+              "SAMPLE_FILE_NAME\ttext\tDSC_1234\n");
+}
+
+TEST_F(SettingsCommands, SetStoresWithTheKindOfTheName) {
+    struct Case {
+        std::string name, value;
+    } cases[] = {
+        {"FOLDER_CREATE_OPTION", "5"},
+        {"SEARCH_ALL_TYPE", "4294967295"},
+        {"INPUT_DIRECTORY", "/사진/2017 여름"},
+        {"IGNORE_DIRECTORY", "back\\w+up$"},
+        {"RETOUCH_PROGRAM", ""},
+        {"OUTPUT_DIRECTORY", std::string(254, 'o')},
+    };
+    for (const Case& c : cases) {
+        CliResult set = RunCli({"set", c.name, c.value});
+        EXPECT_EQ(set.exitCode, 0) << c.name << ": " << set.err;
+        EXPECT_EQ(Get(c.name), c.value + "\n");
+    }
+    EXPECT_NE(RunCli({"list"}).out.find("FOLDER_CREATE_OPTION\tdword\t5\n"), std::string::npos);
+}
+
+TEST_F(SettingsCommands, RefusedValuesChangeNothing) {
+    ASSERT_EQ(RunCli({"set", "FOLDER_CREATE_OPTION", "7"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"set", "INPUT_DIRECTORY", "/in"}).exitCode, 0);
+    std::string before = RunCli({"list"}).out;
+    std::vector<Words> refused = {
+        {"set", "NO_SUCH_SETTING", "1"},
+        {"get", "NO_SUCH_SETTING"},
+        {"set", "input_directory", "/x"},
+        {"set", "FOLDER_CREATE_OPTION", "abc"},
+        {"set", "FOLDER_CREATE_OPTION", "-1"},
+        {"set", "FOLDER_CREATE_OPTION", "4294967296"},
+        {"set", "FOLDER_CREATE_OPTION", "5x"},
+        {"set", "FOLDER_CREATE_OPTION", ""},
+        {"set", "FOLDER_CREATE_OPTION", " 5"},
+        {"set", "FOLDER_CREATE_OPTION", "+5"},
+        {"set", "INPUT_DIRECTORY", std::string(255, 'i')},
+        {"set", "INPUT_DIRECTORY", Repeated("가", 85)},  // 255 bytes in 85 characters
+    };
+    for (const Words& words : refused) {
+        CliResult result = RunCli(words);
+        EXPECT_EQ(result.exitCode, 1) << words[0] << " " << words[1];
+        EXPECT_FALSE(result.err.empty()) << words[1];
+        EXPECT_TRUE(result.out.empty()) << words[1];
+    }
+    EXPECT_EQ(RunCli({"list"}).out, before);
+}
+
+TEST_F(SettingsCommands, UsageErrorsExitWithTwoAndTheUsageText) {
+    std::vector<Words> wrong = {{}, {"nonsense"}, {"list", "extra"}, {"get"}, {"get", "A", "B"},
+                                {"set", "INPUT_DIRECTORY"}, {"set", "A", "B", "C"}};
+    for (const Words& words : wrong) {
+        CliResult result = RunCli(words);
+        EXPECT_EQ(result.exitCode, 2) << (words.empty() ? "(nothing)" : words[0]);
+        EXPECT_NE(result.err.find("usage: sorvane-cli"), std::string::npos);
+        EXPECT_TRUE(result.out.empty());
+    }
+    CliResult help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: sorvane-cli"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sorvane
