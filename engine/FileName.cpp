@@ -17,6 +17,12 @@ std::string CutAtCharacterBoundary(const std::string& text, size_t limit) {
 
 }  // namespace
 
+std::string WithoutTrailingSlashes(const std::string& folder) {
+    size_t end = folder.find_last_not_of('/');
+    if (end == std::string::npos) return folder.empty() ? folder : "/";
+    return folder.substr(0, end + 1);
+}
+
 std::string FileNameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -11,6 +11,10 @@ struct SplitName {
     std::string extension;
 };
 
+// A stored folder path without its trailing "/" (the root stays "/"), so that a folder typed as
+// "/photos/" joins to the same paths, and meets the same prefix tests, as "/photos".
+std::string WithoutTrailingSlashes(const std::string& folder);
+
 // The last component of a path.
 std::string FileNameOf(const std::string& path);
 SplitName SplitFileName(const std::string& name);

@@ -39,8 +39,8 @@ bool StartsWithIgnoringCase(const std::string& path, const std::string& prefix) 
 InputFilters InputFilters::Read() {
     SettingsStore store;
     InputFilters filters;
-    filters.inputFolder = ReadSettingText(store, setting::kInputDirectory);
-    filters.outputFolder = ReadSettingText(store, setting::kOutputDirectory);
+    filters.inputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
+    filters.outputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
     filters.ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
     filters.searchAllType = ReadSettingNumber(store, setting::kSearchAllType);
     filters.checkRetouched = ReadSettingNumber(store, setting::kCheckPsRetouched) != 0;

@@ -73,8 +73,8 @@ JobRunner::~JobRunner() = default;
 
 JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
     SettingsStore store;
-    std::string inputFolder = ReadSettingText(store, setting::kInputDirectory);
-    std::string outputFolder = ReadSettingText(store, setting::kOutputDirectory);
+    std::string inputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
+    std::string outputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
     if (inputFolder.empty() || outputFolder.empty()) {
         reporter_.ShowMessage(kNoFoldersMessage);
         return LoadResult::NoFolders;

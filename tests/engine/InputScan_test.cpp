@@ -136,6 +136,8 @@ TEST_F(InputScanTest, OutputFolderIsExcludedByCaseBlindPrefix) {
         File(name);
     Set(setting::kOutputDirectory, temp_ / "in/Sorted");
     EXPECT_EQ(Scan(), (Names{"Other/e.jpg", "top.jpg"}));
+    Set(setting::kOutputDirectory, temp_ / "in/Sorted/");  // typed with a closing slash
+    EXPECT_EQ(Scan(), (Names{"Other/e.jpg", "top.jpg"}));
 }
 
 TEST_F(InputScanTest, OutputNotLongerThanInputExcludesNothing) {

@@ -301,6 +301,20 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     EXPECT_EQ(runTargets, targets);
 }
 
+TEST_F(JobRunnerTest, FoldersTypedWithAClosingSlashGiveTheSamePaths) {
+    Jpeg("a/IMG_1.JPG", Photo("2017:06:25 10:30:00", "a"));
+    Set(setting::kInputDirectory, In() + "/");
+    Set(setting::kOutputDirectory, Out() + "//");
+    JobRunner runner(false, reporter_);
+    runner.LoadJob(JobRunner::MessageOwner::Other);
+    EXPECT_EQ(runner.Files(), std::vector<std::string>{In("a/IMG_1.JPG")});
+    std::vector<PlanEntry> rows;
+    int collisions = 0;
+    runner.BuildPreview(rows, collisions);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].targetPath, Out("2017-06-25/IMG_1.JPG"));
+}
+
 TEST_F(JobRunnerTest, PreviewResultLines) {
     EXPECT_EQ(PreviewResultLine(2, 5),
               "2개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
