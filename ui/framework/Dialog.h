@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ public slots:
 
 protected:
     template <class DialogClass>
-    void ConnectEvents(DialogClass* self, std::span<const EventEntry<DialogClass>> entries) {
+    void ConnectEvents(DialogClass* self, std::span<const EventEntry<std::type_identity_t<DialogClass>>> entries) {
         for (const EventEntry<DialogClass>& entry : entries) {
             if (entry.messageHandler != nullptr) {
                 const auto handler = entry.messageHandler;
