@@ -1,0 +1,179 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "settings/SettingNames.h"
+#include "settings/SettingsStore.h"
+#include "ui/dialogs/CInputFilterSetupDlg.h"
+
+using namespace sorvane;
+using D = CInputFilterSetupDlg;
+
+namespace {
+
+constexpr uint32_t kMissingNumber = 0xBADu;
+const std::string kMissingText = "<missing>";
+
+uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, kMissingNumber); }
+std::string StoredText(const char* name) { return SettingsStore().ReadString(name, kMissingText); }
+
+struct OpenFilterDialog {
+    OpenFilterDialog() {
+        dialog.Create();
+        QCoreApplication::processEvents();
+    }
+    void Click(int id) { QTest::mouseClick(dialog.Control<QAbstractButton>(id), Qt::LeftButton); }
+    QLineEdit& Field(int id) { return *dialog.Control<QLineEdit>(id); }
+    QComboBox& Toggle() { return *dialog.Control<QComboBox>(D::IDC_EXIF_TOGGLE); }
+    // Picks an item as the user does: the list reports the pick.
+    void Pick(int index) {
+        Toggle().setCurrentIndex(index);
+        emit Toggle().activated(index);
+    }
+
+    CInputFilterSetupDlg dialog;
+};
+
+}  // namespace
+
+class CInputFilterSetupDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { home_ = std::make_unique<testing::ScopedSettingsHome>(); }
+    void cleanup() { home_.reset(); }
+
+    void aFreshStoreShowsTheDefaultsAndStoresBothTexts() {
+        OpenFilterDialog open;
+        D& dialog = open.dialog;
+        QCOMPARE(dialog.windowTitle(), QString("입력 파일 필터링 설정"));
+        QVERIFY(dialog.IsChecked(D::IDC_JPG_ONLY));
+        QVERIFY(!dialog.IsChecked(D::IDC_ALL_TYPES));
+        QVERIFY(!dialog.IsChecked(D::IDC_ALL_BUT_JPG));
+        QVERIFY(!dialog.IsChecked(D::IDC_RETOUCHED_ONLY));
+        QVERIFY(!dialog.IsChecked(D::IDC_FILTER_EXIF));
+        QCOMPARE(open.Toggle().count(), 2);
+        QCOMPARE(open.Toggle().itemText(0), QString("없는"));
+        QCOMPARE(open.Toggle().itemText(1), QString("있는"));
+        QCOMPARE(dialog.CurSel(D::IDC_EXIF_TOGGLE), 0);
+        QCOMPARE(dialog.Text(D::IDC_IGNORE_DIRECTORY), std::string());
+        QCOMPARE(dialog.Text(D::IDC_RETOUCH_PROGRAM), std::string("Photoshop"));
+
+        QCOMPARE(StoredText(setting::kRetouchProgram), std::string("Photoshop"));
+        QCOMPARE(StoredText(setting::kIgnoreDirectory), std::string());
+        QCOMPARE(StoredNumber(setting::kSearchAllType), kMissingNumber);
+        QCOMPARE(StoredNumber(setting::kComboExifExistToggle), kMissingNumber);
+    }
+
+    void aFilledStoreIsShownAsStored() {
+        {
+            SettingsStore store;
+            store.WriteDword(setting::kSearchAllType, 2);
+            store.WriteDword(setting::kCheckPsRetouched, 1);
+            store.WriteDword(setting::kCheckExifExistence, 1);
+            store.WriteDword(setting::kComboExifExistToggle, 1);
+            store.WriteString(setting::kIgnoreDirectory, "tmp|캐시");
+            store.WriteString(setting::kRetouchProgram, "GIMP");
+        }
+        OpenFilterDialog open;
+        D& dialog = open.dialog;
+        QVERIFY(dialog.IsChecked(D::IDC_ALL_BUT_JPG));
+        QVERIFY(!dialog.IsChecked(D::IDC_JPG_ONLY));
+        QVERIFY(dialog.IsChecked(D::IDC_RETOUCHED_ONLY));
+        QVERIFY(dialog.IsChecked(D::IDC_FILTER_EXIF));
+        QCOMPARE(dialog.CurSel(D::IDC_EXIF_TOGGLE), 1);
+        QCOMPARE(dialog.Text(D::IDC_IGNORE_DIRECTORY), std::string("tmp|캐시"));
+        QCOMPARE(dialog.Text(D::IDC_RETOUCH_PROGRAM), std::string("GIMP"));
+        QCOMPARE(StoredNumber(setting::kSearchAllType), 2u);
+    }
+
+    void valuesOutsideTheirRangeAreShownAsTheFirstChoice() {
+        {
+            SettingsStore store;
+            store.WriteDword(setting::kSearchAllType, 7);
+            store.WriteDword(setting::kComboExifExistToggle, 5);
+        }
+        OpenFilterDialog open;
+        QVERIFY(open.dialog.IsChecked(D::IDC_JPG_ONLY));
+        QCOMPARE(StoredNumber(setting::kSearchAllType), 0u);   // replaced at once
+        QCOMPARE(open.dialog.CurSel(D::IDC_EXIF_TOGGLE), -1);  // no item chosen
+        QCOMPARE(StoredNumber(setting::kComboExifExistToggle), 5u);  // kept until the user picks
+    }
+
+    void eachChoiceIsStoredAtOnce() {
+        OpenFilterDialog open;
+        const std::pair<int, uint32_t> typeChoices[] = {
+            {D::IDC_ALL_TYPES, 1}, {D::IDC_ALL_BUT_JPG, 2}, {D::IDC_JPG_ONLY, 0}};
+        for (const auto& [id, stored] : typeChoices) {
+            open.Click(id);
+            QVERIFY(open.dialog.IsChecked(id));
+            QCOMPARE(StoredNumber(setting::kSearchAllType), stored);
+        }
+        QVERIFY(!open.dialog.IsChecked(D::IDC_ALL_TYPES));
+
+        open.Click(D::IDC_ALL_TYPES);  // the checks are stored whatever the type choice
+        for (const auto& [id, name] : {std::pair{D::IDC_RETOUCHED_ONLY, setting::kCheckPsRetouched},
+                                        std::pair{D::IDC_FILTER_EXIF, setting::kCheckExifExistence}}) {
+            open.Click(id);
+            QCOMPARE(StoredNumber(name), 1u);
+            open.Click(id);
+            QCOMPARE(StoredNumber(name), 0u);
+        }
+
+        open.Pick(1);
+        QCOMPARE(StoredNumber(setting::kComboExifExistToggle), 1u);
+        open.Pick(0);
+        QCOMPARE(StoredNumber(setting::kComboExifExistToggle), 0u);
+    }
+
+    void typedTextsAreStoredAsTheyStand() {
+        OpenFilterDialog open;
+        open.Field(D::IDC_RETOUCH_PROGRAM).selectAll();
+        QTest::keyClick(&open.Field(D::IDC_RETOUCH_PROGRAM), Qt::Key_Delete);
+        QCOMPARE(StoredText(setting::kRetouchProgram), std::string());
+        QTest::keyClicks(&open.Field(D::IDC_RETOUCH_PROGRAM), "Lightroom");
+        QCOMPARE(StoredText(setting::kRetouchProgram), std::string("Lightroom"));
+
+        // Not a valid expression, stored all the same: the scan decides what it does.
+        QTest::keyClicks(&open.Field(D::IDC_IGNORE_DIRECTORY), "temp|(");
+        QCOMPARE(StoredText(setting::kIgnoreDirectory), std::string("temp|("));
+    }
+
+    void everyWayOfClosingKeepsWhatWasStored_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("done button") << "done" << int(IDOK);
+        QTest::newRow("Enter in a field") << "enter" << int(IDOK);
+        QTest::newRow("Esc") << "escape" << int(IDCANCEL);
+        QTest::newRow("close box") << "close" << int(IDCANCEL);
+    }
+    void everyWayOfClosingKeepsWhatWasStored() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        OpenFilterDialog open;
+        open.Click(D::IDC_ALL_TYPES);
+        QTest::keyClicks(&open.Field(D::IDC_IGNORE_DIRECTORY), "old");
+        if (how == "done") {
+            open.Click(D::IDC_DONE);
+        } else if (how == "enter") {
+            QTest::keyClick(&open.Field(D::IDC_IGNORE_DIRECTORY), Qt::Key_Return);
+        } else if (how == "escape") {
+            QTest::keyClick(&open.dialog, Qt::Key_Escape);
+        } else {
+            open.dialog.close();
+        }
+        QCOMPARE(open.dialog.result(), result);
+        QVERIFY(!open.dialog.isVisible());
+        QCOMPARE(StoredNumber(setting::kSearchAllType), 1u);
+        QCOMPARE(StoredText(setting::kIgnoreDirectory), std::string("old"));
+    }
+
+private:
+    std::unique_ptr<testing::ScopedSettingsHome> home_;
+};
+
+QTEST_MAIN(CInputFilterSetupDlgTest)
+#include "CInputFilterSetupDlgTest.moc"
