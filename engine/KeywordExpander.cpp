@@ -184,8 +184,9 @@ const KeywordValues& SamplePhotoValues() {
 
 std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReader* reader) {
     if (!HasKeywordBrace(text)) return text;
-    const KeywordValues values = reader ? PhotoValues(*reader) : SamplePhotoValues();
-    return Expanded(text, TextsOf(values, id));
+    // The sample values show the first file of a folder, whatever id the caller passes.
+    if (!reader) return Expanded(text, TextsOf(SamplePhotoValues(), 1));
+    return Expanded(text, TextsOf(PhotoValues(*reader), id));
 }
 
 std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time) {

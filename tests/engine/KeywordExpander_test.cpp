@@ -46,9 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The empty weekday leaves "()", which goes, and then the leading "_".
         ExpansionCase{"({weekday})_{date}", 1, "2013-04-30"},
         ExpansionCase{"{date}_{ID}", 1, "2013-04-30_0001"},
-        ExpansionCase{"{ID}", 12345, "12345"},
-        // "%04d" of -3 is "-003", and its leading "-" is a separator to the clean-up.
-        ExpansionCase{"{ID}", -3, "003"},
+        // The sample stands for the first file of a folder whatever id is passed.
+        ExpansionCase{"{ID}", 12345, "0001"},
         ExpansionCase{"{TIME} {TIMEDETAIL}", 1, "12시30분 12시30분12초"},
         ExpansionCase{"{date}{date}", 1, "2013-04-302013-04-30"},
         // Keywords are case-sensitive; the clean-up still runs on the whole text.
@@ -95,6 +94,10 @@ TEST(KeywordExpanderTime, GivesDateAndTimeAndLeavesCameraKeywordsEmpty) {
     EXPECT_EQ(ExpandTimeKeywords("{DATE}_{model}_({Fnum})", 1, time), "20130430");
     EXPECT_EQ(ExpandTimeKeywords("[{maker1}]{ID}", 1, time), "0001");
     EXPECT_EQ(ExpandTimeKeywords("{weekday}", 1, time), "");
+    EXPECT_EQ(ExpandTimeKeywords("{ID}", 7, time), "0007");
+    EXPECT_EQ(ExpandTimeKeywords("{ID}", 12345, time), "12345") << "five digits are written in full";
+    // "%04d" of -3 is "-003", and its leading "-" is a separator to the clean-up.
+    EXPECT_EQ(ExpandTimeKeywords("{ID}", -3, time), "003");
 }
 
 TEST(KeywordExpanderTime, UnconvertibleTimeGivesTheZeroDate) {
