@@ -24,4 +24,8 @@ struct RegexWorkLimits {
 std::string BoundedRegexReplace(const std::string& text, const std::regex& pattern,
                                 const std::string& format, RegexWorkLimits limits = {});
 
+// Exactly std::regex_search(text, pattern), under the same limits and with the same errors.
+bool BoundedRegexSearch(const std::string& text, const std::regex& pattern,
+                        RegexWorkLimits limits = {});
+
 }  // namespace sorvane

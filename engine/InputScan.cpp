@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/BoundedRegexReplace.h"
 #include "engine/FileName.h"
 #include "metadata/ExifReader.h"
 #include "platform/FolderOps.h"
@@ -92,7 +93,7 @@ bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& p
     const std::regex* ignore = IgnoreExpression(filters.ignorePattern);
     if (!ignore) return false;
     try {
-        return std::regex_search(path, *ignore);
+        return BoundedRegexSearch(path, *ignore);
     } catch (const std::regex_error&) {
         return false;  // the matcher gave up on this path: skip nothing
     }

@@ -80,3 +80,17 @@ TEST(BoundedRegexReplace, GivesUpBeforeTheStackRunsOut) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+TEST(BoundedRegexSearch, FindsWhatTheStandardSearchFindsAndGivesUpWhereItWouldHang) {
+    const std::regex backup("backup", std::regex::ECMAScript | std::regex::icase);
+    EXPECT_TRUE(BoundedRegexSearch("/photos/Old_BACKUP_2", backup));
+    EXPECT_FALSE(BoundedRegexSearch("/photos/2017", backup));
+    EXPECT_THROW(BoundedRegexSearch(std::string(40, 'a'), std::regex("(a*)*b"), {.maxSteps = 100'000}),
+                 std::regex_error);
+}
+
+}  // namespace
+}  // namespace sorvane
