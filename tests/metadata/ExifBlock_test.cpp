@@ -445,6 +445,19 @@ TEST(ExifBlock, DirectoryLoopsEnd) {
     EXPECT_EQ(parsed.Info().orientation, 2);
 }
 
+// The longest chain one APP1 section can hold: every directory on it is read, none is cut.
+TEST(ExifBlock, LongestChainOfDirectoriesIsReadToTheEnd) {
+    ExifBlockBuilder exif(false);
+    ExifBlockBuilder::Directory* last = &exif.Root();
+    for (int i = 0; i < 10900; ++i) last = &last->Next();
+    last->Short(kIso, 800);
+    const std::string block = exif.Build();
+    ASSERT_LE(block.size(), 65533u);
+    ParsedBlock parsed(block);
+    EXPECT_TRUE(parsed.Result());
+    EXPECT_EQ(parsed.Info().isoSpeed, 800);
+}
+
 struct ThumbnailCase {
     const char* name;
     std::string block;
