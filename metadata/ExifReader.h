@@ -12,8 +12,9 @@
 namespace sorvane {
 
 // Reads one JPG file: walks the marker sections of its head up to the start of scan, parses the
-// EXIF block, and yields the photo's values as texts. Silent: failures are recorded in LastError.
-// One reader serves one file.
+// EXIF block, and yields the photo's values as texts. Failures are recorded in LastError for no
+// one to show; only too much padding and an image without a scan print a diagnostic line on
+// standard output. One reader serves one file.
 class ExifReader {
 public:
     static constexpr int kSectionSlots = 20;
