@@ -1,0 +1,136 @@
+#include "ui/dialogs/CProgressDlg.h"
+
+#include <QProgressBar>
+#include <QThread>
+
+#include <cstdio>
+
+#include "ui/framework/MessageBox.h"
+
+namespace sorvane {
+
+namespace {
+using enum ControlKind;
+
+constexpr ControlSpec kControls[] = {
+    {CProgressDlg::IDC_CLOSE, PushButton, "닫기(&C)", 154, 78, 41, 18},
+    {CProgressDlg::IDC_PROGRESS, ProgressBar, nullptr, 9, 16, 348, 14, Style::Border},
+    {-1, Label, "원본 파일 : ", 13, 42, 38, 8},
+    {CProgressDlg::IDC_TARGET_LABEL, Label, CProgressDlg::kCopyLabel, 13, 58, 38, 8},
+    {CProgressDlg::IDC_SOURCE_PATH, Label, "...", 51, 42, 301, 8},
+    {CProgressDlg::IDC_TARGET_PATH, Label, "...", 51, 58, 302, 8},
+    {-1, GrayFrame, nullptr, 8, 35, 349, 39},
+    {CProgressDlg::IDC_COUNTER, Label, "", 313, 4, 42, 8, Style::RightAlign},
+    {CProgressDlg::IDC_COMPLETION, Label, "", 8, 4, 140, 8},
+};
+
+// A caption without a close box.
+constexpr DialogTemplate kTemplate{CProgressDlg::kTemplateId, "작업 진행 상태", 364, 100, Style::None, kControls};
+}  // namespace
+
+std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
+    static constexpr EventEntry<CProgressDlg> kEntries[] = {
+        {Event::Init, 0, &CProgressDlg::OnInitDialog},
+        {Event::Timer, kLoadTimer, &CProgressDlg::OnLoadTimer},
+        {Event::Timer, kFileTimer, &CProgressDlg::OnFileTimer},
+        {Event::Clicked, IDC_CLOSE, &CProgressDlg::OnClose},
+    };
+    return kEntries;
+}
+
+CProgressDlg::CProgressDlg(bool moveMode, QWidget* parent)
+    : Dialog(kTemplate, {}, parent), runner_(moveMode, *this) {
+    ConnectEvents(this, EventMap());
+}
+
+CProgressDlg::~CProgressDlg() {
+    // The thread works on the runner, which goes with this object.
+    if (transfer_) {
+        transfer_->wait();
+    }
+}
+
+void CProgressDlg::OnInitDialog() {
+    SetText(IDC_TARGET_LABEL, runner_.MoveMode() ? kMoveLabel : kCopyLabel);
+    SetFocus(IDC_CLOSE);
+    SetTimer(kLoadTimer, kLoadDelayMs);
+}
+
+void CProgressDlg::OnLoadTimer() {
+    KillTimer(kLoadTimer);
+    if (runner_.StartRun() == JobRunner::LoadResult::NoFiles) {
+        EndDialog(IDCANCEL);  // the runner has told the user
+        return;
+    }
+    SetTimer(kFileTimer, 0);
+}
+
+void CProgressDlg::OnFileTimer() {
+    KillTimer(kFileTimer);
+    switch (runner_.PlanNextFile()) {
+        case JobRunner::StepResult::Completed: return;  // the window now waits for the user
+        case JobRunner::StepResult::Refused: EndDialog(IDCANCEL); return;
+        case JobRunner::StepResult::FileDone: StartTransfer(); return;
+    }
+}
+
+void CProgressDlg::OnClose() {
+    KillTimer(kFileTimer);
+    KillTimer(kLoadTimer);
+    EndDialog(IDCANCEL);
+}
+
+void CProgressDlg::StartTransfer() {
+    transfer_.reset(QThread::create([this] { runner_.TransferPlannedFile(); }));
+    connect(transfer_.get(), &QThread::finished, this, &CProgressDlg::OnTransferFinished);
+    transfer_->start();
+}
+
+void CProgressDlg::OnTransferFinished() {
+    transfer_->wait();
+    transfer_.reset();
+    runner_.FinishFile();
+    if (pendingResult_) {
+        QDialog::done(*pendingResult_);
+        return;
+    }
+    SetTimer(kFileTimer, static_cast<int>(runner_.TickInterval()));
+}
+
+void CProgressDlg::done(int result) {
+    if (transfer_) {
+        if (!pendingResult_) {
+            pendingResult_ = result;
+            Enable(IDC_CLOSE, false);  // the close is under way
+        }
+        return;
+    }
+    QDialog::done(result);
+}
+
+void CProgressDlg::ShowMessage(const std::string& text) { MessageBox(this, text); }
+
+void CProgressDlg::ShowPaths(const std::string& source, const std::string& target) {
+    SetText(IDC_SOURCE_PATH, source);
+    SetText(IDC_TARGET_PATH, target);
+}
+
+void CProgressDlg::ShowRange(int fileCount) {
+    auto* bar = Control<QProgressBar>(IDC_PROGRESS);
+    // An empty range would make the bar a busy indicator; an empty run shows an empty bar.
+    bar->setRange(0, fileCount > 0 ? fileCount : 1);
+    bar->setValue(0);
+}
+
+void CProgressDlg::ShowProgress(int filesDone, int fileCount) {
+    Control<QProgressBar>(IDC_PROGRESS)->setValue(filesDone);
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "%d/%d", filesDone, fileCount);
+    SetText(IDC_COUNTER, counter);
+}
+
+void CProgressDlg::ShowCompletion(const std::string& line) { SetText(IDC_COMPLETION, line); }
+
+void CProgressDlg::ReportPlanned(int, int) {}  // the run window never previews
+
+}  // namespace sorvane
