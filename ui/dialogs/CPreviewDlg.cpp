@@ -1,0 +1,140 @@
+#include "ui/dialogs/CPreviewDlg.h"
+
+#include <QProgressBar>
+#include <QThread>
+
+#include <vector>
+
+#include "engine/PreviewResult.h"
+#include "ui/controls/CMyListCtrl.h"
+#include "ui/dialogs/PreviewWorker.h"
+#include "ui/framework/MessageBox.h"
+
+namespace sorvane {
+
+namespace {
+using enum ControlKind;
+
+constexpr ControlSpec kControls[] = {
+    {CPreviewDlg::IDC_LIST, ReportList, nullptr, 1, 0, 414, 191, Style::SingleSelection | Style::Border},
+    {CPreviewDlg::IDC_OK, FlatButton, "확인", 358, 197, 50, 17, Style::Disabled},
+    // Lies over the middle of the list while the plan is built.
+    {CPreviewDlg::IDC_PROGRESS, ProgressBar, nullptr, 148, 89, 118, 14, Style::Border},
+    {CPreviewDlg::IDC_RESULT, Label, "", 6, 203, 343, 8},
+};
+
+constexpr DialogTemplate kTemplate{CPreviewDlg::kTemplateId, "미리보기", 416, 223, Style::SystemMenu, kControls};
+
+constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(CPreviewDlg::IDC_LIST)};
+}  // namespace
+
+std::span<const EventEntry<CPreviewDlg>> CPreviewDlg::EventMap() {
+    static constexpr EventEntry<CPreviewDlg> kEntries[] = {
+        {Event::Init, 0, &CPreviewDlg::OnInitDialog},
+        {Event::Message, kStartPlanningMessage, &CPreviewDlg::OnStartPlanning},
+        {Event::Message, kPlanProgressMessage, &CPreviewDlg::OnPlanProgress},
+        {Event::Clicked, IDC_OK, &CPreviewDlg::OnOk},
+    };
+    return kEntries;
+}
+
+CPreviewDlg::CPreviewDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) { ConnectEvents(this, EventMap()); }
+
+CPreviewDlg::~CPreviewDlg() { StopPlanning(); }
+
+CMyListCtrl& CPreviewDlg::List() const { return *Control<CMyListCtrl>(IDC_LIST); }
+
+bool CPreviewDlg::Planning() const { return thread_ != nullptr && !thread_->isFinished(); }
+
+void CPreviewDlg::OnInitDialog() {
+    List().AddColumn("원본파일경로", kColumnWidth);
+    // The dialog does not know the mode, so the heading says copy for a move too.
+    List().AddColumn("복사될 파일 경로", kColumnWidth);
+    PostMessage(kStartPlanningMessage);
+}
+
+void CPreviewDlg::OnStartPlanning(intptr_t, intptr_t) {
+    if (closed_ || thread_) {
+        return;
+    }
+    worker_ = std::make_unique<PreviewWorker>(*this);
+    thread_.reset(QThread::create([worker = worker_.get()] { worker->Run(); }));
+    thread_->setStackSize(kWorkerStackBytes);
+    connect(thread_.get(), &QThread::finished, this, &CPreviewDlg::OnPlanningFinished);
+    thread_->start();
+}
+
+void CPreviewDlg::OnPlanProgress(intptr_t fileCount, intptr_t planned) {
+    auto* bar = Control<QProgressBar>(IDC_PROGRESS);
+    if (planned == 1) {
+        bar->setRange(0, static_cast<int>(fileCount));
+    }
+    bar->setValue(static_cast<int>(planned));
+}
+
+void CPreviewDlg::OnOk() { EndDialog(IDOK); }
+
+void CPreviewDlg::PostWorkerMessage(const std::string& text) {
+    QMetaObject::invokeMethod(this, [this, text] { ShowWorkerMessage(text); }, Qt::QueuedConnection);
+}
+
+// The worker does not wait for its messages, so the plan may be ready while a box is still up:
+// the boxes are shown one after the other and the plan only after the last one, in the order
+// the worker reported them.
+void CPreviewDlg::ShowWorkerMessage(const std::string& text) {
+    messages_.push_back(text);
+    if (showingMessages_) {
+        return;
+    }
+    showingMessages_ = true;
+    while (!messages_.empty() && !closed_) {
+        const std::string next = messages_.front();
+        messages_.pop_front();
+        MessageBox(this, next);
+    }
+    showingMessages_ = false;
+    if (planWaiting_ && !closed_) {
+        planWaiting_ = false;
+        ShowPlan();
+    }
+}
+
+void CPreviewDlg::OnPlanningFinished() {
+    thread_->wait();
+    if (closed_) {
+        return;  // stopped part way: there is no plan to show
+    }
+    if (showingMessages_) {
+        planWaiting_ = true;
+        return;
+    }
+    ShowPlan();
+}
+
+void CPreviewDlg::ShowPlan() {
+    const std::vector<PlanEntry>& plan = worker_->Rows();
+    Show(IDC_PROGRESS, false);
+    SetText(IDC_RESULT, PreviewResultLine(worker_->CollisionCount(), plan.size()));
+    Enable(IDC_OK, true);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(plan.size());
+    for (const PlanEntry& entry : plan) {
+        rows.push_back({entry.sourcePath, entry.targetPath});
+    }
+    List().FillRows(rows);
+}
+
+void CPreviewDlg::StopPlanning() {
+    if (thread_) {
+        worker_->RequestStop();
+        thread_->wait();
+    }
+}
+
+void CPreviewDlg::done(int result) {
+    closed_ = true;
+    StopPlanning();
+    QDialog::done(result);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "ui/framework/Dialog.h"
+
+class QThread;
+
+namespace sorvane {
+
+class CMyListCtrl;
+class PreviewWorker;
+
+// Lists every input file beside the target path the stored settings give it, and says in one
+// line whether the plan is free of name collisions. A worker thread plans while the window
+// shows a progress bar over the list; when it is done the bar goes, the line and the rows
+// appear and OK is enabled. Closing the window while it plans stops the worker at the next file
+// and waits for it, so the worker never outlives the window.
+class CPreviewDlg : public Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = 109;
+    static constexpr int IDC_LIST = 1038;
+    static constexpr int IDC_OK = 1039;
+    static constexpr int IDC_PROGRESS = 1059;
+    static constexpr int IDC_RESULT = 1060;
+
+    static constexpr int kColumnWidth = 352;
+    static constexpr int kFirstPrivateMessage = 0x0400;
+    // Posted to itself once the window is up: start planning.
+    static constexpr int kStartPlanningMessage = kFirstPrivateMessage + 1;
+    // From the worker: wParam files in all, lParam files planned so far (from 1).
+    static constexpr int kPlanProgressMessage = kFirstPrivateMessage + 2;
+    // The rename rules' matcher needs 2 MiB of stack to spare below the planning code.
+    static constexpr unsigned kWorkerStackBytes = 8u << 20;
+
+    explicit CPreviewDlg(QWidget* parent = nullptr);
+    ~CPreviewDlg() override;
+
+    // Whether the worker thread is still planning.
+    bool Planning() const;
+
+    // Ends the dialog, after stopping the worker and waiting for it.
+    void done(int result) override;
+
+    // From the worker's thread: shows text in a message box owned by this window, on the
+    // window's thread.
+    void PostWorkerMessage(const std::string& text);
+
+private:
+    static std::span<const EventEntry<CPreviewDlg>> EventMap();
+
+    void OnInitDialog();
+    void OnStartPlanning(intptr_t, intptr_t);
+    void OnPlanProgress(intptr_t fileCount, intptr_t planned);
+    void OnOk();
+    void OnPlanningFinished();
+    void ShowWorkerMessage(const std::string& text);
+    void ShowPlan();
+    void StopPlanning();
+    CMyListCtrl& List() const;
+
+    std::unique_ptr<PreviewWorker> worker_;
+    std::unique_ptr<QThread> thread_;
+    std::deque<std::string> messages_;  // worker messages not shown yet, oldest first
+    bool showingMessages_ = false;
+    bool planWaiting_ = false;  // the plan is ready but a message box is still up
+    bool closed_ = false;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,34 @@
+#include "ui/dialogs/PreviewWorker.h"
+
+#include "ui/dialogs/CPreviewDlg.h"
+
+namespace sorvane {
+
+// The preview does not know whether a copy or a move follows; planning is the same for both.
+PreviewWorker::PreviewWorker(CPreviewDlg& window) : window_(window), runner_(false, *this) {}
+
+PreviewWorker::~PreviewWorker() = default;
+
+void PreviewWorker::Run() {
+    runner_.LoadJob(JobRunner::MessageOwner::Other);
+    runner_.BuildPreview(rows_, collisionCount_);
+}
+
+void PreviewWorker::ShowMessage(const std::string& text) { window_.PostWorkerMessage(text); }
+
+// The first report sets the bar's range and the last one fills it, so both always go out.
+void PreviewWorker::ReportPlanned(int fileCount, int planned) {
+    const auto now = std::chrono::steady_clock::now();
+    if (planned == 1 || planned == fileCount || now - lastReport_ >= kReportSpacing) {
+        lastReport_ = now;
+        window_.PostMessage(CPreviewDlg::kPlanProgressMessage, fileCount, planned);
+    }
+}
+
+// Planning only: nothing is copied, so nothing of an executing run is shown.
+void PreviewWorker::ShowPaths(const std::string&, const std::string&) {}
+void PreviewWorker::ShowRange(int) {}
+void PreviewWorker::ShowProgress(int, int) {}
+void PreviewWorker::ShowCompletion(const std::string&) {}
+
+}  // namespace sorvane

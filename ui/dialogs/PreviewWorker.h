@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/JobReporter.h"
+#include "engine/JobRunner.h"
+#include "engine/PlanEntry.h"
+
+namespace sorvane {
+
+class CPreviewDlg;
+
+// The preview's planning, run on a worker thread: loads and scans the stored job with a runner
+// of its own and plans every file without touching the file system. It reaches its window only
+// by posting to it, so it never waits for the window's thread; the window outlives it.
+class PreviewWorker : private JobReporter {
+public:
+    // Shortest time between two progress reports, so a huge tree does not flood the window.
+    static constexpr std::chrono::milliseconds kReportSpacing{5};
+
+    explicit PreviewWorker(CPreviewDlg& window);
+    ~PreviewWorker() override;
+
+    // On the worker thread.
+    void Run();
+    // From any thread: planning stops before the next file.
+    void RequestStop() { runner_.RequestStop(); }
+
+    // The plan, read by the window once Run has returned.
+    const std::vector<PlanEntry>& Rows() const { return rows_; }
+    int CollisionCount() const { return collisionCount_; }
+
+private:
+    void ShowMessage(const std::string& text) override;
+    void ShowPaths(const std::string& source, const std::string& target) override;
+    void ShowRange(int fileCount) override;
+    void ShowProgress(int filesDone, int fileCount) override;
+    void ShowCompletion(const std::string& line) override;
+    void ReportPlanned(int fileCount, int planned) override;
+
+    CPreviewDlg& window_;
+    JobRunner runner_;
+    std::vector<PlanEntry> rows_;
+    int collisionCount_ = 0;
+    std::chrono::steady_clock::time_point lastReport_;
+};
+
+}  // namespace sorvane
