@@ -40,7 +40,17 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-EntryKind KindOf(int folderFd, const char* name) {
+EntryKind KindOf(int folderFd, const struct dirent& entry) {
+    // Most file systems name the kind in the entry itself, which spares a status call per file;
+    // a link, or a file system that does not say, needs a look.
+    switch (entry.d_type) {
+        case DT_REG: return EntryKind::File;
+        case DT_DIR: return EntryKind::Folder;
+        case DT_LNK:
+        case DT_UNKNOWN: break;
+        default: return EntryKind::Other;
+    }
+    const char* name = entry.d_name;
     struct stat status;
     if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
     bool isLink = S_ISLNK(status.st_mode);
@@ -91,7 +101,7 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
     while (struct dirent* entry = readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        entries.push_back({std::string(name), KindOf(folderFd, entry->d_name), name[0] == '.'});
+        entries.push_back({std::string(name), KindOf(folderFd, *entry), name[0] == '.'});
     }
     return true;
 }
