@@ -1,7 +1,6 @@
 #include "engine/ArrangeJob.h"
 
 #include <cstdio>
-#include <regex>
 
 #include "engine/FileName.h"
 #include "engine/FolderRules.h"
@@ -14,9 +13,24 @@
 namespace sorvane {
 namespace {
 
-int CountOf(const std::map<std::string, int>& counts, const std::string& key) {
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, for any year. Linear in
+// the day, so a day past the end of its month counts on into the next month.
+int64_t DaysSince1970(int64_t year, int month, int day) {
+    year -= month <= 2;  // the computing year starts in March, so that February comes last
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The day of the week, 1 Sunday to 7 Saturday, of a date whose day may run past the end of its
+// month (31 February is 3 March), as the local-time conversion at midnight normalises it.
+// Calendar arithmetic gives the same day without that conversion's cost (mktime looks at the
+// time zone file on every call).
+int WeekdayOf(int year, int month, int day) {
+    int64_t sinceThursday = DaysSince1970(year, month, day) + 4;  // 1970-01-01 was a Thursday
+    return static_cast<int>((sinceThursday % 7 + 7) % 7) + 1;
 }
 
 }  // namespace
@@ -45,7 +59,7 @@ std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTim
     // folders, and its name changes only by the rename rules.
     std::optional<LocalDateTime> local = ToLocalDateTime(lastWriteTime);
     std::optional<std::string> folder;
-    if (local) folder = FolderFor(local->year, local->month, local->day);
+    if (local) folder = DateFolder(local->year, local->month, local->day);
     return PlanInto(folder.value_or(outputFolder_), sourcePath, execute,
                     KeywordSource::FromTime(lastWriteTime),
                     [](const std::string& stem) { return stem; });
@@ -56,7 +70,7 @@ std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifRea
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::sscanf(reader.DateTimeText().c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &year, &month, &day,
                 &hour, &minute, &second);
-    std::optional<std::string> folder = FolderFor(year, month, day);
+    std::optional<std::string> folder = DateFolder(year, month, day);
     if (!folder) return {};
     // The simple options exist only for photos dated by EXIF.
     auto withSimpleOptions = [&](const std::string& stem) {
@@ -86,28 +100,35 @@ std::string ArrangeJob::PlanInto(const std::string& folder, const std::string& s
         errorCode_ = kErrorAccessDenied;
         return {};
     }
-    int sequenceNumber = ++folderCounts_[folder];
-    SplitName name = SplitFileName(FileNameOf(sourcePath));
-    std::string stem = name.stem;
+    FolderPlans& plans = folderPlans_[folder];
+    int sequenceNumber = ++plans.fileCount;
+    SplitName sourceName = SplitFileName(FileNameOf(sourcePath));
+    std::string stem = sourceName.stem;
     if ((nameFlags_ & kApplyRenameRules) && !rules_.empty())
         stem = Chain().Apply(stem, sequenceNumber, keywordSource);
-    std::string target = folder + "/" + SafeFileName(finishStem(stem), name.extension);
+    std::string name = SafeFileName(finishStem(stem), sourceName.extension);
+    std::string target = folder + "/" + name;
     current_ = {sourcePath, target};
-    if (++targetCounts_[target] > 1) ++collisionCount_;
+    if (++plans.nameCounts[std::move(name)] > 1) ++collisionCount_;
     return target;
 }
 
 std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) const {
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    // The weekday is that of the converted date, so day 31 of February is a day of March.
-    std::optional<PointInTime> midnight = FromLocalDateTime(year, month, day, 0, 0, 0);
-    if (!midnight) return std::nullopt;
-    std::optional<LocalDateTime> converted = ToLocalDateTime(*midnight);
-    if (!converted) return std::nullopt;
     std::string weekdayText;
     if (nameFlags_ & kAddWeekday)
-        weekdayText = std::string("(") + WeekdayName(converted->weekday) + ")";
+        weekdayText = std::string("(") + WeekdayName(WeekdayOf(year, month, day)) + ")";
     return RuleFolder(folderRule_, outputFolder_, year, month, day, weekdayText);
+}
+
+std::optional<std::string> ArrangeJob::DateFolder(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) return FolderFor(year, month, day);
+    int64_t key = (int64_t{year} * 16 + month) * 32 + day;  // one key per date in range
+    auto known = dateFolders_.find(key);
+    if (known != dateFolders_.end()) return known->second;
+    std::optional<std::string> folder = FolderFor(year, month, day);
+    if (folder) dateFolders_.emplace(key, *folder);
+    return folder;
 }
 
 bool ArrangeJob::MoveCurrent() {
@@ -123,11 +144,17 @@ bool ArrangeJob::CopyCurrent() {
 }
 
 int ArrangeJob::TargetCount(const std::string& targetPath) const {
-    return CountOf(targetCounts_, targetPath);
+    size_t slash = targetPath.rfind('/');
+    if (slash == std::string::npos) return 0;
+    auto plans = folderPlans_.find(targetPath.substr(0, slash));
+    if (plans == folderPlans_.end()) return 0;
+    auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));
+    return count == plans->second.nameCounts.end() ? 0 : count->second;
 }
 
 int ArrangeJob::FolderCount(const std::string& folder) const {
-    return CountOf(folderCounts_, folder);
+    auto plans = folderPlans_.find(folder);
+    return plans == folderPlans_.end() ? 0 : plans->second.fileCount;
 }
 
 }  // namespace sorvane

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/KeywordSource.h"
@@ -66,6 +66,9 @@ private:
                          const KeywordSource& keywordSource,
                          const std::function<std::string(const std::string&)>& finishStem);
     const RenameRuleChain& Chain();
+    // FolderFor, remembered by date: the files of a run fall on few dates, and formatting the
+    // folder path is a good part of planning one.
+    std::optional<std::string> DateFolder(int year, int month, int day);
 
     std::string outputFolder_;
     PlanEntry current_;
@@ -74,9 +77,19 @@ private:
     int collisionCount_ = 0;
     uint32_t errorCode_ = 0;
     std::vector<RenameRule> rules_;
-    std::map<std::string, int> targetCounts_;
-    std::map<std::string, int> folderCounts_;
+    // The counts of targetCounts and folderCounts, kept per target folder: the number of files
+    // planned into it, and how often each name in it was planned. A name never holds "/", so a
+    // target path is exactly its folder, "/" and its name, and counting the names of each folder
+    // counts whole target paths as exact bytes, without storing every folder's path again for
+    // each of its files. Hashed: thousands of paths share a long prefix, which an ordered map
+    // would compare again at every level of its tree.
+    struct FolderPlans {
+        int fileCount = 0;
+        std::unordered_map<std::string, int> nameCounts;
+    };
+    std::unordered_map<std::string, FolderPlans> folderPlans_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
+    std::unordered_map<int64_t, std::string> dateFolders_;
 };
 
 }  // namespace sorvane

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 
 #include <cstdio>
-#include <regex>
+#include <string_view>
 
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
@@ -21,6 +21,7 @@ namespace {
 
 // The last year a shooting date may have; beyond it the date counts as implausible.
 constexpr int kLatestPlausibleYear = 3000;
+constexpr size_t kHeadBufferBytes = 16 * 1024;
 
 uint32_t NameFlagsFromStore(const SettingsStore& store) {
     uint32_t flags = 0;
@@ -35,27 +36,48 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
     return flags;
 }
 
+// Whether text is the date pattern "([0-9]{4}):([0-9]{2}):([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})"
+// matched as a whole. Checked place by place rather than by a regular expression: it runs for
+// every photo of a job.
+bool IsDateTimeShape(const std::string& text) {
+    static constexpr std::string_view kShape = "9999:99:99 99:99:99";  // 9 stands for a digit
+    if (text.size() != kShape.size()) return false;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        bool isDigit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '9' ? !isDigit : text[i] != kShape[i]) return false;
+    }
+    return true;
+}
+
+int NumberAt(const std::string& text, size_t position, size_t digits) {
+    int number = 0;
+    for (size_t i = position; i < position + digits; ++i) number = number * 10 + (text[i] - '0');
+    return number;
+}
+
 // Whether the EXIF shooting time is complete and plausible enough to date the photo by: the
 // whole text must be "YYYY:MM:DD hh:mm:ss", from 1997 on, and a real local time.
 bool HasUsableShootingTime(const ExifReader& reader) {
-    static const std::regex kDatePattern(
-        "([0-9]{4}):([0-9]{2}):([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})", std::regex::ECMAScript);
-    std::smatch match;
     std::string text = reader.DateTimeText();
-    if (!std::regex_match(text, match, kDatePattern)) return false;
-    int number[7];
-    for (int group = 1; group <= 6; ++group) number[group] = std::stoi(match[group].str());
-    int year = number[1], month = number[2], day = number[3];
+    if (!IsDateTimeShape(text)) return false;
+    int year = NumberAt(text, 0, 4), month = NumberAt(text, 5, 2), day = NumberAt(text, 8, 2);
+    int hour = NumberAt(text, 11, 2), minute = NumberAt(text, 14, 2), second = NumberAt(text, 17, 2);
     if (year < 1997 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-    return year <= kLatestPlausibleYear && number[4] <= 23 && number[5] <= 59 && number[6] <= 59;
+    return year <= kLatestPlausibleYear && hour <= 23 && minute <= 59 && second <= 59;
 }
 
-// Opens a file for reading without blocking on a named pipe.
-std::FILE* OpenForReading(const std::string& path) {
+// Opens a file for reading without blocking on a named pipe. The stream reads through buffer,
+// which holds the whole head of most photos, so that one read call usually brings it in.
+std::FILE* OpenForReading(const std::string& path, std::vector<char>& buffer) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     std::FILE* file = fdopen(fd, "rb");
-    if (!file) close(fd);
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    if (buffer.empty()) buffer.resize(kHeadBufferBytes);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     return file;
 }
 
@@ -86,6 +108,7 @@ JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
     if (!scan.IgnorePatternValid())
         reporter_.ShowMessage(InvalidIgnorePatternMessage(ReadSettingText(store, setting::kIgnoreDirectory)));
     scan.ScanFolder(inputFolder, files_);
+    files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its memory
     fileCount_ = files_.size();
     if (files_.empty()) {
         if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
@@ -117,7 +140,7 @@ std::string JobRunner::PlanWithoutTransfer(const std::string& sourcePath, bool e
     std::string target;
     bool planned = false;
     if (EndsInJpg(sourcePath)) {
-        std::FILE* file = OpenForReading(sourcePath);
+        std::FILE* file = OpenForReading(sourcePath, headBuffer_);
         if (!file) return {};  // an unreadable JPG is not dated in any other way
         ExifReader reader;
         bool readable = reader.ReadJpegSections(file);
@@ -140,12 +163,13 @@ std::string JobRunner::PlanWithoutTransfer(const std::string& sourcePath, bool e
 bool JobRunner::BuildPreview(std::vector<PlanEntry>& rows, int& collisionCount) {
     int fileCount = static_cast<int>(files_.size());
     int planned = 0;
+    rows.reserve(rows.size() + files_.size());  // no doubling: a large tree's rows are most of its memory
     for (const std::string& file : files_) {
         if (stopRequested_) return false;
         uint32_t error = 0;
         std::string target = PlanFile(file, false, error);
         if (error != 0) return false;
-        if (!target.empty()) rows.push_back({file, target});
+        if (!target.empty()) rows.push_back({file, std::move(target)});
         reporter_.ReportPlanned(fileCount, ++planned);
     }
     if (job_) collisionCount = job_->CollisionCount();

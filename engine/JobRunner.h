@@ -78,6 +78,7 @@ private:
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
+    std::vector<char> headBuffer_;  // the read buffer of the JPG being dated, kept between files
 };
 
 // The completion line of an executing run.

@@ -4,6 +4,8 @@
 
 #include "engine/ArrangeJob.h"
 #include "engine/FolderRules.h"
+#include "engine/WeekdayNames.h"
+#include "platform/LocalTime.h"
 
 namespace sorvane {
 namespace {
@@ -67,6 +69,28 @@ TEST(FolderFor, WeekdayComesFromTheDate) {
     EXPECT_EQ(FolderOf(5, weekday, 1900, 1, 1), "/data/Out/1900/01/01(월)");
     // Day 31 of February is printed as given; its weekday is that of 3 March 2017, a Friday.
     EXPECT_EQ(FolderOf(0, weekday, 2017, 2, 31), "/data/Out/2017-02-31(금)");
+}
+
+TEST(FolderFor, WeekdayAgreesWithTheLocalCalendarForEveryDay) {
+    ArrangeJob job("", 0, ArrangeJob::kAddWeekday);
+    int mismatches = 0;
+    for (int year = 1900; year <= 2100; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {  // days past the month's end included
+                std::optional<PointInTime> midnight = FromLocalDateTime(year, month, day, 0, 0, 0);
+                ASSERT_TRUE(midnight.has_value());
+                std::string expected = std::string("(") + WeekdayName(ToLocalDateTime(*midnight)->weekday) + ")";
+                std::string folder = job.FolderFor(year, month, day).value_or("");
+                if (folder.size() < expected.size() ||
+                    folder.compare(folder.size() - expected.size(), expected.size(), expected) != 0) {
+                    if (++mismatches <= 5) ADD_FAILURE() << folder << " should end in " << expected;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Far beyond what the calendar conversion is asked for, the weekday still comes.
+    EXPECT_EQ(FolderOf(0, ArrangeJob::kAddWeekday, 40000, 1, 1), "/data/Out/40000-01-01(토)");
 }
 
 TEST(FolderFor, RefusesDatesOutsideItsRange) {
