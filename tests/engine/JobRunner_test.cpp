@@ -315,6 +315,19 @@ TEST_F(JobRunnerTest, FoldersTypedWithAClosingSlashGiveTheSamePaths) {
     EXPECT_EQ(rows[0].targetPath, Out("2017-06-25/IMG_1.JPG"));
 }
 
+TEST_F(JobRunnerTest, StoppedPreviewPlansNoFurther) {
+    Jpeg("IMG_1.JPG", Photo("2017:06:25 10:30:00", "a"));
+    Jpeg("IMG_2.JPG", Photo("2017:06:25 10:30:00", "b"));
+    JobRunner runner(false, reporter_);
+    runner.LoadJob(JobRunner::MessageOwner::Other);
+    runner.RequestStop();  // the preview window closed
+    std::vector<PlanEntry> rows;
+    int collisions = 0;
+    EXPECT_FALSE(runner.BuildPreview(rows, collisions));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(reporter_.plannedReports.empty());
+}
+
 TEST_F(JobRunnerTest, PreviewResultLines) {
     EXPECT_EQ(PreviewResultLine(2, 5),
               "2개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
