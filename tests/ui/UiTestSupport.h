@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 
+#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +66,69 @@ public:
 
 private:
     MessageBoxHook previous_;
+};
+
+// Takes the place of the folder chooser for the object's life: records every request and
+// answers with the next of the queued paths ("" = cancelled, also once the queue is empty).
+class FolderChooserRecorder {
+public:
+    FolderChooserRecorder() {
+        previous_ = SetFolderChooserHook([this](const FolderRequest& request) {
+            requests.push_back(request);
+            if (answers.empty()) return std::string();
+            std::string answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~FolderChooserRecorder() { SetFolderChooserHook(std::move(previous_)); }
+    FolderChooserRecorder(const FolderChooserRecorder&) = delete;
+    FolderChooserRecorder& operator=(const FolderChooserRecorder&) = delete;
+
+    std::deque<std::string> answers;
+    std::vector<FolderRequest> requests;
+
+private:
+    FolderChooserHook previous_;
+};
+
+// Acts on the next modal dialog of class DialogClass from inside its modal loop, once it is
+// shown: arm it, then do what opens the dialog. Ran() tells whether the dialog came up.
+template <class DialogClass>
+class WhenModalOpens {
+public:
+    explicit WhenModalOpens(std::function<void(DialogClass&)> act, int timeoutMs = 20000)
+        : state_(std::make_shared<State>()) {
+        state_->act = std::move(act);
+        state_->timer = new QTimer();
+        state_->timer->setInterval(5);
+        state_->waited.start();
+        QObject::connect(state_->timer, &QTimer::timeout, [state = state_, timeoutMs] {
+            auto* dialog = qobject_cast<DialogClass*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->isVisible()) {
+                state->timer->stop();
+                state->ran = true;
+                state->act(*dialog);
+            } else if (state->waited.elapsed() > timeoutMs) {
+                state->timer->stop();
+            }
+        });
+        state_->timer->start();
+    }
+    ~WhenModalOpens() { delete state_->timer; }
+    WhenModalOpens(const WhenModalOpens&) = delete;
+    WhenModalOpens& operator=(const WhenModalOpens&) = delete;
+
+    bool Ran() const { return state_->ran; }
+
+private:
+    struct State {
+        std::function<void(DialogClass&)> act;
+        QTimer* timer = nullptr;
+        QElapsedTimer waited;
+        bool ran = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace sorvane::testing

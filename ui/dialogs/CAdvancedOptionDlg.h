@@ -1,0 +1,73 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "settings/ValueRow.h"
+#include "ui/framework/Dialog.h"
+
+namespace sorvane {
+
+class CMyListCtrl;
+
+// The rename rule editor: a rule is tested on a sample name before it may be added at the end
+// of the list; rules can be deleted and moved up or down. Every change goes to the store at
+// once, so however the dialog ends nothing is lost; the opener looks only at IDOK ("완료").
+class CAdvancedOptionDlg : public Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = 106;
+    static constexpr int IDC_SAMPLE_NAME = 1044;
+    static constexpr int IDC_FIND_PATTERN = 1042;
+    static constexpr int IDC_PICK_PATTERN = 1062;
+    static constexpr int IDC_REPLACEMENT = 1043;
+    static constexpr int IDC_PICK_KEYWORD = 1048;
+    static constexpr int IDC_TEST = 1074;
+    static constexpr int IDC_ADD = 1072;
+    static constexpr int IDC_UP = 1066;
+    static constexpr int IDC_DOWN = 1067;
+    static constexpr int IDC_DELETE = 1041;
+    static constexpr int IDC_DONE = 1036;
+    static constexpr int IDC_RULE_LIST = 1040;
+
+    static constexpr const char* kDefaultSampleName = "DSC_1234";
+    static constexpr const char* kSelectFirst = "삭제할 설정을 먼저 선택하세요!";
+    static constexpr const char* kConfirmDelete = "정말 삭제하시겠습니까?";
+    static constexpr const char* kConfirmCaption = "삭제확인";
+    // A longer pattern would make the rule's stored name unreadable, and a longer replacement
+    // is not stored at all: both are refused before they could be lost.
+    static constexpr const char* kPatternTooLong =
+        "찾을 문자열이 너무 깁니다. 250바이트 이내로 입력해 주세요!";
+    static constexpr const char* kReplacementTooLong =
+        "변경할 문자열이 너무 깁니다. 254바이트 이내로 입력해 주세요!";
+
+    explicit CAdvancedOptionDlg(QWidget* parent = nullptr);
+
+    // The 0-based row selected in the list, -1 when none.
+    int SelectedRow() const { return selectedRow_; }
+
+private:
+    static std::span<const EventEntry<CAdvancedOptionDlg>> EventMap();
+
+    void OnInitDialog();
+    void OnSelectionChanged();
+    void OnRuleTextChanged();
+    void OnSampleFocusLost();
+    void OnTest();
+    void OnAdd();
+    void OnDelete();
+    void OnUp();
+    void OnDown();
+    void OnPickKeyword();
+    void OnPickPattern();
+    void OnDone();
+
+    void RefillList();
+    void MoveSelectedRule(int offset);
+    std::vector<ValueRow> ShownRows() const;
+    CMyListCtrl& List() const;
+
+    int selectedRow_ = -1;
+};
+
+}  // namespace sorvane
