@@ -1,0 +1,488 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "engine/FolderRules.h"
+#include "settings/RuleList.h"
+#include "settings/SettingNames.h"
+#include "settings/SettingsStore.h"
+#include "ui/artwork/Artwork.h"
+#include "ui/artwork/ResourceIds.h"
+#include "ui/controls/CMyComboBox.h"
+#include "ui/controls/CMyEdit.h"
+#include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CAdvancedOptionDlg.h"
+#include "ui/dialogs/CInputFilterSetupDlg.h"
+#include "ui/dialogs/CPreviewDlg.h"
+#include "ui/dialogs/CProgressDlg.h"
+#include "ui/dialogs/CSorvaneDlg.h"
+
+using namespace sorvane;
+using sorvane::testing::FolderChooserRecorder;
+using sorvane::testing::MessageRecorder;
+using sorvane::testing::ScopedSettingsHome;
+using sorvane::testing::WhenModalOpens;
+using D = CSorvaneDlg;
+
+namespace {
+
+constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY, D::IDC_ADD_SHOOT_TIME, D::IDC_ADD_F_NUMBER,
+                               D::IDC_ADD_FOCAL_LENGTH, D::IDC_APPLY_ADVANCED};
+constexpr int kJobButtons[] = {D::IDC_COPY, D::IDC_MOVE, D::IDC_PREVIEW};
+constexpr int kSimpleNameOptions[] = {D::IDC_ADD_FOCAL_LENGTH, D::IDC_ADD_F_NUMBER, D::IDC_ADD_SHOOT_TIME};
+
+uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, 99); }
+std::string StoredText(const char* name) { return SettingsStore().ReadString(name, "<missing>"); }
+
+// The main dialog as start-up shows it, with every message recorded from its first one on.
+struct OpenMain {
+    OpenMain() {
+        dialog.Create();
+        QCoreApplication::processEvents();
+    }
+    void Press(int id) { dialog.Control<QAbstractButton>(id)->click(); }
+    bool Enabled(int id) const { return dialog.IsEnabled(id); }
+    bool Checked(int id) const { return dialog.IsChecked(id); }
+    std::string Field(int id) const { return dialog.Text(id); }
+    void PickRule(int index) {
+        auto* combo = dialog.Control<QComboBox>(D::IDC_FOLDER_RULE);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);  // what the opened list sends for the user's pick
+    }
+
+    MessageRecorder messages;
+    D dialog;
+};
+
+// A folder of the test's own, as bytes.
+struct Folders {
+    QTemporaryDir root;
+    std::string Make(const QString& name) const {
+        QDir(root.path()).mkpath(name);
+        return QFile::encodeName(QDir(root.path()).filePath(name)).toStdString();
+    }
+    // A file a job takes (JPG only is the default), dated by its last-write time.
+    void Photo(const QString& name) const {
+        QFile file(QDir(root.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no photo data");
+    }
+};
+
+}  // namespace
+
+class CSorvaneDlgTest : public QObject {
+    Q_OBJECT
+public slots:
+    // Takes the place of the desktop's browser.
+    void openUrl(const QUrl& url) { opened_ << url; }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<ScopedSettingsHome>();
+        D::browseStartFolder.clear();
+        opened_.clear();
+    }
+    void cleanup() { home_.reset(); }
+
+    void aFreshStoreShowsEmptyFoldersRuleZeroClearChecksAndTheFirstRunMessage() {
+        OpenMain main;
+        QCOMPARE(main.dialog.windowTitle(), QString("Sorvane - Lumetra !  ( Ver 1.13 - 2017.06.25 )"));
+        QCOMPARE(main.dialog.size(), QSize(558, 581));  // 319 x 387 dialog units
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), std::string());
+        QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string());
+        QCOMPARE(main.dialog.CurSel(D::IDC_FOLDER_RULE), 0);
+        for (int id : kCheckBoxes) {
+            QVERIFY2(!main.Checked(id), qPrintable(QString::number(id)));
+            QVERIFY2(main.Enabled(id), qPrintable(QString::number(id)));
+        }
+        for (int id : kJobButtons) QVERIFY2(!main.Enabled(id), qPrintable(QString::number(id)));
+
+        QCOMPARE(main.messages.requests.size(), size_t(1));
+        const MessageRequest& firstRun = main.messages.requests[0];
+        QCOMPARE(firstRun.caption, std::string("Sorvane by Tarnel"));
+        QVERIFY(firstRun.buttons == MessageButtons::Ok);
+        QCOMPARE(firstRun.owner, &main.dialog);
+        QCOMPARE(firstRun.text, std::string("반갑습니다. Sorvane를 처음 실행하셨습니다.\r\n"
+                                            "다음과 같은 순서로 사용하시면 됩니다.\r\n"
+                                            "\r\n"
+                                            "1. 사진이 들어있는 입력 폴더와, 사진 파일을 이동/복사할 출력 폴더를 선택\r\n"
+                                            "2. 옵션 조정 ( 이동/복사될 파일이 생성되는 규칙을 설정 )\r\n"
+                                            "3. 미리보기 ( 설정한 규칙이 어떻게 적용되는지를 미리 확인합니다 )\r\n"
+                                            "4. 이동/복사 ( 버튼을 누르는 즉시 이동/복사 작업이 시작됩니다 )\r\n"));
+        QCOMPARE(StoredText(setting::kVersion), std::string("1.1"));
+
+        OpenMain again;
+        QVERIFY(again.messages.requests.empty());
+    }
+
+    void anOtherStoredVersionBringsTheFirstRunMessageAgain() {
+        SettingsStore().WriteString(setting::kVersion, "1.0");
+        OpenMain main;
+        QCOMPARE(main.messages.requests.size(), size_t(1));
+        QCOMPARE(main.messages.requests[0].caption, std::string("Sorvane by Tarnel"));
+        QCOMPARE(StoredText(setting::kVersion), std::string("1.1"));
+    }
+
+    void aFilledStoreIsShownWithItsEnablingRules() {
+        Folders folders;
+        const std::string input = folders.Make("사진");
+        const std::string output = folders.Make("정리");
+        SettingsStore store;
+        store.WriteString(setting::kVersion, "1.1");
+        store.WriteString(setting::kInputDirectory, input);
+        store.WriteString(setting::kOutputDirectory, output);
+        store.WriteDword(setting::kFolderCreateOption, 19);
+        for (const char* name : {setting::kAddDToFilename, setting::kAddFToFilename, setting::kAddWeekday,
+                                 setting::kAddShootTime, setting::kDeleteEmptyDirectory, setting::kApplyAdvancedOption}) {
+            store.WriteDword(name, 1);
+        }
+        OpenMain main;
+        QVERIFY(main.messages.requests.empty());
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), input);
+        QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), output);
+        QCOMPARE(main.dialog.CurSel(D::IDC_FOLDER_RULE), 19);
+        for (int id : kCheckBoxes) QVERIFY2(main.Checked(id), qPrintable(QString::number(id)));
+        for (int id : kSimpleNameOptions) QVERIFY2(!main.Enabled(id), qPrintable(QString::number(id)));
+        QVERIFY(!main.Enabled(D::IDC_ADD_WEEKDAY));  // rule 19 makes no date folders
+        QVERIFY(main.Enabled(D::IDC_APPLY_ADVANCED));
+        QVERIFY(main.Enabled(D::IDC_DELETE_EMPTY));
+        for (int id : kJobButtons) QVERIFY2(main.Enabled(id), qPrintable(QString::number(id)));
+    }
+
+    void oneStoredFolderAloneLeavesTheJobButtonsOff() {
+        SettingsStore().WriteString(setting::kInputDirectory, "/somewhere");
+        OpenMain main;
+        for (int id : kJobButtons) QVERIFY(!main.Enabled(id));
+    }
+
+    void theFolderRuleListShowsTheTwentyRulesInTwoColumns() {
+        OpenMain main;
+        auto* rules = main.dialog.Control<CMyComboBox>(D::IDC_FOLDER_RULE);
+        QCOMPARE(rules->count(), 20);
+        for (int index = 0; index < 20; ++index) {
+            QCOMPARE(rules->itemData(index).toByteArray().toStdString(), std::string(folderRuleTexts[index]));
+        }
+        QCOMPARE(rules->columnWidth, 150);
+        QCOMPARE(rules->columnSeparator, '(');
+    }
+
+    void aStoredRuleOutsideTheListSelectsNothingAndStaysStored() {
+        SettingsStore().WriteDword(setting::kFolderCreateOption, 25);
+        OpenMain main;
+        QCOMPARE(main.dialog.CurSel(D::IDC_FOLDER_RULE), -1);
+        QVERIFY(main.Enabled(D::IDC_ADD_WEEKDAY));
+        QCOMPARE(StoredNumber(setting::kFolderCreateOption), 25u);
+    }
+
+    void pickingARuleStoresItAndRuleNineteenDisablesTheWeekday() {
+        OpenMain main;
+        main.Press(D::IDC_ADD_WEEKDAY);
+        main.PickRule(19);
+        QCOMPARE(StoredNumber(setting::kFolderCreateOption), 19u);
+        QVERIFY(!main.Enabled(D::IDC_ADD_WEEKDAY));
+        QVERIFY(main.Checked(D::IDC_ADD_WEEKDAY));
+        QCOMPARE(StoredNumber(setting::kAddWeekday), 1u);
+        main.PickRule(17);  // its folder names carry no weekday, but the option stays usable
+        QCOMPARE(StoredNumber(setting::kFolderCreateOption), 17u);
+        QVERIFY(main.Enabled(D::IDC_ADD_WEEKDAY));
+    }
+
+    void eachCheckBoxStoresItsNewState_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("empty folders") << D::IDC_DELETE_EMPTY << setting::kDeleteEmptyDirectory;
+        QTest::newRow("weekday") << D::IDC_ADD_WEEKDAY << setting::kAddWeekday;
+        QTest::newRow("shooting time") << D::IDC_ADD_SHOOT_TIME << setting::kAddShootTime;
+        QTest::newRow("f-number") << D::IDC_ADD_F_NUMBER << setting::kAddFToFilename;
+        QTest::newRow("focal length") << D::IDC_ADD_FOCAL_LENGTH << setting::kAddDToFilename;
+        QTest::newRow("rename rules") << D::IDC_APPLY_ADVANCED << setting::kApplyAdvancedOption;
+    }
+    void eachCheckBoxStoresItsNewState() {
+        QFETCH(int, id);
+        QFETCH(QString, setting);
+        const std::string name = setting.toStdString();
+        OpenMain main;
+        main.Press(id);
+        QCOMPARE(SettingsStore().ReadDword(name, 99), 1u);
+        main.Press(id);
+        QCOMPARE(SettingsStore().ReadDword(name, 99), 0u);
+    }
+
+    void theRuleCheckBoxSwitchesTheSimpleOptionsOffAndOnKeepingTheirMarks() {
+        OpenMain main;
+        main.Press(D::IDC_ADD_F_NUMBER);
+        main.Press(D::IDC_APPLY_ADVANCED);
+        for (int id : kSimpleNameOptions) QVERIFY(!main.Enabled(id));
+        QVERIFY(main.Enabled(D::IDC_ADD_WEEKDAY));
+        QVERIFY(main.Checked(D::IDC_ADD_F_NUMBER));
+        QCOMPARE(StoredNumber(setting::kAddFToFilename), 1u);
+        main.Press(D::IDC_APPLY_ADVANCED);
+        for (int id : kSimpleNameOptions) QVERIFY(main.Enabled(id));
+        QVERIFY(main.Checked(D::IDC_ADD_F_NUMBER));
+    }
+
+    void choosingTheInputFolderStoresAndShowsIt() {
+        Folders folders;
+        const std::string input = folders.Make("사진");
+        const std::string output = folders.Make("정리");
+        OpenMain main;
+        FolderChooserRecorder chooser;
+        chooser.answers = {input};
+        main.Press(D::IDC_OPEN_INPUT);
+        QCOMPARE(chooser.requests.size(), size_t(1));
+        QCOMPARE(chooser.requests[0].title, std::string("입력 디렉토리 선택"));
+        QCOMPARE(chooser.requests[0].owner, &main.dialog);
+        QCOMPARE(chooser.requests[0].startFolder, std::string());
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), input);
+        QCOMPARE(StoredText(setting::kInputDirectory), input);
+        for (int id : kJobButtons) QVERIFY(!main.Enabled(id));  // the output is still missing
+
+        // Next time it opens at the stored folder; cancelling changes nothing.
+        main.Press(D::IDC_OPEN_INPUT);
+        QCOMPARE(chooser.requests[1].startFolder, input);
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), input);
+
+        // The output chooser, with no output stored, opens where the input chooser did.
+        chooser.answers = {output};
+        main.Press(D::IDC_OPEN_OUTPUT);
+        QCOMPARE(chooser.requests[2].title, std::string("출력 디렉토리 선택"));
+        QCOMPARE(chooser.requests[2].startFolder, input);
+        QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), output);
+        QCOMPARE(StoredText(setting::kOutputDirectory), output);
+        for (int id : kJobButtons) QVERIFY(main.Enabled(id));
+        main.Press(D::IDC_OPEN_OUTPUT);
+        QCOMPARE(chooser.requests[3].startFolder, output);
+        QCOMPARE(StoredText(setting::kOutputDirectory), output);
+        for (int id : kJobButtons) QVERIFY(main.Enabled(id));
+    }
+
+    void theSameFolderAsTheOtherFieldIsRefusedAndTheChooserOpensAgain() {
+        SettingsStore().WriteString(setting::kOutputDirectory, "/photos/Out");
+        OpenMain main;
+        main.messages.requests.clear();
+        FolderChooserRecorder chooser;
+        chooser.answers = {"/photos/Out", "/photos/Out", ""};
+        main.Press(D::IDC_OPEN_INPUT);
+        QCOMPARE(chooser.requests.size(), size_t(3));
+        QCOMPARE(main.messages.Texts(), std::vector<std::string>(2, "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요"));
+        QCOMPARE(main.messages.requests[0].caption, std::string("Sorvane"));
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), std::string());
+        QCOMPARE(StoredText(setting::kInputDirectory), std::string("<missing>"));
+
+        // Other letter case or a trailing slash is another text.
+        for (const std::string& other : {std::string("/photos/out"), std::string("/photos/Out/")}) {
+            chooser.answers = {other};
+            main.Press(D::IDC_OPEN_INPUT);
+            QCOMPARE(StoredText(setting::kInputDirectory), other);
+        }
+
+        // The same refusal the other way round.
+        main.messages.requests.clear();
+        chooser.answers = {"/photos/Out/", "/photos/Two"};
+        main.Press(D::IDC_OPEN_OUTPUT);
+        QCOMPARE(main.messages.Texts(), std::vector<std::string>(1, "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요"));
+        QCOMPARE(StoredText(setting::kOutputDirectory), std::string("/photos/Two"));
+        QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string("/photos/Two"));
+    }
+
+    void theRootAndOverlongPathsAreRefusedWithoutAskingAgain_data() {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QString>("refusal");  // empty = taken
+        QTest::newRow("root") << QByteArray("/") << "최상위 디렉토리는 선택하실 수 없습니다!";
+        QTest::newRow("255 bytes") << "/" + QByteArray(254, 'p') << QString::fromUtf8(CMyEdit::kPathTooLong);
+        QTest::newRow("254 bytes") << "/" + QByteArray(253, 'p') << "";
+        QTest::newRow("a folder just below the root") << QByteArray("/tmp") << "";
+    }
+    void theRootAndOverlongPathsAreRefusedWithoutAskingAgain() {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QString, refusal);
+        SettingsStore().WriteString(setting::kInputDirectory, "/before");
+        OpenMain main;
+        main.messages.requests.clear();
+        FolderChooserRecorder chooser;
+        chooser.answers = {chosen.toStdString()};
+        main.Press(D::IDC_OPEN_INPUT);
+        QCOMPARE(chooser.requests.size(), size_t(1));
+        const std::string expected = refusal.isEmpty() ? chosen.toStdString() : "/before";
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), expected);
+        QCOMPARE(StoredText(setting::kInputDirectory), expected);
+        if (refusal.isEmpty()) {
+            QVERIFY(main.messages.requests.empty());
+        } else {
+            QCOMPARE(main.messages.Texts(), std::vector<std::string>({refusal.toStdString()}));
+        }
+    }
+
+    void aDroppedFolderIsTakenWithoutTheChoosersChecks() {
+        Folders folders;
+        const std::string output = folders.Make("정리");
+        SettingsStore().WriteString(setting::kOutputDirectory, output);
+        OpenMain main;
+        main.messages.requests.clear();
+        auto* field = main.dialog.Control<CMyEdit>(D::IDC_INPUT_FOLDER);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QFile::decodeName(output.c_str()))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        QVERIFY(main.messages.requests.empty());
+        QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), output);
+        QCOMPARE(StoredText(setting::kInputDirectory), output);
+        for (int id : kJobButtons) QVERIFY(main.Enabled(id));
+        QVERIFY(!main.dialog.acceptDrops());  // only the two fields take drops
+    }
+
+    void copyAndMoveRefuseAnInputThatIsNoLongerAFolderPreviewOpensRegardless_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("copy") << D::IDC_COPY << "입력폴더가 정상적인 폴더가 아닙니다!";
+        QTest::newRow("move") << D::IDC_MOVE << "입력디렉토리를 읽을 수 없습니다!";
+    }
+    void copyAndMoveRefuseAnInputThatIsNoLongerAFolderPreviewOpensRegardless() {
+        QFETCH(int, button);
+        QFETCH(QString, refusal);
+        Folders folders;
+        const std::string input = folders.Make("사진");
+        SettingsStore().WriteString(setting::kInputDirectory, input);
+        SettingsStore().WriteString(setting::kOutputDirectory, folders.Make("정리"));
+        OpenMain main;
+        main.messages.requests.clear();
+        QVERIFY(QDir(QFile::decodeName(input.c_str())).removeRecursively());
+
+        WhenModalOpens<CProgressDlg> job([](CProgressDlg& progress) { progress.EndDialog(IDCANCEL); }, 500);
+        main.Press(button);
+        QTest::qWait(100);
+        QVERIFY(!job.Ran());
+        QCOMPARE(main.messages.Texts(), std::vector<std::string>({refusal.toStdString()}));
+        QCOMPARE(main.messages.requests[0].caption, std::string("Sorvane"));
+
+        WhenModalOpens<CPreviewDlg> preview([](CPreviewDlg& window) { window.EndDialog(IDCANCEL); });
+        main.Press(D::IDC_PREVIEW);
+        QVERIFY(preview.Ran());
+    }
+
+    void copyAndMoveOpenTheirJobWindowInTheirMode_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("copy") << D::IDC_COPY << QString::fromUtf8(CProgressDlg::kCopyLabel);
+        QTest::newRow("move") << D::IDC_MOVE << QString::fromUtf8(CProgressDlg::kMoveLabel);
+    }
+    void copyAndMoveOpenTheirJobWindowInTheirMode() {
+        QFETCH(int, button);
+        QFETCH(QString, label);
+        Folders folders;
+        SettingsStore().WriteString(setting::kInputDirectory, folders.Make("사진"));
+        SettingsStore().WriteString(setting::kOutputDirectory, folders.Make("정리"));
+        folders.Photo("사진/DSC_0001.JPG");  // a job without files would close its window
+        OpenMain main;
+        QString shownLabel;
+        WhenModalOpens<CProgressDlg> job([&](CProgressDlg& progress) {
+            shownLabel = QString::fromStdString(progress.Text(CProgressDlg::IDC_TARGET_LABEL));
+            progress.EndDialog(IDCANCEL);
+        });
+        main.Press(button);
+        QVERIFY(job.Ran());
+        QCOMPARE(shownLabel, label);
+    }
+
+    void theAdvancedEditorEndedWithOkSwitchesStoredRulesOn_data() {
+        QTest::addColumn<bool>("withRule");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("switchedOn");
+        QTest::newRow("OK with a rule") << true << true << true;
+        QTest::newRow("OK without rules") << false << true << false;
+        QTest::newRow("closed with a rule") << true << false << false;
+    }
+    void theAdvancedEditorEndedWithOkSwitchesStoredRulesOn() {
+        QFETCH(bool, withRule);
+        QFETCH(bool, ok);
+        QFETCH(bool, switchedOn);
+        OpenMain main;
+        WhenModalOpens<CAdvancedOptionDlg> editor([&](CAdvancedOptionDlg& dialog) {
+            if (withRule) rule_list::Add("DSC_", "{date}_");
+            if (ok) {
+                dialog.Control<QPushButton>(CAdvancedOptionDlg::IDC_DONE)->click();
+            } else {
+                dialog.reject();
+            }
+        });
+        main.Press(D::IDC_ADVANCED);
+        QVERIFY(editor.Ran());
+        QCOMPARE(main.Checked(D::IDC_APPLY_ADVANCED), switchedOn);
+        QCOMPARE(StoredNumber(setting::kApplyAdvancedOption), switchedOn ? 1u : 99u);
+        for (int id : kSimpleNameOptions) QCOMPARE(main.Enabled(id), !switchedOn);
+
+        // Switched off by the user afterwards, it stays off until the editor ends with OK again.
+        if (switchedOn) {
+            main.Press(D::IDC_APPLY_ADVANCED);
+            QCOMPARE(StoredNumber(setting::kApplyAdvancedOption), 0u);
+            for (int id : kSimpleNameOptions) QVERIFY(main.Enabled(id));
+        }
+    }
+
+    void theBannerOpensTheMakersPageAndTheCreditTheAboutBox() {
+        OpenMain main;
+        QDesktopServices::setUrlHandler("https", this, "openUrl");
+        QTest::mouseClick(main.dialog.ControlWidget(D::IDC_BANNER), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(opened_, QList<QUrl>{QUrl(CAboutDlg::kWebPage)});
+
+        for (int id : {D::IDC_CREDIT_PICTURE, D::IDC_CREDIT_CAPTION}) {
+            WhenModalOpens<CAboutDlg> about([](CAboutDlg& box) { box.EndDialog(IDOK); });
+            QTest::mouseClick(main.dialog.ControlWidget(id), Qt::LeftButton, {}, QPoint(3, 3));
+            QVERIFY2(about.Ran(), qPrintable(QString::number(id)));
+        }
+        QCOMPARE(main.dialog.Control<QLabel>(D::IDC_CREDIT_CAPTION)->text(), QString::fromUtf8(D::kCreditCaption));
+        for (int id : {D::IDC_BANNER, D::IDC_CREDIT_PICTURE, D::IDC_CREDIT_CAPTION, D::IDC_OPEN_INPUT, D::IDC_OPEN_OUTPUT}) {
+            QCOMPARE(main.dialog.ControlWidget(id)->cursor().shape(), Qt::BitmapCursor);  // the drawn hand
+        }
+        QCOMPARE(main.dialog.ControlWidget(D::IDC_PREVIEW)->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void theFilterButtonOpensTheInputFilterDialog() {
+        OpenMain main;
+        WhenModalOpens<CInputFilterSetupDlg> filters([](CInputFilterSetupDlg& dialog) { dialog.reject(); });
+        main.Press(D::IDC_INPUT_FILTER);
+        QVERIFY(filters.Ran());
+    }
+
+    void theHeadingsAreBoldAndTheBackgroundShowsThroughTheTexts() {
+        OpenMain main;
+        for (int id : {D::IDC_HEADING_INPUT, D::IDC_HEADING_OUTPUT, D::IDC_HEADING_FOLDER_RULE, D::IDC_HEADING_NAMES}) {
+            QVERIFY(main.dialog.ControlWidget(id)->font().bold());
+        }
+        QVERIFY(!main.dialog.ControlWidget(D::IDC_ADD_WEEKDAY)->font().bold());
+        // Where no control stands, and inside a check box beside its text, the window shows
+        // the background bitmap, not a plain colour.
+        const QImage window = main.dialog.grab().toImage();
+        const QImage background = LoadBitmap(IDB_BACKGROUND).toImage();
+        const QPoint bare(545, 570);
+        QCOMPARE(window.pixel(bare), background.pixel(bare));
+        const QWidget* check = main.dialog.ControlWidget(D::IDC_DELETE_EMPTY);
+        const QPoint besideText = check->geometry().topRight() - QPoint(3, -1);
+        QCOMPARE(window.pixel(besideText), background.pixel(besideText));
+    }
+
+    void escEndsTheDialog() {
+        OpenMain main;
+        QTest::keyClick(&main.dialog, Qt::Key_Escape);
+        QCOMPARE(main.dialog.result(), int(IDCANCEL));
+        QVERIFY(!main.dialog.isVisible());
+    }
+
+private:
+    std::unique_ptr<ScopedSettingsHome> home_;
+    QList<QUrl> opened_;
+};
+
+QTEST_MAIN(CSorvaneDlgTest)
+#include "CSorvaneDlgTest.moc"
