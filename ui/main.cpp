@@ -1,17 +1,31 @@
 #include <QApplication>
 
+#include "platform/SingleInstanceLock.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/artwork/ResourceIds.h"
-#include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CSorvaneDlg.h"
 #include "ui/framework/DialogFont.h"
+#include "ui/framework/DialogResult.h"
 
-// Until the main window exists, the program shows its About box.
+namespace {
+// One copy per user login: a second start finds this lock taken.
+constexpr const char* kInstanceLockName = "LetdystChZxztgt";
+}  // namespace
+
+// The main dialog is the program's whole life: when it ends, the program ends. A second start
+// ends at once, before any window exists, without a word; the running copy stays as it is.
 int main(int argc, char* argv[]) {
+    const sorvane::SingleInstanceLock instanceLock(kInstanceLockName);
+    if (instanceLock.AnotherInstanceRuns()) {
+        return 0;
+    }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    QApplication::setApplicationName(QString::fromUtf8(sorvane::kApplicationName));
+    QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setWindowIcon(sorvane::LoadIcon(sorvane::IDR_MAINFRAME));
     QApplication::setFont(sorvane::DialogFont());
-    sorvane::CAboutDlg about;
-    about.DoModal();
+
+    sorvane::CSorvaneDlg mainDialog;
+    mainDialog.DoModal();
     return 0;
 }
