@@ -1,0 +1,275 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "JobFolders.h"
+#include "UiTestSupport.h"
+#include "engine/JobRunner.h"
+#include "ui/dialogs/CProgressDlg.h"
+
+using sorvane::CProgressDlg;
+using sorvane::IDCANCEL;
+using sorvane::JobRunner;
+using sorvane::testing::JobFolders;
+using sorvane::testing::MessageRecorder;
+using Tree = std::map<std::string, std::string>;
+
+namespace {
+
+constexpr int kRunTimeoutMs = 30000;
+constexpr const char* kDay = "2017-06-25/";
+
+// Runs the dialog modally, as its opener does; a fault cannot hang the suite.
+int RunModal(CProgressDlg& dialog) {
+    QTimer::singleShot(kRunTimeoutMs, &dialog, [&dialog] { dialog.EndDialog(-1); });
+    return dialog.DoModal();
+}
+
+QProgressBar& Bar(const CProgressDlg& dialog) { return *dialog.Control<QProgressBar>(CProgressDlg::IDC_PROGRESS); }
+
+bool Completed(const CProgressDlg& dialog) { return !dialog.Text(CProgressDlg::IDC_COMPLETION).empty(); }
+
+void Press(CProgressDlg& dialog, int id) { dialog.Control<QPushButton>(id)->click(); }
+
+Tree ThreeFiles(JobFolders& folders) {
+    const Tree input = {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"sub/c.txt", "charlie"}};
+    for (const auto& [name, content] : input) folders.AddFile(name, content);
+    return input;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// A folder in which nothing can be created for the object's life: a read-only tmpfs over it as
+// root, whom permission bits do not stop; permission bits for anyone else.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::string& path) : path_(path) {
+        std::filesystem::create_directories(path);
+        if (geteuid() == 0) {
+            mounted_ = mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
+            locked_ = mounted_;
+        } else {
+            locked_ = chmod(path.c_str(), 0555) == 0;
+        }
+    }
+    ~LockedFolder() {
+        if (mounted_) {
+            umount2(path_.c_str(), MNT_DETACH);
+        } else {
+            chmod(path_.c_str(), 0755);
+        }
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+
+    bool Locked() const { return locked_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+class CProgressDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowShowsItsTextsAndTheTargetLabelOfItsMode_data() {
+        QTest::addColumn<bool>("moveMode");
+        QTest::addColumn<QString>("targetLabel");
+        QTest::newRow("copy") << false << "복사 경로 : ";
+        QTest::newRow("move") << true << "이동 경로 : ";
+    }
+    void windowShowsItsTextsAndTheTargetLabelOfItsMode() {
+        QFETCH(bool, moveMode);
+        QFETCH(QString, targetLabel);
+        MessageRecorder messages;
+        JobFolders folders;
+        CProgressDlg dialog(moveMode);
+        dialog.Create();
+        QCOMPARE(dialog.windowTitle(), QString("작업 진행 상태"));
+        QCOMPARE(dialog.size(), QSize(637, 150));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(QString::fromStdString(dialog.Text(CProgressDlg::IDC_TARGET_LABEL)), targetLabel);
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("닫기(&C)"));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_SOURCE_PATH), std::string("..."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_TARGET_PATH), std::string("..."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
+        QCOMPARE(dialog.Control<QLabel>(CProgressDlg::IDC_COUNTER)->alignment() & Qt::AlignRight, Qt::AlignRight);
+        bool sourceLabel = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) sourceLabel |= label->text() == "원본 파일 : ";
+        QVERIFY(sourceLabel);
+        QCOMPARE(dialog.focusWidget(), dialog.ControlWidget(CProgressDlg::IDC_CLOSE));
+    }
+
+    void runCountsEachFileOnItsOwnTickThenCompletes_data() {
+        QTest::addColumn<bool>("moveMode");
+        QTest::newRow("copy") << false;
+        QTest::newRow("move") << true;
+    }
+    void runCountsEachFileOnItsOwnTickThenCompletes() {
+        QFETCH(bool, moveMode);
+        MessageRecorder messages;
+        JobFolders folders;
+        const Tree input = ThreeFiles(folders);
+        CProgressDlg dialog(moveMode);
+        // The counter and the bar's position at every change of the counter.
+        std::vector<std::string> steps;
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, [&] {
+            const std::string step = dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(Bar(dialog).value());
+            if (steps.empty() || steps.back() != step) steps.push_back(step);
+        });
+        watch.start();
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+
+        QCOMPARE(steps, (std::vector<std::string>{"@0", "1/3@1", "2/3@2", "3/3@3"}));
+        QCOMPARE(Bar(dialog).minimum(), 0);
+        QCOMPARE(Bar(dialog).maximum(), 3);
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string("모든 작업(총 3건)이 완료되었습니다."));
+        QVERIFY(messages.requests.empty());
+        // The last file's paths stay.
+        const std::string lastSource = dialog.Text(CProgressDlg::IDC_SOURCE_PATH);
+        QVERIFY(input.count(lastSource.substr(folders.In().size() + 1)) == 1);
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_TARGET_PATH), folders.Out(kDay + FileName(lastSource)));
+
+        const Tree arranged = {{"2017-06-25/a.txt", "alpha"}, {"2017-06-25/b.txt", "bravo"}, {"2017-06-25/c.txt", "charlie"}};
+        QCOMPARE(JobFolders::Tree(folders.Out()), arranged);
+        QCOMPARE(JobFolders::Tree(folders.In()), moveMode ? Tree() : input);
+
+        // Done, the window waits for the user; its close button just closes it.
+        QTest::qWait(100);
+        QVERIFY(dialog.isVisible());
+        Press(dialog, CProgressDlg::IDC_CLOSE);
+        QCOMPARE(dialog.result(), IDCANCEL);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void scanFindingNoFileClosesTheWindowWithItsMessage() {
+        MessageRecorder messages;
+        JobFolders folders;
+        CProgressDlg dialog(false);
+        QCOMPARE(RunModal(dialog), IDCANCEL);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFilesMessage});
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
+        QCOMPARE(messages.requests[0].caption, std::string("Sorvane"));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
+        QVERIFY(!std::filesystem::exists(folders.Out()));
+    }
+
+    void missingFoldersAreToldAndTheRunCompletesWithNothing() {
+        MessageRecorder messages;
+        sorvane::testing::ScopedSettingsHome emptySettings;
+        CProgressDlg dialog(false);
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string("모든 작업(총 0건)이 완료되었습니다."));
+        QVERIFY(dialog.isVisible());
+        // Empty, not a busy indicator.
+        QCOMPARE(Bar(dialog).value(), 0);
+        QVERIFY(Bar(dialog).maximum() > 0);
+    }
+
+    void refusedFolderCreationClosesTheWindowWithItsMessage() {
+        MessageRecorder messages;
+        JobFolders folders;
+        LockedFolder locked(folders.Root() + "/locked");
+        if (!locked.Locked()) {
+            QSKIP("cannot make folder creation fail here: no read-only tmpfs mount and no permission bits that bind");
+        }
+        sorvane::SettingsStore().WriteString(sorvane::setting::kOutputDirectory, folders.Root() + "/locked/out");
+        const Tree input = ThreeFiles(folders);
+        CProgressDlg dialog(true);
+        QCOMPARE(RunModal(dialog), IDCANCEL);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kRefusedMessage});
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
+        QCOMPARE(JobFolders::Tree(folders.In()), input);
+    }
+
+    void closingBetweenFilesEndsTheRunThere_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void closingBetweenFilesEndsTheRunThere() {
+        QFETCH(bool, escape);
+        MessageRecorder messages;
+        JobFolders folders;
+        ThreeFiles(folders);
+        CProgressDlg dialog(false);
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; }, kRunTimeoutMs));
+        QVERIFY(!dialog.Transferring());
+        if (escape) {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else {
+            Press(dialog, CProgressDlg::IDC_CLOSE);
+        }
+        QCOMPARE(dialog.result(), IDCANCEL);
+        QVERIFY(!dialog.isVisible());
+        QTest::qWait(800);  // longer than the two ticks that would have followed
+        QCOMPARE(JobFolders::Tree(folders.Out()).size(), size_t(1));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string("1/3"));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
+    }
+
+    void closingDuringACopyLetsThatCopyFinishBeforeTheWindowGoes() {
+        constexpr std::uintmax_t kBigFileBytes = std::uintmax_t{256} << 20;
+        MessageRecorder messages;
+        JobFolders folders;
+        folders.AddSparseFile("big.bin", kBigFileBytes);
+        ThreeFiles(folders);
+        CProgressDlg dialog(false);
+        dialog.Create();
+        // The window's thread goes on while the large file is copied: this wait sees the copy
+        // under way, before its target appears.
+        const std::string big = folders.In("big.bin");
+        const std::string bigTarget = folders.Out("2017-06-25/big.bin");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return dialog.Transferring() && dialog.Text(CProgressDlg::IDC_SOURCE_PATH) == big &&
+                       !std::filesystem::exists(bigTarget);
+            },
+            kRunTimeoutMs));
+
+        Press(dialog, CProgressDlg::IDC_CLOSE);
+        QCOMPARE(dialog.result(), 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.IsEnabled(CProgressDlg::IDC_CLOSE));
+        QVERIFY(QTest::qWaitFor([&] { return dialog.result() != 0; }, kRunTimeoutMs));
+        QCOMPARE(dialog.result(), IDCANCEL);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.Transferring());
+
+        // The large file arrived whole, with the files before it, and nothing after it.
+        const std::string counter = dialog.Text(CProgressDlg::IDC_COUNTER);
+        const int done = std::stoi(counter.substr(0, counter.find('/')));
+        QCOMPARE(counter.substr(counter.find('/')), std::string("/4"));
+        QTest::qWait(800);
+        const std::map<std::string, std::uintmax_t> output = JobFolders::Sizes(folders.Out());
+        QCOMPARE(int(output.size()), done);
+        QCOMPARE(output.at("2017-06-25/big.bin"), kBigFileBytes);
+        for (const auto& [name, size] : output) {
+            QVERIFY2(name == "2017-06-25/big.bin" || name == "2017-06-25/a.txt" || name == "2017-06-25/b.txt" ||
+                         name == "2017-06-25/c.txt",
+                     name.c_str());
+        }
+        QVERIFY(messages.requests.empty());
+    }
+};
+
+QTEST_MAIN(CProgressDlgTest)
+#include "CProgressDlgTest.moc"
