@@ -1,0 +1,206 @@
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "JobFolders.h"
+#include "UiTestSupport.h"
+#include "engine/JobRunner.h"
+#include "ui/controls/CMyListCtrl.h"
+#include "ui/dialogs/CPreviewDlg.h"
+
+using sorvane::CMyListCtrl;
+using sorvane::CPreviewDlg;
+using sorvane::IDCANCEL;
+using sorvane::IDOK;
+using sorvane::testing::JobFolders;
+using sorvane::testing::MessageRecorder;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+Q_DECLARE_METATYPE(Rows)
+
+namespace {
+
+constexpr int kPlanTimeoutMs = 60000;
+constexpr const char* kCollisionLine = "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!";
+constexpr const char* kAllClearLine =
+    "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 시작하세요. ";
+constexpr const char* kNothingFoundLine = "현재 설정 조건에서 검색된 파일이 하나도 없습니다";
+
+CMyListCtrl& List(const CPreviewDlg& dialog) { return *dialog.Control<CMyListCtrl>(CPreviewDlg::IDC_LIST); }
+QProgressBar& Bar(const CPreviewDlg& dialog) { return *dialog.Control<QProgressBar>(CPreviewDlg::IDC_PROGRESS); }
+
+bool Done(const CPreviewDlg& dialog) { return dialog.IsEnabled(CPreviewDlg::IDC_OK); }
+
+// The rows as listed, sorted: the scan's order is the file system's.
+Rows ListedRows(const CPreviewDlg& dialog) {
+    Rows rows;
+    for (int row = 0; row < List(dialog).ItemCount(); ++row) {
+        rows.emplace_back(List(dialog).ItemText(row, 0), List(dialog).ItemText(row, 1));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+class CPreviewDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowOpensEmptyWithItsColumnsAndBar() {
+        MessageRecorder messages;
+        JobFolders folders;
+        CPreviewDlg dialog;
+        dialog.Create();
+        QCOMPARE(dialog.windowTitle(), QString("미리보기"));
+        QCOMPARE(dialog.size(), QSize(728, 335));
+        QCOMPARE(List(dialog).columnCount(), 2);
+        QCOMPARE(List(dialog).horizontalHeaderItem(0)->text(), QString("원본파일경로"));
+        QCOMPARE(List(dialog).horizontalHeaderItem(1)->text(), QString("복사될 파일 경로"));
+        QCOMPARE(List(dialog).columnWidth(0), 352);
+        QCOMPARE(List(dialog).columnWidth(1), 352);
+        QCOMPARE(List(dialog).ItemCount(), 0);
+        QVERIFY(!dialog.IsEnabled(CPreviewDlg::IDC_OK));
+        QCOMPARE(dialog.Text(CPreviewDlg::IDC_OK), std::string("확인"));
+        QVERIFY(dialog.IsVisible(CPreviewDlg::IDC_PROGRESS));
+        QVERIFY(List(dialog).geometry().contains(Bar(dialog).geometry()));
+        QCOMPARE(dialog.Text(CPreviewDlg::IDC_RESULT), std::string());
+    }
+
+    void planShowsItsRowsAndResultLine_data() {
+        QTest::addColumn<Rows>("inputs");  // relative path, content
+        QTest::addColumn<Rows>("targets");  // relative input path, relative target path
+        QTest::addColumn<QString>("line");
+        QTest::newRow("collision") << Rows{{"one/x.txt", "1"}, {"two/x.txt", "2"}, {"y.txt", "3"}}
+                                   << Rows{{"one/x.txt", "2017-06-25/x.txt"}, {"two/x.txt", "2017-06-25/x.txt"},
+                                           {"y.txt", "2017-06-25/y.txt"}}
+                                   << kCollisionLine;
+        QTest::newRow("all clear") << Rows{{"a.txt", "1"}, {"b.txt", "2"}, {"sub/c.txt", "3"}}
+                                   << Rows{{"a.txt", "2017-06-25/a.txt"}, {"b.txt", "2017-06-25/b.txt"},
+                                           {"sub/c.txt", "2017-06-25/c.txt"}}
+                                   << kAllClearLine;
+        QTest::newRow("one file") << Rows{{"a.txt", "1"}} << Rows{{"a.txt", "2017-06-25/a.txt"}} << kAllClearLine;
+        QTest::newRow("nothing found") << Rows{} << Rows{} << kNothingFoundLine;
+    }
+    void planShowsItsRowsAndResultLine() {
+        QFETCH(Rows, inputs);
+        QFETCH(Rows, targets);
+        QFETCH(QString, line);
+        MessageRecorder messages;
+        JobFolders folders;
+        for (const auto& [name, content] : inputs) folders.AddFile(name, content);
+        CPreviewDlg dialog;
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
+
+        QCOMPARE(QString::fromStdString(dialog.Text(CPreviewDlg::IDC_RESULT)), line);
+        Rows expected;
+        for (const auto& [source, target] : targets) expected.emplace_back(folders.In(source), folders.Out(target));
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(ListedRows(dialog), expected);
+        QVERIFY(!dialog.IsVisible(CPreviewDlg::IDC_PROGRESS));
+        if (!inputs.empty()) {
+            QCOMPARE(Bar(dialog).maximum(), int(inputs.size()));
+            QCOMPARE(Bar(dialog).value(), int(inputs.size()));
+        }
+        QVERIFY(messages.requests.empty());
+        QVERIFY(!std::filesystem::exists(folders.Out()));
+        QVERIFY(!dialog.Planning());
+    }
+
+    void missingFoldersAreToldByThePreviewBeforeItsResult() {
+        MessageRecorder messages;
+        sorvane::testing::ScopedSettingsHome emptySettings;
+        CPreviewDlg dialog;
+        std::vector<bool> onWindowThread, resultShownWhileBoxUp;
+        // Like a real box, this one runs the window's events until it is answered.
+        sorvane::SetMessageBoxHook([&](const sorvane::MessageRequest& request) {
+            messages.requests.push_back(request);
+            onWindowThread.push_back(QThread::currentThread() == dialog.thread());
+            QTest::qWait(300);
+            resultShownWhileBoxUp.push_back(Done(dialog));
+            return IDOK;
+        });
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::JobRunner::kNoFoldersMessage});
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
+        QCOMPARE(onWindowThread, std::vector<bool>{true});
+        QCOMPARE(resultShownWhileBoxUp, std::vector<bool>{false});
+        QCOMPARE(dialog.Text(CPreviewDlg::IDC_RESULT), std::string(kNothingFoundLine));
+        QCOMPARE(List(dialog).ItemCount(), 0);
+    }
+
+    void closingInAnyWayGivesItsResult_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << "ok" << IDOK;
+        QTest::newRow("Esc") << "escape" << IDCANCEL;
+        QTest::newRow("close box") << "closebox" << IDCANCEL;
+    }
+    void closingInAnyWayGivesItsResult() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        MessageRecorder messages;
+        JobFolders folders;
+        folders.AddFile("a.txt", "1");
+        CPreviewDlg dialog;
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
+        if (how == "ok") {
+            dialog.Control<QPushButton>(CPreviewDlg::IDC_OK)->click();
+        } else if (how == "escape") {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else {
+            dialog.close();
+        }
+        QCOMPARE(dialog.result(), result);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // A tree large enough that planning is still under way when the window closes.
+    void closingWhilePlanningStopsTheWorkerAndLeavesThePlanUnshown_data() {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void closingWhilePlanningStopsTheWorkerAndLeavesThePlanUnshown() {
+        QFETCH(bool, destroy);
+        constexpr int kFolders = 200;
+        constexpr int kFilesPerFolder = 100;
+        MessageRecorder messages;
+        JobFolders folders;
+        for (int folder = 0; folder < kFolders; ++folder) {
+            const std::string path = folders.In("f" + std::to_string(folder));
+            std::filesystem::create_directories(path);
+            for (int file = 0; file < kFilesPerFolder; ++file) {
+                std::ofstream(path + "/" + std::to_string(file) + ".txt") << file;
+            }
+        }
+        auto dialog = std::make_unique<CPreviewDlg>();
+        dialog->Create();
+        QVERIFY(QTest::qWaitFor([&] { return Bar(*dialog).value() >= 1; }, kPlanTimeoutMs));
+        QVERIFY(dialog->Planning());
+        if (destroy) {
+            dialog.reset();
+            QCoreApplication::processEvents();
+            return;  // the sanitizer build tells when the worker touched the window after this
+        }
+        dialog->close();
+        QCOMPARE(dialog->result(), IDCANCEL);
+        QVERIFY(!dialog->Planning());
+        QTest::qWait(100);  // what the worker had posted arrives; the plan must not
+        QVERIFY(Bar(*dialog).value() < kFolders * kFilesPerFolder);
+        QCOMPARE(List(*dialog).ItemCount(), 0);
+        QCOMPARE(dialog->Text(CPreviewDlg::IDC_RESULT), std::string());
+        QVERIFY(!dialog->IsEnabled(CPreviewDlg::IDC_OK));
+        QVERIFY(messages.requests.empty());
+    }
+};
+
+QTEST_MAIN(CPreviewDlgTest)
+#include "CPreviewDlgTest.moc"
