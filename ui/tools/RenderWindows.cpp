@@ -4,21 +4,34 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "settings/RuleList.h"
+#include "settings/SettingNames.h"
+#include "settings/SettingsStore.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/artwork/ResourceIds.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/CAdvancedOptionDlg.h"
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CKeywordInsertDlg.h"
+#include "ui/dialogs/CPreviewDlg.h"
+#include "ui/dialogs/CProgressDlg.h"
+#include "ui/dialogs/CSorvaneDlg.h"
 #include "ui/framework/DialogFont.h"
+#include "ui/framework/MessageBox.h"
 
 namespace {
 
@@ -44,12 +57,122 @@ std::unique_ptr<Dialog> Plain() {
     return dialog;
 }
 
+// The settings of a user who has chosen folders and options and written three rules.
+void StoreSampleSettings(const std::string& inputFolder, const std::string& outputFolder) {
+    using namespace sorvane;
+    SettingsStore store;
+    store.WriteString(setting::kVersion, CSorvaneDlg::kCurrentVersion);
+    store.WriteString(setting::kInputDirectory, inputFolder);
+    store.WriteString(setting::kOutputDirectory, outputFolder);
+    store.WriteDword(setting::kFolderCreateOption, 0);
+    store.WriteDword(setting::kAddWeekday, 1);
+    store.WriteDword(setting::kAddShootTime, 1);
+    store.WriteDword(setting::kDeleteEmptyDirectory, 1);
+    store.WriteString(setting::kSampleFileName, "DSC_1234");
+    if (rule_list::Read(false).empty()) {
+        rule_list::Add("DSC", "{date}");
+        rule_list::Add("$", "({TIME})");
+        rule_list::Add("^", "여름_");
+    }
+}
+
+std::unique_ptr<Dialog> MainWindow() {
+    StoreSampleSettings("/home/user/사진/2017 여름 여행", "/home/user/사진/정리");
+    return Plain<sorvane::CSorvaneDlg>();
+}
+
+std::unique_ptr<Dialog> RuleEditor() {
+    using sorvane::CAdvancedOptionDlg;
+    StoreSampleSettings("/home/user/사진/2017 여름 여행", "/home/user/사진/정리");
+    auto editor = std::make_unique<CAdvancedOptionDlg>();
+    editor->Create();
+    editor->SetText(CAdvancedOptionDlg::IDC_FIND_PATTERN, "[a-z]+");
+    editor->SetText(CAdvancedOptionDlg::IDC_REPLACEMENT, "{maker1}");
+    editor->Control<sorvane::CMyListCtrl>(CAdvancedOptionDlg::IDC_RULE_LIST)->SetRowSelected(1, true);
+    return editor;
+}
+
+// A small tree of files without photo data, dated by their last-write times; two of them land
+// on the same target name.
+void MakeSampleTree(const QDir& root) {
+    struct SampleFile {
+        const char* path;
+        int day;
+        int hour;
+    };
+    const SampleFile files[] = {
+        {"DSC_0001.JPG", 24, 9},  {"DSC_0002.JPG", 24, 10},   {"DSC_0003.JPG", 25, 16},
+        {"DSC_0004.JPG", 25, 17}, {"바다/DSC_0101.JPG", 26, 8}, {"바다/DSC_0102.JPG", 26, 11},
+        {"산/DSC_0201.JPG", 27, 14}, {"산/DSC_0202.JPG", 27, 15},
+    };
+    for (const SampleFile& file : files) {
+        const QString path = root.filePath(QString::fromUtf8(file.path));
+        root.mkpath(QFileInfo(path).path());
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write("not a photo");
+            out.flush();  // a later write would date the file anew
+            out.setFileTime(QDateTime(QDate(2017, 6, file.day), QTime(file.hour, 0)), QFileDevice::FileModificationTime);
+        }
+    }
+}
+
+// The sample tree in folders with short names, so that the windows show the paths whole.
+QDir SampleTrees() {
+    static QTemporaryDir trees(QStringLiteral("/tmp/XXXXXX"));
+    static const bool made = [] {
+        const QDir root(trees.path());
+        root.mkpath(QStringLiteral("여름 여행"));
+        MakeSampleTree(QDir(root.filePath(QStringLiteral("여름 여행"))));
+        return true;
+    }();
+    (void)made;
+    return QDir(trees.path());
+}
+
+void StoreSampleJob() {
+    const QDir root = SampleTrees();
+    StoreSampleSettings(QFile::encodeName(root.filePath(QStringLiteral("여름 여행"))).toStdString(),
+                        QFile::encodeName(root.filePath(QStringLiteral("정리"))).toStdString());
+}
+
+void WaitUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+std::unique_ptr<Dialog> Preview() {
+    StoreSampleJob();
+    sorvane::SettingsStore().WriteDword(sorvane::setting::kApplyAdvancedOption, 1);
+    auto preview = std::make_unique<sorvane::CPreviewDlg>();
+    preview->Create();
+    WaitUntil([&] { return preview->IsEnabled(sorvane::CPreviewDlg::IDC_OK); });
+    sorvane::SettingsStore().WriteDword(sorvane::setting::kApplyAdvancedOption, 0);
+    return preview;
+}
+
+// A copy of the sample tree, shown when it is complete.
+std::unique_ptr<Dialog> Progress() {
+    StoreSampleJob();
+    auto progress = std::make_unique<sorvane::CProgressDlg>(false);
+    progress->Create();
+    WaitUntil([&] { return !progress->Text(sorvane::CProgressDlg::IDC_COMPLETION).empty(); });
+    return progress;
+}
+
 const std::vector<Window>& Windows() {
     static const std::vector<Window> windows = {
         {"keyword-picker.png", [] { return Picker(sorvane::CKeywordInsertDlg::kKeywordMode, 4); }},
         {"pattern-picker.png", [] { return Picker(sorvane::CKeywordInsertDlg::kPatternMode, 0); }},
         {"input-filter.png", Plain<sorvane::CInputFilterSetupDlg>},
         {"about.png", Plain<sorvane::CAboutDlg>},
+        {"main-window.png", MainWindow},
+        {"rule-editor.png", RuleEditor},
+        {"preview.png", Preview},
+        {"progress.png", Progress},
     };
     return windows;
 }
@@ -86,6 +209,8 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setFont(sorvane::DialogFont());
+    // A message would wait for a click that never comes.
+    sorvane::SetMessageBoxHook([](const sorvane::MessageRequest&) { return sorvane::IDOK; });
 
     const QDir output(QString::fromLocal8Bit(argv[1]));
     if (!output.mkpath(QStringLiteral("."))) {
