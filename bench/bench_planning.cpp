@@ -11,12 +11,9 @@
 //   - the baseline: open each listed file, read its first 64 KiB, close it;
 //   - planning: LoadJob (scan) + BuildPreview, as the preview window runs them;
 // and reports files per second. Peak memory is measured in a fresh process that only plans
-// (getrusage maxrss), so the tree building and the baseline do not count.
+// (its VmHWM), so the tree building and the baseline do not count.
 // --rules plans with one rename rule full of keywords instead of the simple name options.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +32,6 @@
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
-
-extern char** environ;
 
 namespace {
 
@@ -202,20 +197,25 @@ void ReadHeads(const std::vector<std::string>& files) {
     }
 }
 
+// This process's peak resident memory in KiB. VmHWM belongs to the memory the process has had
+// since it started its program, unlike getrusage's maxrss, which also counts the parent's memory
+// that a child spawned by vfork shares until it starts its program.
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
 // Plans once in a fresh process; its peak resident memory in MiB.
 double PlanningPeakMiB(const char* self) {
-    std::vector<std::string> words = {self, "--plan-once"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start the planning process");
-    int status = 0;
-    struct rusage usage = {};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("planning process failed");
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // maxrss is in KiB
+    std::string command = std::string("'") + self + "' --plan-once";
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child) throw std::runtime_error("cannot start the planning process");
+    long peakKiB = -1;
+    if (std::fscanf(child, "%ld", &peakKiB) != 1) peakKiB = -1;
+    if (pclose(child) != 0 || peakKiB < 0) throw std::runtime_error("planning process failed");
+    return static_cast<double>(peakKiB) / 1024.0;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -282,6 +282,7 @@ int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
     if (options.planOnce) {
         Plan();
+        std::printf("%ld\n", PeakResidentKiB());
         return 0;
     }
     try {
