@@ -5,6 +5,7 @@
 #include "engine/FileName.h"
 #include "engine/FolderRules.h"
 #include "engine/RenameRuleChain.h"
+#include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
 #include "platform/FileTransfer.h"
@@ -58,19 +59,17 @@ std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTim
     // gets a plan: the file goes into the output folder itself, as with the rule without date
     // folders, and its name changes only by the rename rules.
     std::optional<LocalDateTime> local = ToLocalDateTime(lastWriteTime);
-    std::optional<std::string> folder;
-    if (local) folder = DateFolder(local->year, local->month, local->day);
-    return PlanInto(folder.value_or(outputFolder_), sourcePath, execute,
+    const std::string* folder = local ? DateFolder(local->year, local->month, local->day) : nullptr;
+    return PlanInto(folder ? *folder : outputFolder_, sourcePath, execute,
                     KeywordSource::FromTime(lastWriteTime),
                     [](const std::string& stem) { return stem; });
 }
 
 std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
                                     bool execute) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::sscanf(reader.DateTimeText().c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &year, &month, &day,
-                &hour, &minute, &second);
-    std::optional<std::string> folder = DateFolder(year, month, day);
+    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
+    if (!time) return {};
+    const std::string* folder = DateFolder(time->year, time->month, time->day);
     if (!folder) return {};
     // The simple options exist only for photos dated by EXIF.
     auto withSimpleOptions = [&](const std::string& stem) {
@@ -83,9 +82,9 @@ std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifRea
         else if (focalLength)
             name += "(" + reader.FocalLengthText() + ")";
         if (nameFlags_ & kAddShootTime) {
-            char time[32];
-            std::snprintf(time, sizeof time, "(%02d시%02d분)", hour, minute);
-            name += time;
+            char clock[32];
+            std::snprintf(clock, sizeof clock, "(%02d시%02d분)", time->hour, time->minute);
+            name += clock;
         }
         return name;
     };
@@ -121,14 +120,16 @@ std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) c
     return RuleFolder(folderRule_, outputFolder_, year, month, day, weekdayText);
 }
 
-std::optional<std::string> ArrangeJob::DateFolder(int year, int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || day > 31) return FolderFor(year, month, day);
+const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) return nullptr;  // FolderFor refuses them
     int64_t key = (int64_t{year} * 16 + month) * 32 + day;  // one key per date in range
     auto known = dateFolders_.find(key);
-    if (known != dateFolders_.end()) return known->second;
-    std::optional<std::string> folder = FolderFor(year, month, day);
-    if (folder) dateFolders_.emplace(key, *folder);
-    return folder;
+    if (known == dateFolders_.end()) {
+        std::optional<std::string> folder = FolderFor(year, month, day);
+        if (!folder) return nullptr;
+        known = dateFolders_.emplace(key, std::move(*folder)).first;
+    }
+    return &known->second;
 }
 
 bool ArrangeJob::MoveCurrent() {

@@ -67,8 +67,8 @@ private:
                          const std::function<std::string(const std::string&)>& finishStem);
     const RenameRuleChain& Chain();
     // FolderFor, remembered by date: the files of a run fall on few dates, and formatting the
-    // folder path is a good part of planning one.
-    std::optional<std::string> DateFolder(int year, int month, int day);
+    // folder path is a good part of planning one. Nothing when FolderFor refuses the date.
+    const std::string* DateFolder(int year, int month, int day);
 
     std::string outputFolder_;
     PlanEntry current_;

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 
 #include <cstdio>
-#include <string_view>
 
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
 #include "engine/InputScan.h"
+#include "engine/ShootingTime.h"
 #include "metadata/ExifReader.h"
 #include "platform/FileStatus.h"
 #include "platform/FileTransfer.h"
@@ -19,8 +19,6 @@
 namespace sorvane {
 namespace {
 
-// The last year a shooting date may have; beyond it the date counts as implausible.
-constexpr int kLatestPlausibleYear = 3000;
 constexpr size_t kHeadBufferBytes = 16 * 1024;
 
 uint32_t NameFlagsFromStore(const SettingsStore& store) {
@@ -36,34 +34,10 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
     return flags;
 }
 
-// Whether text is the date pattern "([0-9]{4}):([0-9]{2}):([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})"
-// matched as a whole. Checked place by place rather than by a regular expression: it runs for
-// every photo of a job.
-bool IsDateTimeShape(const std::string& text) {
-    static constexpr std::string_view kShape = "9999:99:99 99:99:99";  // 9 stands for a digit
-    if (text.size() != kShape.size()) return false;
-    for (size_t i = 0; i < kShape.size(); ++i) {
-        bool isDigit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == '9' ? !isDigit : text[i] != kShape[i]) return false;
-    }
-    return true;
-}
-
-int NumberAt(const std::string& text, size_t position, size_t digits) {
-    int number = 0;
-    for (size_t i = position; i < position + digits; ++i) number = number * 10 + (text[i] - '0');
-    return number;
-}
-
-// Whether the EXIF shooting time is complete and plausible enough to date the photo by: the
-// whole text must be "YYYY:MM:DD hh:mm:ss", from 1997 on, and a real local time.
+// Whether the EXIF shooting time is complete and plausible enough to date the photo by.
 bool HasUsableShootingTime(const ExifReader& reader) {
-    std::string text = reader.DateTimeText();
-    if (!IsDateTimeShape(text)) return false;
-    int year = NumberAt(text, 0, 4), month = NumberAt(text, 5, 2), day = NumberAt(text, 8, 2);
-    int hour = NumberAt(text, 11, 2), minute = NumberAt(text, 14, 2), second = NumberAt(text, 17, 2);
-    if (year < 1997 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-    return year <= kLatestPlausibleYear && hour <= 23 && minute <= 59 && second <= 59;
+    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
+    return time && time->IsPlausible();
 }
 
 // Opens a file for reading without blocking on a named pipe. The stream reads through buffer,

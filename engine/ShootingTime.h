@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sorvane {
+
+// A photo's EXIF shooting time (DateTimeOriginal), read from its text "YYYY:MM:DD hh:mm:ss".
+struct ShootingTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    // Whether a photo may be dated by it: a year from 1997 to 3000, month 1 to 12, day 1 to 31
+    // (not checked against the month's length), and a time of day a clock can show.
+    bool IsPlausible() const;
+};
+
+// The six numbers of a text that is exactly "YYYY:MM:DD hh:mm:ss": digits and separators in
+// place and nothing before or after, as the pattern
+// "([0-9]{4}):([0-9]{2}):([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})" matched as a whole would
+// take it. Nothing for any other text.
+std::optional<ShootingTime> ParseShootingTime(const std::string& text);
+
+}  // namespace sorvane
