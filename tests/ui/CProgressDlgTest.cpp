@@ -107,6 +107,9 @@ private slots:
         for (const QLabel* label : dialog.findChildren<QLabel*>()) sourceLabel |= label->text() == "원본 파일 : ";
         QVERIFY(sourceLabel);
         QCOMPARE(dialog.focusWidget(), dialog.ControlWidget(CProgressDlg::IDC_CLOSE));
+        // A path's underscores and descenders stay inside its line.
+        const QWidget* sourcePath = dialog.ControlWidget(CProgressDlg::IDC_SOURCE_PATH);
+        QVERIFY(sourcePath->height() >= sourcePath->fontMetrics().height());
     }
 
     void runCountsEachFileOnItsOwnTickThenCompletes_data() {

@@ -166,6 +166,10 @@ void Place(const ControlSpec& spec, QWidget* widget) {
     } else if (spec.width == kAutoSize || spec.height == kAutoSize) {
         widget->adjustSize();
         widget->move(area.topLeft());
+    } else if (spec.kind == ControlKind::Label) {
+        // The units come from a font whose line is 12 pixels high; a taller substitute font
+        // would lose the bottom of its descenders and underscores (a file name's "_").
+        widget->setGeometry(area.x(), area.y(), area.width(), std::max(area.height(), widget->fontMetrics().height()));
     } else {
         widget->setGeometry(area);
     }
