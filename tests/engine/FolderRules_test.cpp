@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "engine/ArrangeJob.h"
@@ -71,7 +74,29 @@ TEST(FolderFor, WeekdayComesFromTheDate) {
     EXPECT_EQ(FolderOf(0, weekday, 2017, 2, 31), "/data/Out/2017-02-31(금)");
 }
 
-TEST(FolderFor, WeekdayAgreesWithTheLocalCalendarForEveryDay) {
+// Sets the time zone for the object's life.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* previous = std::getenv("TZ")) previous_ = previous;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (previous_) setenv("TZ", previous_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// The weekday is calendar arithmetic; it must agree with the local-time conversion's
+// normalisation of every date. Compared in UTC, whose calendar skips no day (where a zone
+// skipped one, such as Samoa's 30 December 2011, that day keeps its own weekday).
+TEST(FolderFor, WeekdayAgreesWithTheCalendarConversionForEveryDay) {
+    ScopedTimeZone utc("UTC0");
     ArrangeJob job("", 0, ArrangeJob::kAddWeekday);
     int mismatches = 0;
     for (int year = 1900; year <= 2100; ++year) {

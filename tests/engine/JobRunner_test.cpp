@@ -315,6 +315,16 @@ TEST_F(JobRunnerTest, FoldersTypedWithAClosingSlashGiveTheSamePaths) {
     EXPECT_EQ(rows[0].targetPath, Out("2017-06-25/IMG_1.JPG"));
 }
 
+TEST_F(JobRunnerTest, NamesThatAreNotUtf8AreMovedByteForByte) {
+    Set(setting::kSearchAllType, 1u);
+    const std::string name = "caf\xE9 \xFF.png";  // Latin-1 bytes, not UTF-8
+    FileAt(name, "bytes", LocalTime(2017, 6, 25));
+    JobRunner runner(true, reporter_);
+    EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
+    EXPECT_EQ(TreeOf(Out()), (Tree{{"2017-06-25/" + name, "bytes"}}));
+    EXPECT_TRUE(TreeOf(In()).empty());
+}
+
 TEST_F(JobRunnerTest, StoppedPreviewPlansNoFurther) {
     Jpeg("IMG_1.JPG", Photo("2017:06:25 10:30:00", "a"));
     Jpeg("IMG_2.JPG", Photo("2017:06:25 10:30:00", "b"));
