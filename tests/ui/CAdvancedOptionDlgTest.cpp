@@ -409,6 +409,18 @@ private slots:
         QVERIFY(messages.requests.empty());
     }
 
+    void enterInTheSampleFieldEndsTheDialogWithTheSampleStored() {
+        OpenEditor editor;
+        editor.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.dialog));
+        editor.dialog.SetFocus(D::IDC_SAMPLE_NAME);
+        QTRY_COMPARE(editor.Focused(), editor.Widget(D::IDC_SAMPLE_NAME));
+        editor.dialog.SetText(D::IDC_SAMPLE_NAME, "IMG_9");
+        QTest::keyClick(editor.Widget(D::IDC_SAMPLE_NAME), Qt::Key_Return);
+        QCOMPARE(editor.dialog.result(), int(IDOK));
+        QTRY_COMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"), std::string("IMG_9"));
+    }
+
     void doneAndEnterEndWithOkEscWithCancel_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("result");
