@@ -141,7 +141,7 @@ private slots:
         QTest::newRow("a file onto a file field") << QStringList{"photo.jpg"} << 1 << "";
         QTest::newRow("a field that takes nothing") << QStringList{"photos"} << 2 << "";
         QTest::newRow("a path the store cannot keep") << QStringList{QString(250, 'n')} << 0
-                                                      << "경로가 254바이트를 넘는 폴더나 파일은 Drop할 수 없습니다";
+                                                      << "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
     }
     void droppingOntoAFolderField() {
         QFETCH(QStringList, dropped);
