@@ -35,27 +35,40 @@ const std::array<std::regex, kKeywordCount>& KeywordPatterns() {
     return patterns;
 }
 
+// One clean-up replacement, with a cheap test of whether its pattern can match at all, so the
+// regular-expression engine runs only where it has something to do.
 struct CleanUpStep {
     std::regex pattern;
     std::string replacement;
+    bool (*mayMatch)(const std::string& text);
 };
+
+bool HasEmptyRoundBrackets(const std::string& text) { return text.find("()") != std::string::npos; }
+bool HasEmptySquareBrackets(const std::string& text) { return text.find("[]") != std::string::npos; }
+bool HasDoubleDash(const std::string& text) { return text.find("--") != std::string::npos; }
+bool HasDoubleUnderscore(const std::string& text) { return text.find("__") != std::string::npos; }
+bool HasDoubleSpace(const std::string& text) { return text.find("  ") != std::string::npos; }
+bool IsSeparator(char c) { return c == '-' || c == ' ' || c == '_'; }
+bool EndsInSeparator(const std::string& text) { return !text.empty() && IsSeparator(text.back()); }
+bool StartsWithSeparator(const std::string& text) { return !text.empty() && IsSeparator(text.front()); }
 
 const std::vector<CleanUpStep>& CleanUpSteps() {
     static const std::vector<CleanUpStep> steps = [] {
         std::vector<CleanUpStep> compiled;
-        auto add = [&compiled](const char* pattern, const char* replacement, int times) {
+        auto add = [&compiled](const char* pattern, const char* replacement, int times,
+                               bool (*mayMatch)(const std::string&)) {
             for (int pass = 0; pass < times; ++pass) {
-                compiled.push_back({std::regex(pattern), replacement});
+                compiled.push_back({std::regex(pattern), replacement, mayMatch});
             }
         };
-        add("\\(\\)", "", 1);
-        add("\\[\\]", "", 1);
+        add("\\(\\)", "", 1, HasEmptyRoundBrackets);
+        add("\\[\\]", "", 1, HasEmptySquareBrackets);
         // Each pass halves a run, so two passes bring up to four equal separators down to one.
-        add("--", "-", 2);
-        add("__", "_", 2);
-        add("  ", " ", 2);
-        add("[- _]$", "", 3);
-        add("^[- _]", "", 3);
+        add("--", "-", 2, HasDoubleDash);
+        add("__", "_", 2, HasDoubleUnderscore);
+        add("  ", " ", 2, HasDoubleSpace);
+        add("[- _]$", "", 3, EndsInSeparator);
+        add("^[- _]", "", 3, StartsWithSeparator);
         return compiled;
     }();
     return steps;
@@ -146,10 +159,23 @@ KeywordTexts TextsOf(const KeywordValues& values, int id) {
     };
 }
 
+// The keywords with their braces, to tell cheaply which steps have anything to replace.
+const std::array<std::string, kKeywordCount>& KeywordLiterals() {
+    static const std::array<std::string, kKeywordCount> literals = [] {
+        std::array<std::string, kKeywordCount> texts;
+        for (size_t step = 0; step < kKeywordCount; ++step)
+            texts[step] = "{" + std::string(kKeywords[step]) + "}";
+        return texts;
+    }();
+    return literals;
+}
+
 std::string Expanded(const std::string& text, const KeywordTexts& texts) {
     const auto& patterns = KeywordPatterns();
+    const auto& literals = KeywordLiterals();
     std::string result = text;
     for (size_t step = 0; step < kKeywordCount; ++step) {
+        if (result.find(literals[step]) == std::string::npos) continue;
         result = std::regex_replace(result, patterns[step], texts[step]);
     }
     return TidySeparators(result);
@@ -202,7 +228,7 @@ std::string ExpandKeywords(const std::string& text, int id, const KeywordSource&
 std::string TidySeparators(const std::string& text) {
     std::string result = text;
     for (const CleanUpStep& step : CleanUpSteps()) {
-        result = std::regex_replace(result, step.pattern, step.replacement);
+        if (step.mayMatch(result)) result = std::regex_replace(result, step.pattern, step.replacement);
     }
     return result;
 }
