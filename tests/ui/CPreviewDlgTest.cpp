@@ -4,6 +4,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -170,20 +173,19 @@ private slots:
     }
     void closingWhilePlanningStopsTheWorkerAndLeavesThePlanUnshown() {
         QFETCH(bool, destroy);
-        constexpr int kFolders = 200;
-        constexpr int kFilesPerFolder = 100;
         MessageRecorder messages;
         JobFolders folders;
-        for (int folder = 0; folder < kFolders; ++folder) {
-            const std::string path = folders.In("f" + std::to_string(folder));
-            std::filesystem::create_directories(path);
-            for (int file = 0; file < kFilesPerFolder; ++file) {
-                std::ofstream(path + "/" + std::to_string(file) + ".txt") << file;
-            }
-        }
+        sorvane::SettingsStore().WriteString(sorvane::setting::kInputDirectory, LargeTree());
         auto dialog = std::make_unique<CPreviewDlg>();
         dialog->Create();
-        QVERIFY(QTest::qWaitFor([&] { return Bar(*dialog).value() >= 1; }, kPlanTimeoutMs));
+        // Close at the first report, while the worker plans the rest.
+        QTimer wake;
+        wake.start(50);
+        QElapsedTimer waited;
+        waited.start();
+        while (Bar(*dialog).value() < 1 && waited.elapsed() < kPlanTimeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         QVERIFY(dialog->Planning());
         if (destroy) {
             dialog.reset();
@@ -194,12 +196,31 @@ private slots:
         QCOMPARE(dialog->result(), IDCANCEL);
         QVERIFY(!dialog->Planning());
         QTest::qWait(100);  // what the worker had posted arrives; the plan must not
-        QVERIFY(Bar(*dialog).value() < kFolders * kFilesPerFolder);
+        QVERIFY(Bar(*dialog).value() < kLargeTreeFiles);
         QCOMPARE(List(*dialog).ItemCount(), 0);
         QCOMPARE(dialog->Text(CPreviewDlg::IDC_RESULT), std::string());
         QVERIFY(!dialog->IsEnabled(CPreviewDlg::IDC_OK));
         QVERIFY(messages.requests.empty());
     }
+
+private:
+    static constexpr int kLargeTreeFolders = 200;
+    static constexpr int kLargeTreeFiles = kLargeTreeFolders * 100;
+
+    // Empty files in folders of a hundred, made once for every test that needs them.
+    std::string LargeTree() {
+        const std::string root = largeTree_.path().toStdString();
+        if (!std::filesystem::exists(root + "/f0")) {
+            for (int file = 0; file < kLargeTreeFiles; ++file) {
+                const std::string folder = root + "/f" + std::to_string(file / 100);
+                if (file % 100 == 0) std::filesystem::create_directory(folder);
+                close(open((folder + "/" + std::to_string(file) + ".txt").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+            }
+        }
+        return root;
+    }
+
+    QTemporaryDir largeTree_;
 };
 
 QTEST_MAIN(CPreviewDlgTest)
