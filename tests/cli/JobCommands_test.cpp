@@ -20,16 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliResult;
 using testing::RunCli;
-using Tree = std::map<std::string, std::string>;
-
-Tree TreeOf(const std::string& folder) {
-    Tree tree;
-    if (!fs::exists(folder)) return tree;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            tree[entry.path().lexically_relative(folder).string()] = testing::ReadFile(entry.path());
-    return tree;
-}
+using Tree = testing::FileTree;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -46,7 +37,7 @@ protected:
         Photo("a/IMG_1.JPG", "2017:06:25 10:30:00", "first");
         Photo("b/IMG_1.JPG", "2017:06:25 11:30:00", "second");
         Photo("b/IMG_2.JPG", "2017:06:26 09:00:00", "third");
-        input_ = TreeOf(In());
+        input_ = testing::ReadTree(In());
     }
 
     void Set(const char* name, uint32_t number) { SettingsStore().WriteDword(name, number); }
@@ -114,9 +105,9 @@ TEST_F(JobCommands, CopyArrangesTheTreeAndKeepsTheSources) {
     EXPECT_EQ(copy.exitCode, 0) << copy.err;
     EXPECT_EQ(copy.out, "모든 작업(총 3건)이 완료되었습니다.\n");
     EXPECT_EQ(copy.err, "");
-    EXPECT_EQ(TreeOf(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
                                    {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
-    EXPECT_EQ(TreeOf(In()), input_);
+    EXPECT_EQ(testing::ReadTree(In()), input_);
 }
 
 TEST_F(JobCommands, MoveLeavesOnlyTheCollidingFileBehind) {
@@ -125,9 +116,9 @@ TEST_F(JobCommands, MoveLeavesOnlyTheCollidingFileBehind) {
     CliResult move = RunCli({"move"});
     EXPECT_EQ(move.exitCode, 0) << move.err;
     EXPECT_EQ(move.out, "모든 작업(총 3건)이 완료되었습니다.\n");
-    EXPECT_EQ(TreeOf(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
                                    {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
-    EXPECT_EQ(TreeOf(In()), (Tree{{second + "/IMG_1.JPG", input_[second + "/IMG_1.JPG"]}}));
+    EXPECT_EQ(testing::ReadTree(In()), (Tree{{second + "/IMG_1.JPG", input_[second + "/IMG_1.JPG"]}}));
     EXPECT_FALSE(fs::exists(In(first)));  // emptied by the move, so removed
     EXPECT_TRUE(fs::exists(In(second)));
 }
@@ -143,7 +134,7 @@ TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
     CliResult noFolders = RunCli({"move"});
     EXPECT_EQ(noFolders.exitCode, 1);
     EXPECT_EQ(noFolders.err, "입력 또는 출력 디렉토리가 이상합니다\n");
-    EXPECT_EQ(TreeOf(In()), input_);
+    EXPECT_EQ(testing::ReadTree(In()), input_);
 
     EXPECT_EQ(RunCli({"copy", "now"}).exitCode, 2);
     EXPECT_EQ(RunCli({"preview", "now"}).exitCode, 2);
@@ -158,7 +149,7 @@ TEST_F(JobCommands, RefusedFolderCreationEndsTheRunWithOne) {
     EXPECT_EQ(move.exitCode, 1);
     EXPECT_EQ(move.err, "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 마세요!\n");
     EXPECT_EQ(move.out, "");
-    EXPECT_EQ(TreeOf(In()), input_);
+    EXPECT_EQ(testing::ReadTree(In()), input_);
 }
 
 }  // namespace

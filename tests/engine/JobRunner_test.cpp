@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::LocalTime;
 using testing::TestPhoto;
-using Tree = std::map<std::string, std::string>;  // relative path -> content
+using Tree = testing::FileTree;
 
 // Everything a job shows, in the order it shows it.
 class RecordingReporter : public JobReporter {
@@ -52,15 +52,6 @@ TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
     photo.dateTimeOriginal = dateTime;
     photo.pixels = pixels;
     return photo;
-}
-
-Tree TreeOf(const std::string& folder) {
-    Tree tree;
-    if (!fs::exists(folder)) return tree;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            tree[entry.path().lexically_relative(folder).string()] = testing::ReadFile(entry.path());
-    return tree;
 }
 
 std::vector<std::string> FoldersBelow(const std::string& folder) {
@@ -134,12 +125,12 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
     Set(setting::kSearchAllType, 1u);
     Set(setting::kAddWeekday, 1u);
     Set(setting::kAddShootTime, 1u);
-    Tree input = TreeOf(In());
+    Tree input = testing::ReadTree(In());
 
     JobRunner runner(false, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
 
-    EXPECT_EQ(TreeOf(Out()), (Tree{
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{
         {"2017-06-25(일)/IMG_0001(10시30분).JPG", input["2017/IMG_0001.JPG"]},
         {"2017-06-26(월)/IMG_0002(23시59분).jpg", input["2017/sub/IMG_0002.jpg"]},
         {"2016-01-02(토)/scan.png", "png bytes"},
@@ -147,7 +138,7 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
         {"2008-05-30(금)/Canon_40D(15시56분).jpg", input["corpus/Canon_40D.jpg"]},
         {"2008-03-15(토)/Nikon_D70(09시52분).jpg", input["corpus/Nikon_D70.jpg"]},
     }));
-    EXPECT_EQ(TreeOf(In()), input);
+    EXPECT_EQ(testing::ReadTree(In()), input);
     EXPECT_TRUE(fs::is_directory(In("empty")));
     EXPECT_EQ(reporter_.ranges, std::vector<int>{6});
     EXPECT_EQ(reporter_.counters, (std::vector<std::string>{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
@@ -167,7 +158,7 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
     Jpeg("b/IMG_1.JPG", Photo("2017:06:25 11:00:00", "from b"));
     Jpeg("c/IMG_2.JPG", Photo("2017:06:25 12:00:00", "from c"));
     Set(setting::kDeleteEmptyDirectory, 1u);
-    Tree input = TreeOf(In());
+    Tree input = testing::ReadTree(In());
 
     JobRunner runner(true, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
@@ -180,9 +171,9 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
 
     // The first in scan order got the name; the other stayed where it was, and so did its folder,
     // while the emptied folders are gone.
-    EXPECT_EQ(TreeOf(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input[first]},
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input[first]},
                                    {"2017-06-25/IMG_2.JPG", input["c/IMG_2.JPG"]}}));
-    EXPECT_EQ(TreeOf(In()), (Tree{{second, input[second]}}));
+    EXPECT_EQ(testing::ReadTree(In()), (Tree{{second, input[second]}}));
     EXPECT_EQ(FoldersBelow(In()), std::vector<std::string>{collidingFolders[1]});
 }
 
@@ -195,7 +186,7 @@ TEST_F(JobRunnerTest, CopyRunRemovesEmptyFoldersWhenAsked) {
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
     EXPECT_EQ(FoldersBelow(In()), (std::vector<std::string>{"hiddenonly", "photos"}));
     EXPECT_TRUE(fs::is_directory(In()));
-    EXPECT_EQ(TreeOf(Out()).size(), 1u);
+    EXPECT_EQ(testing::ReadTree(Out()).size(), 1u);
 }
 
 TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothing) {
@@ -239,8 +230,8 @@ TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     EXPECT_EQ(result, JobRunner::StepResult::Completed);
     EXPECT_EQ(reporter_.counters.back(), "10/10");
     EXPECT_EQ(reporter_.completions, std::vector<std::string>{"모든 작업(총 10건)이 완료되었습니다."});
-    EXPECT_EQ(TreeOf(Out()).size(), 9u);
-    EXPECT_EQ(TreeOf(Out()).count("2017-06-25/IMG_4.JPG"), 0u);
+    EXPECT_EQ(testing::ReadTree(Out()).size(), 9u);
+    EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/IMG_4.JPG"), 0u);
 }
 
 TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
@@ -249,7 +240,7 @@ TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
     Set(setting::kOutputDirectory, temp_ / "locked/out");
     for (const char* name : {"a.JPG", "b.JPG", "c.JPG"}) Jpeg(name, Photo("2017:06:25 10:30:00", name));
-    Tree input = TreeOf(In());
+    Tree input = testing::ReadTree(In());
     for (bool moveMode : {false, true}) {
         RecordingReporter reporter;
         JobRunner runner(moveMode, reporter);
@@ -262,7 +253,7 @@ TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
         EXPECT_TRUE(reporter.counters.empty());
         EXPECT_EQ(runner.Job()->ErrorCode(), 5u);
     }
-    EXPECT_EQ(TreeOf(In()), input);
+    EXPECT_EQ(testing::ReadTree(In()), input);
 }
 
 TEST_F(JobRunnerTest, TickIntervalSpreadsHalfASecondOverTheFiles) {
@@ -281,7 +272,7 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     Jpeg("b/IMG_1.JPG", Photo("2017:06:25 10:30:00", "b"));
     Jpeg("c/IMG_1.JPG", Photo("2017:06:25 10:30:00", "c"));
     Jpeg("d/IMG_9.JPG", Photo("2017:06:26 10:30:00", "d"));
-    Tree input = TreeOf(In());
+    Tree input = testing::ReadTree(In());
     int collisions = -1;
     std::vector<std::string> targets = PreviewTargets(&collisions);
     EXPECT_EQ(collisions, 2);
@@ -291,7 +282,7 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
                                                 "2017-06-25/IMG_1.JPG", "2017-06-26/IMG_9.JPG"}));
     EXPECT_EQ(reporter_.plannedReports, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {4, 3}, {4, 4}}));
     EXPECT_FALSE(testing::Exists(Out()));
-    EXPECT_EQ(TreeOf(In()), input);
+    EXPECT_EQ(testing::ReadTree(In()), input);
 
     RecordingReporter runReporter;
     JobRunner runner(false, runReporter);
@@ -321,8 +312,8 @@ TEST_F(JobRunnerTest, NamesThatAreNotUtf8AreMovedByteForByte) {
     FileAt(name, "bytes", LocalTime(2017, 6, 25));
     JobRunner runner(true, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(TreeOf(Out()), (Tree{{"2017-06-25/" + name, "bytes"}}));
-    EXPECT_TRUE(TreeOf(In()).empty());
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/" + name, "bytes"}}));
+    EXPECT_TRUE(testing::ReadTree(In()).empty());
 }
 
 TEST_F(JobRunnerTest, StoppedPreviewPlansNoFurther) {
@@ -405,7 +396,7 @@ TEST_F(JobRunnerTest, LastWriteTimeBefore1900PlansIntoTheOutputFolder) {
     EXPECT_EQ(targets, (std::vector<std::string>{"2017/06/25/new.png", "old.png"}));
     JobRunner runner(true, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(TreeOf(Out()), (Tree{{"2017/06/25/new.png", "new"}, {"old.png", "old"}}));
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017/06/25/new.png", "new"}, {"old.png", "old"}}));
 }
 
 TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {

@@ -1,5 +1,7 @@
 #include "tests/support/TempFolder.h"
 
+#include "platform/LocalTime.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -7,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -49,6 +52,15 @@ std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+FileTree ReadTree(const std::string& folder) {
+    FileTree tree;
+    if (!fs::exists(folder)) return tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            tree[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
+    return tree;
+}
+
 bool Exists(const std::string& path) {
     struct stat status;
     return lstat(path.c_str(), &status) == 0;
@@ -61,15 +73,9 @@ void SetLastWriteTime(const std::string& path, int64_t seconds) {
 }
 
 int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    struct tm local = {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&local));
+    std::optional<PointInTime> time = FromLocalDateTime(year, month, day, hour, minute, second);
+    if (!time) throw std::runtime_error("not a local time the platform can represent");
+    return *time;
 }
 
 ScopedConfigHome::ScopedConfigHome() {

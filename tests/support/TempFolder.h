@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ private:
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
+// Every file below a folder: its path relative to the folder, and its content. Empty when the
+// folder does not exist.
+using FileTree = std::map<std::string, std::string>;
+FileTree ReadTree(const std::string& folder);
 // Sets the last-write time of a file (seconds since 1970, UTC).
 void SetLastWriteTime(const std::string& path, int64_t seconds);
 // Seconds since 1970 of a local date and time.
