@@ -5,6 +5,8 @@
 namespace sorvane {
 namespace {
 
+using namespace std::string_literals;
+
 RegistryDocument DocumentWith(const std::string& keyPath, const RegistryValue& value) {
     RegistryDocument document;
     document.CreateKey(keyPath).values.push_back(value);
@@ -14,20 +16,20 @@ RegistryDocument DocumentWith(const std::string& keyPath, const RegistryValue& v
 TEST(RegistryDocumentTest, EveryKindOfValueSurvivesTheRoundTrip) {
     const std::string key = "Software\\TarnelTools\\Sorvane";
     const RegistryValue cases[] = {
-        {"INPUT_DIRECTORY", kRegSz, std::string("/home/me/사진\0", 18)},
-        {"EMPTY", kRegSz, std::string("\0", 1)},
-        {"QUOTES", kRegSz, std::string("a\"b\\c\0", 7)},
-        {"LINES", kRegSz, std::string("one\r\ntwo\ttab\0", 14)},
-        {"NOT_UTF8", kRegSz, std::string("\xff\xfe\x80name\0", 8)},
+        {"INPUT_DIRECTORY", kRegSz, "/home/me/사진\0"s},
+        {"EMPTY", kRegSz, "\0"s},
+        {"QUOTES", kRegSz, "a\"b\\c\0"s},
+        {"LINES", kRegSz, "one\r\ntwo\ttab\0"s},
+        {"NOT_UTF8", kRegSz, "\xff\xfe\x80name\0"s},
         {"NO_TERMINATOR", kRegSz, "abc"},
-        {"INNER_ZERO", kRegSz, std::string("a\0b\0", 4)},
-        {"NUMBER", kRegBinary, std::string("\x03\x00\x00\x00", 4)},
+        {"INNER_ZERO", kRegSz, "a\0b\0"s},
+        {"NUMBER", kRegBinary, "\x03\x00\x00\x00"s},
         {"LONG_BINARY", kRegBinary, std::string(8, '\x7f')},
-        {"DWORD", kRegDword, std::string("\x0a\x00\x00\x80", 4)},
-        {"EXPAND", kRegExpandSz, std::string("%HOME%\0", 7)},
+        {"DWORD", kRegDword, "\x0a\x00\x00\x80"s},
+        {"EXPAND", kRegExpandSz, "%HOME%\0"s},
         {"ODD_TYPE", 0x1b, "xy"},
-        {"0001[a-z]+\\d \"{x}\"", kRegSz, std::string("{date}_\0", 8)},
-        {"", kRegSz, std::string("default\0", 8)},
+        {"0001[a-z]+\\d \"{x}\"", kRegSz, "{date}_\0"s},
+        {"", kRegSz, "default\0"s},
     };
     for (const RegistryValue& value : cases) {
         RegistryDocument read = RegistryDocument::Parse(DocumentWith(key, value).Serialize());
@@ -43,9 +45,9 @@ TEST(RegistryDocumentTest, EveryKindOfValueSurvivesTheRoundTrip) {
 TEST(RegistryDocumentTest, WritesTheRegistryExportSyntax) {
     RegistryDocument document;
     RegistryKey& key = document.CreateKey("Software\\TarnelTools\\Sorvane");
-    key.values.push_back({"OUTPUT_DIRECTORY", kRegSz, std::string("/out\0", 5)});
-    key.values.push_back({"ADD_WEEKDAY", kRegBinary, std::string("\x01\0\0\0", 4)});
-    key.values.push_back({"OTHER", kRegDword, std::string("\x10\0\0\0", 4)});
+    key.values.push_back({"OUTPUT_DIRECTORY", kRegSz, "/out\0"s});
+    key.values.push_back({"ADD_WEEKDAY", kRegBinary, "\x01\0\0\0"s});
+    key.values.push_back({"OTHER", kRegDword, "\x10\0\0\0"s});
     EXPECT_EQ(document.Serialize(),
               "REGEDIT4\n\n"
               "[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane]\n"
@@ -73,7 +75,7 @@ TEST(RegistryDocumentTest, DamagedLinesAreSkippedAndTheRestIsRead) {
     const RegistryKey* key = document.FindKey("SOFTWARE\\a");
     ASSERT_NE(key, nullptr);
     ASSERT_NE(key->FindValue("GOOD"), nullptr);
-    EXPECT_EQ(key->FindValue("GOOD")->data, std::string("yes\0", 4));
+    EXPECT_EQ(key->FindValue("GOOD")->data, "yes\0"s);
     for (const char* name : {"BROKEN", "BAD_HEX", "BAD_DWORD", "ELSEWHERE", "AFTER_BROKEN_HEADER"})
         EXPECT_EQ(key->FindValue(name), nullptr) << name;
     ASSERT_NE(key->FindValue("CONTINUED"), nullptr);

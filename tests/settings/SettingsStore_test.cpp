@@ -11,6 +11,8 @@
 namespace sorvane {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::ScopedConfigHome;
 
 // Puts a value of any type and data straight into the file, as another tool might.
@@ -48,12 +50,12 @@ TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
 
 TEST(SettingsStoreTest, ValuesOfEveryKindReadAsTheRegistryWould) {
     ScopedConfigHome home;
-    StoreRaw("DWORD_BY_OTHER_TOOL", kRegDword, std::string("\x07\0\0\0", 4));
+    StoreRaw("DWORD_BY_OTHER_TOOL", kRegDword, "\x07\0\0\0"s);
     StoreRaw("EIGHT_BYTES", kRegBinary, std::string(8, '\x01'));
-    StoreRaw("TWO_BYTES", kRegBinary, std::string("\x01\x02", 2));
+    StoreRaw("TWO_BYTES", kRegBinary, "\x01\x02"s);
     StoreRaw("TEXT_AS_BINARY", kRegBinary, "abc");
-    StoreRaw("TEXT_AS_DWORD", kRegDword, std::string("\x01\0\0\0", 4));
-    StoreRaw("EXPANDABLE", kRegExpandSz, std::string("%HOME%/x\0", 9));
+    StoreRaw("TEXT_AS_DWORD", kRegDword, "\x01\0\0\0"s);
+    StoreRaw("EXPANDABLE", kRegExpandSz, "%HOME%/x\0"s);
     StoreRaw("TOO_LONG", kRegSz, std::string(255, 'a') + '\0');
 
     SettingsStore store;
@@ -106,9 +108,8 @@ TEST(SettingsStoreTest, AMissingKeyIsNotCreatedWithoutAsking) {
 TEST(SettingsStoreTest, ADamagedOrUnreadableFileReadsAsDefaults) {
     ScopedConfigHome home;
     std::string path = RegistryFile::DefaultPath();
-    testing::WriteFile(path, std::string("\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
-                                         "\"SEARCH_ALL_TYPE\"=hex:01,00\n\"VERSION\"=\"1.",
-                                         90));
+    testing::WriteFile(path, "\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
+                                         "\"SEARCH_ALL_TYPE\"=hex:01,00\n\"VERSION\"=\"1."s);
     SettingsStore store;
     EXPECT_EQ(store.ReadDword("SEARCH_ALL_TYPE", 0), 0u);
     EXPECT_EQ(store.ReadString("VERSION", ""), "");
