@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <regex>
 #include <vector>
 
@@ -35,43 +36,66 @@ const std::array<std::regex, kKeywordCount>& KeywordPatterns() {
     return patterns;
 }
 
-// One clean-up replacement, with a cheap test of whether its pattern can match at all, so the
-// regular-expression engine runs only where it has something to do.
+// The clean-up, step by step. Every pattern is a fixed text, or one separator ("-", " " or "_")
+// at the end or the start of the text, so each step is done as a plain replace-all of that
+// text: the very result a regular-expression replace-all of the pattern gives ("\\(\\)", "--",
+// "[- _]$", "^[- _]" ...), without the engine's cost.
+enum class Where { Anywhere, AtEnd, AtStart };
+
 struct CleanUpStep {
-    std::regex pattern;
-    std::string replacement;
-    bool (*mayMatch)(const std::string& text);
+    const char* text;  // for AtEnd and AtStart: the separators that may stand there
+    const char* replacement;
+    Where where;
 };
 
-bool HasEmptyRoundBrackets(const std::string& text) { return text.find("()") != std::string::npos; }
-bool HasEmptySquareBrackets(const std::string& text) { return text.find("[]") != std::string::npos; }
-bool HasDoubleDash(const std::string& text) { return text.find("--") != std::string::npos; }
-bool HasDoubleUnderscore(const std::string& text) { return text.find("__") != std::string::npos; }
-bool HasDoubleSpace(const std::string& text) { return text.find("  ") != std::string::npos; }
-bool IsSeparator(char c) { return c == '-' || c == ' ' || c == '_'; }
-bool EndsInSeparator(const std::string& text) { return !text.empty() && IsSeparator(text.back()); }
-bool StartsWithSeparator(const std::string& text) { return !text.empty() && IsSeparator(text.front()); }
+constexpr const char* kSeparators = "- _";
 
-const std::vector<CleanUpStep>& CleanUpSteps() {
-    static const std::vector<CleanUpStep> steps = [] {
-        std::vector<CleanUpStep> compiled;
-        auto add = [&compiled](const char* pattern, const char* replacement, int times,
-                               bool (*mayMatch)(const std::string&)) {
-            for (int pass = 0; pass < times; ++pass) {
-                compiled.push_back({std::regex(pattern), replacement, mayMatch});
-            }
-        };
-        add("\\(\\)", "", 1, HasEmptyRoundBrackets);
-        add("\\[\\]", "", 1, HasEmptySquareBrackets);
-        // Each pass halves a run, so two passes bring up to four equal separators down to one.
-        add("--", "-", 2, HasDoubleDash);
-        add("__", "_", 2, HasDoubleUnderscore);
-        add("  ", " ", 2, HasDoubleSpace);
-        add("[- _]$", "", 3, EndsInSeparator);
-        add("^[- _]", "", 3, StartsWithSeparator);
-        return compiled;
-    }();
-    return steps;
+constexpr CleanUpStep kCleanUpSteps[] = {
+    {"()", "", Where::Anywhere},
+    {"[]", "", Where::Anywhere},
+    // Each pass halves a run, so two passes bring up to four equal separators down to one.
+    {"--", "-", Where::Anywhere},
+    {"--", "-", Where::Anywhere},
+    {"__", "_", Where::Anywhere},
+    {"__", "_", Where::Anywhere},
+    {"  ", " ", Where::Anywhere},
+    {"  ", " ", Where::Anywhere},
+    {kSeparators, "", Where::AtEnd},
+    {kSeparators, "", Where::AtEnd},
+    {kSeparators, "", Where::AtEnd},
+    {kSeparators, "", Where::AtStart},
+    {kSeparators, "", Where::AtStart},
+    {kSeparators, "", Where::AtStart},
+};
+
+// Every non-overlapping occurrence of find, from left to right, replaced by with.
+std::string ReplaceAll(const std::string& text, std::string_view find, std::string_view with) {
+    size_t found = text.find(find);
+    if (found == std::string::npos) return text;
+    std::string result;
+    size_t copied = 0;
+    for (; found != std::string::npos; found = text.find(find, copied)) {
+        result.append(text, copied, found - copied).append(with);
+        copied = found + find.size();
+    }
+    return result.append(text, copied);
+}
+
+std::string ApplyCleanUpStep(const std::string& text, const CleanUpStep& step) {
+    std::string_view separators = step.text;
+    switch (step.where) {
+        case Where::Anywhere:
+            return ReplaceAll(text, step.text, step.replacement);
+        case Where::AtEnd:
+            if (!text.empty() && separators.find(text.back()) != std::string_view::npos)
+                return text.substr(0, text.size() - 1);
+            return text;
+        case Where::AtStart:
+            if (!text.empty() && separators.find(text.front()) != std::string_view::npos)
+                return text.substr(1);
+            return text;
+    }
+    return text;
 }
 
 template <typename... Numbers>
@@ -176,7 +200,12 @@ std::string Expanded(const std::string& text, const KeywordTexts& texts) {
     std::string result = text;
     for (size_t step = 0; step < kKeywordCount; ++step) {
         if (result.find(literals[step]) == std::string::npos) continue;
-        result = std::regex_replace(result, patterns[step], texts[step]);
+        // A value without "$" inserts itself as it is; one with "$" is read as the replacement
+        // string it is, so "$$" and "$&" keep their meaning.
+        if (texts[step].find('$') == std::string::npos)
+            result = ReplaceAll(result, literals[step], texts[step]);
+        else
+            result = std::regex_replace(result, patterns[step], texts[step]);
     }
     return TidySeparators(result);
 }
@@ -227,9 +256,7 @@ std::string ExpandKeywords(const std::string& text, int id, const KeywordSource&
 
 std::string TidySeparators(const std::string& text) {
     std::string result = text;
-    for (const CleanUpStep& step : CleanUpSteps()) {
-        if (step.mayMatch(result)) result = std::regex_replace(result, step.pattern, step.replacement);
-    }
+    for (const CleanUpStep& step : kCleanUpSteps) result = ApplyCleanUpStep(result, step);
     return result;
 }
 

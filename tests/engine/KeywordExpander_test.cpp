@@ -1,5 +1,7 @@
 #include "engine/KeywordExpander.h"
 
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -195,6 +197,43 @@ TEST(KeywordExpanderThreads, ConcurrentExpansionsAgree) {
     }
     for (std::thread& thread : threads) thread.join();
     for (const std::string& mismatch : mismatches) EXPECT_EQ(mismatch, "");
+}
+
+}  // namespace
+}  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// The clean-up as its fourteen regular-expression replacements, to hold the fast one against.
+std::string TidyByRegularExpressions(std::string text) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"\\(\\)", ""},  {"\\[\\]", ""},  {"--", "-"},     {"--", "-"},     {"__", "_"},
+        {"__", "_"},     {"  ", " "},     {"  ", " "},     {"[- _]$", ""},  {"[- _]$", ""},
+        {"[- _]$", ""},  {"^[- _]", ""},  {"^[- _]", ""},  {"^[- _]", ""},
+    };
+    static const std::vector<std::regex> compiled = [&] {
+        std::vector<std::regex> expressions;
+        for (const auto& step : steps) expressions.emplace_back(step.first);
+        return expressions;
+    }();
+    for (size_t i = 0; i < compiled.size(); ++i) text = std::regex_replace(text, compiled[i], steps[i].second);
+    return text;
+}
+
+TEST(KeywordExpanderTidy, GivesWhatTheRegularExpressionStepsGive) {
+    const char alphabet[] = {'-', '_', ' ', '(', ')', '[', ']', 'a', '\xea'};
+    uint32_t seed = 12345;
+    for (int sample = 0; sample < 5000; ++sample) {
+        std::string text;
+        seed = seed * 1103515245 + 12345;
+        int length = static_cast<int>(seed >> 16) % 12;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245 + 12345;
+            text += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        ASSERT_EQ(TidySeparators(text), TidyByRegularExpressions(text)) << '"' << text << '"';
+    }
 }
 
 }  // namespace
