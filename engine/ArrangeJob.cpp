@@ -12,29 +12,6 @@
 #include "platform/FolderOps.h"
 
 namespace sorvane {
-namespace {
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, for any year. Linear in
-// the day, so a day past the end of its month counts on into the next month.
-int64_t DaysSince1970(int64_t year, int month, int day) {
-    year -= month <= 2;  // the computing year starts in March, so that February comes last
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-// The day of the week, 1 Sunday to 7 Saturday, of a date whose day may run past the end of its
-// month (31 February is 3 March), as the local-time conversion at midnight normalises it.
-// Calendar arithmetic gives the same day without that conversion's cost (mktime looks at the
-// time zone file on every call).
-int WeekdayOf(int year, int month, int day) {
-    int64_t sinceThursday = DaysSince1970(year, month, day) + 4;  // 1970-01-01 was a Thursday
-    return static_cast<int>((sinceThursday % 7 + 7) % 7) + 1;
-}
-
-}  // namespace
 
 ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags)
     : outputFolder_(std::move(outputFolder)), folderRule_(folderRule), nameFlags_(nameFlags) {}
@@ -116,7 +93,7 @@ std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) c
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     std::string weekdayText;
     if (nameFlags_ & kAddWeekday)
-        weekdayText = std::string("(") + WeekdayName(WeekdayOf(year, month, day)) + ")";
+        weekdayText = std::string("(") + WeekdayName(WeekdayNumber(year, month, day)) + ")";
     return RuleFolder(folderRule_, outputFolder_, year, month, day, weekdayText);
 }
 

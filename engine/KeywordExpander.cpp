@@ -22,8 +22,6 @@ constexpr const char* kKeywords[] = {
 };
 constexpr size_t kKeywordCount = std::size(kKeywords);
 
-using KeywordTexts = std::array<std::string, kKeywordCount>;
-
 // Compiled once for the process; const use of a std::regex is safe from any thread.
 const std::array<std::regex, kKeywordCount>& KeywordPatterns() {
     static const std::array<std::regex, kKeywordCount> patterns = [] {
@@ -113,17 +111,6 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// The weekday of a date-time read as local time; the platform normalises out-of-range fields
-// (31 February counts as 3 March) just as it does for the folder names.
-std::string WeekdayOf(const KeywordValues& values) {
-    const auto time = FromLocalDateTime(values.year, values.month, values.day, values.hour,
-                                        values.minute, values.second);
-    if (!time) return {};
-    const auto local = ToLocalDateTime(*time);
-    if (!local) return {};
-    return WeekdayName(local->weekday);
-}
-
 KeywordValues PhotoValues(const ExifReader& reader) {
     KeywordValues values;
     values.maker = Trimmed(reader.MakerWord(0));
@@ -140,7 +127,9 @@ KeywordValues PhotoValues(const ExifReader& reader) {
     const int fieldsRead =
         std::sscanf(dateTime.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &values.year, &values.month,
                     &values.day, &values.hour, &values.minute, &values.second);
-    if (fieldsRead == 6) values.weekday = WeekdayOf(values);
+    // The day of the week of the shooting date; a day past the month's end counts on into the
+    // next month, as the folder names count it.
+    if (fieldsRead == 6) values.weekday = WeekdayName(WeekdayNumber(values.year, values.month, values.day));
     return values;
 }
 
@@ -157,30 +146,31 @@ KeywordValues TimeValues(PointInTime time) {
     return values;
 }
 
-KeywordTexts TextsOf(const KeywordValues& values, int id) {
-    const KeywordValues& v = values;
-    return {
-        Formatted("%04d-%02d-%02d", v.year, v.month, v.day),
-        Formatted("%04d%02d%02d", v.year, v.month, v.day),
-        Formatted("%02d%02d", v.hour, v.minute),
-        Formatted("%02d시%02d분", v.hour, v.minute),
-        Formatted("%02d%02d%02d", v.hour, v.minute, v.second),
-        Formatted("%02d시%02d분%02d초", v.hour, v.minute, v.second),
-        Formatted("%04d", v.year),
-        Formatted("%02d", v.month),
-        Formatted("%02d", v.day),
-        v.maker,
-        v.maker1,
-        v.maker2,
-        v.model,
-        v.model1,
-        v.model2,
-        v.fNumber,
-        v.focalLength,
-        v.iso,
-        v.weekday,
-        Formatted("%04d", id),
-    };
+// The text a keyword step inserts for these values; the steps are those of kKeywords, in order.
+static_assert(kKeywordCount == 20);
+std::string KeywordText(size_t step, const KeywordValues& v, int id) {
+    switch (step) {
+        case 0: return Formatted("%04d-%02d-%02d", v.year, v.month, v.day);
+        case 1: return Formatted("%04d%02d%02d", v.year, v.month, v.day);
+        case 2: return Formatted("%02d%02d", v.hour, v.minute);
+        case 3: return Formatted("%02d시%02d분", v.hour, v.minute);
+        case 4: return Formatted("%02d%02d%02d", v.hour, v.minute, v.second);
+        case 5: return Formatted("%02d시%02d분%02d초", v.hour, v.minute, v.second);
+        case 6: return Formatted("%04d", v.year);
+        case 7: return Formatted("%02d", v.month);
+        case 8: return Formatted("%02d", v.day);
+        case 9: return v.maker;
+        case 10: return v.maker1;
+        case 11: return v.maker2;
+        case 12: return v.model;
+        case 13: return v.model1;
+        case 14: return v.model2;
+        case 15: return v.fNumber;
+        case 16: return v.focalLength;
+        case 17: return v.iso;
+        case 18: return v.weekday;
+        default: return Formatted("%04d", id);
+    }
 }
 
 // The keywords with their braces, to tell cheaply which steps have anything to replace.
@@ -194,7 +184,7 @@ const std::array<std::string, kKeywordCount>& KeywordLiterals() {
     return literals;
 }
 
-std::string Expanded(const std::string& text, const KeywordTexts& texts) {
+std::string Expanded(const std::string& text, const KeywordValues& values, int id) {
     const auto& patterns = KeywordPatterns();
     const auto& literals = KeywordLiterals();
     std::string result = text;
@@ -202,10 +192,11 @@ std::string Expanded(const std::string& text, const KeywordTexts& texts) {
         if (result.find(literals[step]) == std::string::npos) continue;
         // A value without "$" inserts itself as it is; one with "$" is read as the replacement
         // string it is, so "$$" and "$&" keep their meaning.
-        if (texts[step].find('$') == std::string::npos)
-            result = ReplaceAll(result, literals[step], texts[step]);
+        std::string value = KeywordText(step, values, id);
+        if (value.find('$') == std::string::npos)
+            result = ReplaceAll(result, literals[step], value);
         else
-            result = std::regex_replace(result, patterns[step], texts[step]);
+            result = std::regex_replace(result, patterns[step], value);
     }
     return TidySeparators(result);
 }
@@ -240,13 +231,13 @@ const KeywordValues& SamplePhotoValues() {
 std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReader* reader) {
     if (!HasKeywordBrace(text)) return text;
     // The sample values show the first file of a folder, whatever id the caller passes.
-    if (!reader) return Expanded(text, TextsOf(SamplePhotoValues(), 1));
-    return Expanded(text, TextsOf(PhotoValues(*reader), id));
+    if (!reader) return Expanded(text, SamplePhotoValues(), 1);
+    return Expanded(text, PhotoValues(*reader), id);
 }
 
 std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time) {
     if (!HasKeywordBrace(text)) return text;
-    return Expanded(text, TextsOf(TimeValues(time), id));
+    return Expanded(text, TimeValues(time), id);
 }
 
 std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source) {

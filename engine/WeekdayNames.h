@@ -9,4 +9,10 @@ extern const char* const weekdayNames[8];
 // the platform could not convert simply shows no weekday.
 const char* WeekdayName(int dayNumber);
 
+// The day number, 1 Sunday to 7 Saturday, of a date of the Gregorian calendar. A day past the
+// end of its month counts on into the next month (31 February is 3 March), as the local-time
+// conversion normalises it; calendar arithmetic gives that day without the conversion's cost
+// (mktime looks at the time zone file on every call).
+int WeekdayNumber(int year, int month, int day);
+
 }  // namespace sorvane
