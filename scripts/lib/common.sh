@@ -31,9 +31,14 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build BUILD_DIR [cmake options...]
-configure_and_build() {
+# configure BUILD_DIR [cmake options...]
+configure() {
   local build_dir=$1; shift
   cmake -S "$SORVANE_ROOT" -B "$build_dir" "$@" >/dev/null
-  cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# configure_and_build BUILD_DIR [cmake options...]: configures and builds every target.
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" --parallel "$(nproc)"
 }
