@@ -27,7 +27,7 @@ namespace {
 constexpr int kButtonIconSize = 16;
 constexpr int kStaticIconSize = 32;
 
-bool Has(const ControlSpec& spec, unsigned style) { return (spec.style & style) != 0; }
+bool Has(const ControlSpec& entry, unsigned style) { return (entry.style & style) != 0; }
 
 template <class Standard>
 Standard* Make(QWidget* parent, ControlBinding::Factory bound) {
@@ -40,39 +40,39 @@ Standard* Make(QWidget* parent, ControlBinding::Factory bound) {
     return typed;
 }
 
-QWidget* MakeButton(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
+QWidget* MakeButton(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* button = Make<QPushButton>(parent, bound);
     // Enter is the dialog's business: it presses the focused button or sends IDOK.
     button->setAutoDefault(false);
-    button->setDefault(spec.kind == ControlKind::DefPushButton);
-    if (spec.kind == ControlKind::ImageButton) {
-        button->setIcon(LoadIcon(spec.resource));
+    button->setDefault(entry.kind == ControlKind::DefPushButton);
+    if (entry.kind == ControlKind::ImageButton) {
+        button->setIcon(LoadIcon(entry.resource));
         button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     }
     return button;
 }
 
-QWidget* MakeLabel(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
+QWidget* MakeLabel(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* label = Make<QLabel>(parent, bound);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment((Has(spec, Style::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    label->setAlignment((Has(entry, Style::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     return label;
 }
 
-QWidget* MakePicture(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
+QWidget* MakePicture(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* picture = Make<QLabel>(parent, bound);
-    if (spec.kind == ControlKind::Icon) {
-        picture->setPixmap(LoadIcon(spec.resource).pixmap(kStaticIconSize, kStaticIconSize));
+    if (entry.kind == ControlKind::Icon) {
+        picture->setPixmap(LoadIcon(entry.resource).pixmap(kStaticIconSize, kStaticIconSize));
     } else {
-        picture->setPixmap(LoadBitmap(spec.resource));
+        picture->setPixmap(LoadBitmap(entry.resource));
     }
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return picture;
 }
 
-QWidget* MakeFrame(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
+QWidget* MakeFrame(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* frame = Make<QFrame>(parent, bound);
-    switch (spec.kind) {
+    switch (entry.kind) {
         case ControlKind::EtchedLine: frame->setFrameStyle(QFrame::HLine | QFrame::Sunken); break;
         case ControlKind::GrayFrame: {
             frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -86,30 +86,30 @@ QWidget* MakeFrame(const ControlSpec& spec, QWidget* parent, ControlBinding::Fac
     return frame;
 }
 
-QWidget* MakeEdit(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
+QWidget* MakeEdit(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     QWidget* edit = nullptr;
-    if (Has(spec, Style::Multiline)) {
+    if (Has(entry, Style::Multiline)) {
         auto* multiline = Make<QPlainTextEdit>(parent, bound);
         multiline->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         multiline->setTabChangesFocus(true);
-        multiline->setReadOnly(Has(spec, Style::ReadOnly));
+        multiline->setReadOnly(Has(entry, Style::ReadOnly));
         edit = multiline;
     } else {
         auto* line = Make<QLineEdit>(parent, bound);
-        line->setReadOnly(Has(spec, Style::ReadOnly));
+        line->setReadOnly(Has(entry, Style::ReadOnly));
         edit = line;
     }
-    edit->setAcceptDrops(Has(spec, Style::AcceptFiles));
+    edit->setAcceptDrops(Has(entry, Style::AcceptFiles));
     return edit;
 }
 
-QWidget* MakeList(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
+QWidget* MakeList(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* list = Make<QTableWidget>(parent, bound);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(Has(spec, Style::SingleSelection) ? QAbstractItemView::SingleSelection
+    list->setSelectionMode(Has(entry, Style::SingleSelection) ? QAbstractItemView::SingleSelection
                                                             : QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setFrameShape(Has(spec, Style::Border) ? QFrame::StyledPanel : QFrame::NoFrame);
+    list->setFrameShape(Has(entry, Style::Border) ? QFrame::StyledPanel : QFrame::NoFrame);
     return list;
 }
 
@@ -121,12 +121,12 @@ QWidget* MakeProgressBar(const ControlSpec&, QWidget* parent, ControlBinding::Fa
     return bar;
 }
 
-QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
-    switch (spec.kind) {
+QWidget* MakeWidget(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
+    switch (entry.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefPushButton:
         case ControlKind::FlatButton:
-        case ControlKind::ImageButton: return MakeButton(spec, parent, bound);
+        case ControlKind::ImageButton: return MakeButton(entry, parent, bound);
         case ControlKind::CheckBox: return Make<QCheckBox>(parent, bound);
         case ControlKind::RadioButton: {
             auto* radio = Make<QRadioButton>(parent, bound);
@@ -134,16 +134,16 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent, ControlBinding::Fa
             return radio;
         }
         case ControlKind::GroupBox: return Make<QGroupBox>(parent, bound);
-        case ControlKind::Label: return MakeLabel(spec, parent, bound);
+        case ControlKind::Label: return MakeLabel(entry, parent, bound);
         case ControlKind::Picture:
-        case ControlKind::Icon: return MakePicture(spec, parent, bound);
+        case ControlKind::Icon: return MakePicture(entry, parent, bound);
         case ControlKind::EtchedFrame:
         case ControlKind::EtchedLine:
-        case ControlKind::GrayFrame: return MakeFrame(spec, parent, bound);
-        case ControlKind::Edit: return MakeEdit(spec, parent, bound);
+        case ControlKind::GrayFrame: return MakeFrame(entry, parent, bound);
+        case ControlKind::Edit: return MakeEdit(entry, parent, bound);
         case ControlKind::DropDownList: return Make<QComboBox>(parent, bound);
-        case ControlKind::ReportList: return MakeList(spec, parent, bound);
-        case ControlKind::ProgressBar: return MakeProgressBar(spec, parent, bound);
+        case ControlKind::ReportList: return MakeList(entry, parent, bound);
+        case ControlKind::ProgressBar: return MakeProgressBar(entry, parent, bound);
         case ControlKind::LinkButton: return Make<LinkButton>(parent, bound);
     }
     return nullptr;
@@ -157,16 +157,16 @@ bool IsDecoration(ControlKind kind) {
 // The closed list is as tall as its font needs; the template's height is that of the open list.
 int DropDownHeight(const QWidget* combo) { return std::max(20, combo->fontMetrics().height() + 6); }
 
-void Place(const ControlSpec& spec, QWidget* widget) {
-    const QRect area = DialogUnitsToPixels(spec.x, spec.y, spec.width, spec.height);
-    if (spec.kind == ControlKind::Picture || spec.kind == ControlKind::Icon) {
+void Place(const ControlSpec& entry, QWidget* widget) {
+    const QRect area = DialogUnitsToPixels(entry.x, entry.y, entry.width, entry.height);
+    if (entry.kind == ControlKind::Picture || entry.kind == ControlKind::Icon) {
         widget->setGeometry(QRect(area.topLeft(), widget->sizeHint()));
-    } else if (spec.kind == ControlKind::DropDownList) {
+    } else if (entry.kind == ControlKind::DropDownList) {
         widget->setGeometry(area.x(), area.y(), area.width(), DropDownHeight(widget));
-    } else if (spec.width == kAutoSize || spec.height == kAutoSize) {
+    } else if (entry.width == kAutoSize || entry.height == kAutoSize) {
         widget->adjustSize();
         widget->move(area.topLeft());
-    } else if (spec.kind == ControlKind::Label) {
+    } else if (entry.kind == ControlKind::Label) {
         // The units come from a font whose line is 12 pixels high; a taller substitute font
         // would lose the bottom of its descenders and underscores (a file name's "_").
         widget->setGeometry(area.x(), area.y(), area.width(), std::max(area.height(), widget->fontMetrics().height()));
@@ -177,27 +177,27 @@ void Place(const ControlSpec& spec, QWidget* widget) {
 
 }  // namespace
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, ControlBinding::Factory bound) {
-    QWidget* widget = MakeWidget(spec, parent, bound);
-    widget->setProperty(kControlIdProperty, spec.id);
-    widget->setProperty(kReportsClicksProperty, Has(spec, Style::Notify));
-    widget->setProperty(kSortedProperty, Has(spec, Style::Sorted));
-    if (spec.id >= 0) {
-        widget->setObjectName(QStringLiteral("control%1").arg(spec.id));
+QWidget* CreateControl(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
+    QWidget* widget = MakeWidget(entry, parent, bound);
+    widget->setProperty(kControlIdProperty, entry.id);
+    widget->setProperty(kReportsClicksProperty, Has(entry, Style::Notify));
+    widget->setProperty(kSortedProperty, Has(entry, Style::Sorted));
+    if (entry.id >= 0) {
+        widget->setObjectName(QStringLiteral("control%1").arg(entry.id));
     }
-    if (spec.caption != nullptr && spec.kind != ControlKind::Picture && spec.kind != ControlKind::Icon &&
-        spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::ReportList) {
-        SetControlText(widget, spec.caption);
+    if (entry.caption != nullptr && entry.kind != ControlKind::Picture && entry.kind != ControlKind::Icon &&
+        entry.kind != ControlKind::DropDownList && entry.kind != ControlKind::ReportList) {
+        SetControlText(widget, entry.caption);
     }
-    Place(spec, widget);
-    if (IsDecoration(spec.kind)) {
+    Place(entry, widget);
+    if (IsDecoration(entry.kind)) {
         // Frames enclose controls that come before or after them; they stay behind and let
         // clicks through.
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget->lower();
     }
-    widget->setEnabled(!Has(spec, Style::Disabled));
-    if (Has(spec, Style::Hidden)) {
+    widget->setEnabled(!Has(entry, Style::Disabled));
+    if (Has(entry, Style::Hidden)) {
         widget->hide();
     }
     return widget;

@@ -58,25 +58,25 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, std::span<const ControlBind
 Dialog::~Dialog() = default;
 
 void Dialog::BuildControls(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings) {
-    for (const ControlSpec& spec : dialogTemplate.controls) {
-        QWidget* widget = CreateControl(spec, this, BoundFactory(bindings, spec.id));
-        AddToRadioGroup(spec, widget);
-        if (spec.id >= 0) {
-            controls_[spec.id] = widget;
-            WireControl(spec.id, widget);
+    for (const ControlSpec& entry : dialogTemplate.controls) {
+        QWidget* widget = CreateControl(entry, this, BoundFactory(bindings, entry.id));
+        AddToRadioGroup(entry, widget);
+        if (entry.id >= 0) {
+            controls_[entry.id] = widget;
+            WireControl(entry.id, widget);
         }
     }
 }
 
 // Radios that follow each other in the template form one group, which Style::Group ends and
 // any other control interrupts.
-void Dialog::AddToRadioGroup(const ControlSpec& spec, QWidget* widget) {
+void Dialog::AddToRadioGroup(const ControlSpec& entry, QWidget* widget) {
     auto* radio = qobject_cast<QRadioButton*>(widget);
     if (radio == nullptr) {
         radioGroup_ = nullptr;
         return;
     }
-    if (radioGroup_ == nullptr || (spec.style & Style::Group) != 0) {
+    if (radioGroup_ == nullptr || (entry.style & Style::Group) != 0) {
         radioGroup_ = new QButtonGroup(this);
         radioGroup_->setExclusive(true);
     }

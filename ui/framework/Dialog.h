@@ -107,7 +107,7 @@ private:
     using Handler = std::function<void(intptr_t, intptr_t)>;
 
     void BuildControls(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings);
-    void AddToRadioGroup(const ControlSpec& spec, QWidget* widget);
+    void AddToRadioGroup(const ControlSpec& entry, QWidget* widget);
     void WireControl(int id, QWidget* widget);
     void AddHandler(Event event, int id, Handler handler);
     bool Dispatch(Event event, int id, intptr_t wParam = 0, intptr_t lParam = 0);
