@@ -10,15 +10,10 @@
 #include <cstdlib>
 
 #include "platform/UniqueFd.h"
+#include "platform/PathText.h"
 
 namespace sorvane {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool Exists(const std::string& path) {
     struct stat status;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/FolderOps.h"
+#include "platform/PathText.h"
 #include "platform/UniqueFd.h"
 
 namespace sorvane {
@@ -26,11 +27,6 @@ std::string ConfigHome() {
         home = user ? user->pw_dir : "/tmp";
     }
     return std::string(home) + "/.config";
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 bool WriteAll(int fd, const std::string& text) {

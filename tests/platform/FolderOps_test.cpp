@@ -90,3 +90,17 @@ TEST(ListFolderTest, TellsEntryKindsAndNeverFollowsALinkToAFolder) {
 
 }  // namespace
 }  // namespace sorvane
+
+#include "platform/PathText.h"
+
+namespace sorvane {
+namespace {
+
+TEST(PathTextTest, FolderOfAPath) {
+    EXPECT_EQ(FolderOf("/home/me/a.jpg"), "/home/me");
+    EXPECT_EQ(FolderOf("/a.jpg"), "/");
+    EXPECT_EQ(FolderOf("a.jpg"), ".");
+}
+
+}  // namespace
+}  // namespace sorvane
