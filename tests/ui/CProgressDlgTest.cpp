@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "JobFolders.h"
 #include "UiTestSupport.h"
+#include "tests/support/TmpfsMount.h"
 #include "engine/JobRunner.h"
 #include "ui/dialogs/CProgressDlg.h"
 
@@ -48,21 +48,12 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 // root, whom permission bits do not stop; permission bits for anyone else.
 class LockedFolder {
 public:
-    explicit LockedFolder(const std::string& path) : path_(path) {
-        std::filesystem::create_directories(path);
-        if (geteuid() == 0) {
-            mounted_ = mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
-            locked_ = mounted_;
-        } else {
-            locked_ = chmod(path.c_str(), 0555) == 0;
-        }
+    explicit LockedFolder(const std::string& path)
+        : path_(path), mount_((std::filesystem::create_directories(path), sorvane::testing::TmpfsMount::ReadOnly(path))) {
+        locked_ = mount_.Mounted() || (geteuid() != 0 && chmod(path.c_str(), 0555) == 0);
     }
     ~LockedFolder() {
-        if (mounted_) {
-            umount2(path_.c_str(), MNT_DETACH);
-        } else {
-            chmod(path_.c_str(), 0755);
-        }
+        if (!mount_.Mounted()) chmod(path_.c_str(), 0755);
     }
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
@@ -71,7 +62,7 @@ public:
 
 private:
     std::string path_;
-    bool mounted_ = false;
+    sorvane::testing::TmpfsMount mount_;
     bool locked_ = false;
 };
 

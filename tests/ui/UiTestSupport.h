@@ -14,33 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
 
 namespace sorvane::testing {
 
-// Points XDG_CONFIG_HOME at a fresh folder for the object's life, so every settings store
-// made meanwhile starts empty and the user's own settings stay untouched.
-class ScopedSettingsHome {
-public:
-    ScopedSettingsHome() : previous_(qgetenv("XDG_CONFIG_HOME")), hadPrevious_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit());
-    }
-    ~ScopedSettingsHome() {
-        if (hadPrevious_) {
-            qputenv("XDG_CONFIG_HOME", previous_);
-        } else {
-            qunsetenv("XDG_CONFIG_HOME");
-        }
-    }
-    ScopedSettingsHome(const ScopedSettingsHome&) = delete;
-    ScopedSettingsHome& operator=(const ScopedSettingsHome&) = delete;
-
-private:
-    QTemporaryDir folder_;
-    QByteArray previous_;
-    bool hadPrevious_;
-};
+// The settings home of the engine's tests serves the windows' tests too.
+using ScopedSettingsHome = ScopedConfigHome;
 
 // Takes the place of the message box for the object's life: records every request and
 // answers with `answer`.
