@@ -49,14 +49,17 @@ constexpr double kMemoryGoalMiB = 64;
 constexpr int kPasses = 5;
 
 // Corpus photos whose shooting time the engine accepts.
-const char* const kCorpusPhotos[] = {"Canon_40D.jpg", "Nikon_D70.jpg", "Fujifilm_FinePix_E500.jpg",
-                                     "Pentax_K10D.jpg", "Sony_HDR-HC3.jpg", "Canon_PowerShot_S40.jpg"};
+const char* const kCorpusPhotos[] = {
+    "Canon_40D.jpg",   "Nikon_D70.jpg",    "Fujifilm_FinePix_E500.jpg",
+    "Pentax_K10D.jpg", "Sony_HDR-HC3.jpg", "Canon_PowerShot_S40.jpg"};
 constexpr const char* kDatedPhoto = "Canon_40D.jpg";
 constexpr const char* kDatedPhotoTime = "2008:05:30 15:56:01";
 
 class SilentReporter : public sorvane::JobReporter {
 public:
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    }
     void ShowPaths(const std::string&, const std::string&) override {}
     void ShowRange(int) override {}
     void ShowProgress(int, int) override {}
@@ -134,7 +137,8 @@ std::vector<std::string> MakeSeeds(const std::string& folder, int photoMiB) {
     if (at == std::string::npos) throw std::runtime_error("no shooting time in the seed photo");
     for (int copy = 0; copy < kDatedCopies; ++copy) {
         char time[32];
-        std::snprintf(time, sizeof time, "2017:%02d:%02d 10:%02d:00", copy % 12 + 1, copy % 28 + 1, copy);
+        std::snprintf(time, sizeof time, "2017:%02d:%02d 10:%02d:00", copy % 12 + 1, copy % 28 + 1,
+                      copy);
         std::string dated = photo;
         dated.replace(at, std::strlen(kDatedPhotoTime), time);
         // More image data before the end-of-image marker; nothing reads it but a copy.
@@ -222,13 +226,19 @@ Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        if (word == "--files" && i + 1 < argc) options.files = std::atoi(argv[++i]);
-        else if (word == "--photo-mib" && i + 1 < argc) options.photoMiB = std::atoi(argv[++i]);
-        else if (word == "--rules") options.rules = true;
-        else if (word == "--keep") options.keep = true;
-        else if (word == "--plan-once") options.planOnce = true;
+        if (word == "--files" && i + 1 < argc)
+            options.files = std::atoi(argv[++i]);
+        else if (word == "--photo-mib" && i + 1 < argc)
+            options.photoMiB = std::atoi(argv[++i]);
+        else if (word == "--rules")
+            options.rules = true;
+        else if (word == "--keep")
+            options.keep = true;
+        else if (word == "--plan-once")
+            options.planOnce = true;
         else {
-            std::fprintf(stderr, "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--keep]\n");
+            std::fprintf(stderr,
+                         "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--keep]\n");
             std::exit(2);
         }
     }
@@ -245,34 +255,43 @@ int RunBenchmark(const char* self, const Options& options) {
     Clock::time_point buildStart = Clock::now();
     MakeTree(input, MakeSeeds(root + "/seeds", options.photoMiB), options.files);
     StoreSettings(input, output, options.rules);
-    std::printf("tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
-                "%d MiB, built in %.1f s\n", options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
-                std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
-    std::printf("naming: %s\n", options.rules ? "one rename rule with keywords" : "weekday, F-number, focal length, shooting time");
+    std::printf(
+        "tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
+        "%d MiB, built in %.1f s\n",
+        options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
+        std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
+    std::printf("naming: %s\n", options.rules ? "one rename rule with keywords"
+                                              : "weekday, F-number, focal length, shooting time");
 
     std::vector<std::string> files = ListFiles(input);
-    ReadHeads(files);  // warms the cache
+    ReadHeads(files);         // warms the cache
     size_t planned = Plan();  // and the planning's own reads
-    if (planned != files.size()) std::printf("warning: %zu of %zu files planned\n", planned, files.size());
+    if (planned != files.size())
+        std::printf("warning: %zu of %zu files planned\n", planned, files.size());
 
     Timing baseline = Best(kPasses, [&] { ReadHeads(files); });
     Timing planning = Best(kPasses, [&] { Plan(); });
     const double count = static_cast<double>(files.size());
-    std::printf("best of %d passes             files/s by wall clock   files/s by processor time\n", kPasses);
-    std::printf("baseline (open, read 64 KiB, close) %10.0f              %10.0f\n", count / baseline.wall,
-                count / baseline.cpu);
-    std::printf("planning (LoadJob + BuildPreview)   %10.0f              %10.0f\n", count / planning.wall,
-                count / planning.cpu);
+    std::printf("best of %d passes             files/s by wall clock   files/s by processor time\n",
+                kPasses);
+    std::printf("baseline (open, read 64 KiB, close) %10.0f              %10.0f\n",
+                count / baseline.wall, count / baseline.cpu);
+    std::printf("planning (LoadJob + BuildPreview)   %10.0f              %10.0f\n",
+                count / planning.wall, count / planning.cpu);
     double wallRatio = baseline.wall / planning.wall, cpuRatio = baseline.cpu / planning.cpu;
-    std::printf("planning / baseline                 %10.2f              %10.2f   (goal >= 0.50: %s)\n",
-                wallRatio, cpuRatio, std::min(wallRatio, cpuRatio) >= 0.5 ? "met" : "MISSED");
+    std::printf(
+        "planning / baseline                 %10.2f              %10.2f   (goal >= 0.50: %s)\n",
+        wallRatio, cpuRatio, std::min(wallRatio, cpuRatio) >= 0.5 ? "met" : "MISSED");
 
     double peak = PlanningPeakMiB(self);
-    std::printf("peak memory of a planning process for %zu files: %.1f MiB  (goal < %.0f MiB: %s)\n",
-                files.size(), peak, kMemoryGoalMiB, peak < kMemoryGoalMiB ? "met" : "MISSED");
+    std::printf(
+        "peak memory of a planning process for %zu files: %.1f MiB  (goal < %.0f MiB: %s)\n",
+        files.size(), peak, kMemoryGoalMiB, peak < kMemoryGoalMiB ? "met" : "MISSED");
 
-    if (options.keep) std::printf("tree kept in %s\n", root.c_str());
-    else fs::remove_all(root);
+    if (options.keep)
+        std::printf("tree kept in %s\n", root.c_str());
+    else
+        fs::remove_all(root);
     return 0;
 }
 

@@ -16,9 +16,12 @@ const Command kCommands[] = {
      RunRulesCommand},
     {"exif", "exif FILE...               the date and photo values read from JPG files",
      RunExifCommand},
-    {"preview", "preview                    the planned target of every input file", RunPreviewCommand},
-    {"copy", "copy                       copy the input files into the output tree", RunCopyCommand},
-    {"move", "move                       move the input files into the output tree", RunMoveCommand},
+    {"preview", "preview                    the planned target of every input file",
+     RunPreviewCommand},
+    {"copy", "copy                       copy the input files into the output tree",
+     RunCopyCommand},
+    {"move", "move                       move the input files into the output tree",
+     RunMoveCommand},
 };
 
 }  // namespace

@@ -35,8 +35,8 @@ void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planne
 void ConsoleReporter::DrawBar(int done, int count) {
     if (!showBar_ || count <= 0) return;
     int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / count);
-    err_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ') << "] " << done
-         << "/" << count << std::flush;
+    err_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ') << "] "
+         << done << "/" << count << std::flush;
     barShown_ = true;
 }
 

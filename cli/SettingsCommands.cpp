@@ -21,7 +21,8 @@ std::string ValueText(const SettingsStore& store, const SettingDefinition& defin
 
 // Decimal digits only: strtoull alone would also take leading blanks and signs.
 bool ParseNumber(const std::string& text, uint32_t& number) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return false;
     errno = 0;
     char* end = nullptr;

@@ -42,7 +42,8 @@ public:
 
     // Plan one file; the target path, or empty when the file cannot be planned. With execute set
     // the target folder is created first.
-    std::string PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime, bool execute);
+    std::string PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
+                               bool execute);
     std::string PlanByPhoto(const std::string& sourcePath, const ExifReader& reader, bool execute);
 
     // Carry out the current plan without ever replacing an existing file; both clear current.

@@ -90,7 +90,8 @@ std::string BoundedRegexReplace(const std::string& text, const std::regex& patte
     return result;
 }
 
-bool BoundedRegexSearch(const std::string& text, const std::regex& pattern, RegexWorkLimits limits) {
+bool BoundedRegexSearch(const std::string& text, const std::regex& pattern,
+                        RegexWorkLimits limits) {
     WorkMeter meter(limits);
     const MeteredIterator begin(text.data(), &meter);
     const MeteredIterator end(text.data() + text.size(), &meter);

@@ -37,8 +37,9 @@ SplitName SplitFileName(const std::string& name) {
 bool EndsInJpg(const std::string& text) {
     if (text.size() < 3) return false;
     std::string last = text.substr(text.size() - 3);
-    std::transform(last.begin(), last.end(), last.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+    std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    });
     return last == "JPG";
 }
 

@@ -7,7 +7,8 @@ namespace sorvane {
 namespace {
 
 // The formats take the output folder, year, month, day and weekday text; the last two rules
-// with dates take no day and carry no weekday.
+// with dates take no day and carry no weekday. One rule a line, in rule order.
+// clang-format off
 const char* const kFolderFormats[kFolderRuleCount - 1] = {
     "%s/%04d-%02d-%02d%s",
     "%s/%04d.%02d.%02d%s",
@@ -29,6 +30,7 @@ const char* const kFolderFormats[kFolderRuleCount - 1] = {
     "%s/%04d/%02d",
     "%s/%04d년/%02d월",
 };
+// clang-format on
 
 constexpr uint32_t kFirstMonthOnlyRule = 17;
 

@@ -32,7 +32,8 @@ bool BeginsWithExif(std::FILE* file) {
 
 // Plain prefix test, letter case ignored: "/Photos/SortedOld" lies inside "/Photos/Sorted" too.
 bool StartsWithIgnoringCase(const std::string& path, const std::string& prefix) {
-    return path.size() >= prefix.size() && strncasecmp(path.c_str(), prefix.c_str(), prefix.size()) == 0;
+    return path.size() >= prefix.size() &&
+           strncasecmp(path.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ InputFilters InputFilters::Read() {
     SettingsStore store;
     InputFilters filters;
     filters.inputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
-    filters.outputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
+    filters.outputFolder =
+        WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
     filters.ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
     filters.searchAllType = ReadSettingNumber(store, setting::kSearchAllType);
     filters.checkRetouched = ReadSettingNumber(store, setting::kCheckPsRetouched) != 0;
@@ -62,10 +64,9 @@ const std::regex* InputScan::IgnoreExpression(const std::string& pattern) {
         compiledPattern_ = pattern;
         ignoreExpression_.reset();
         try {
-            ignoreExpression_ = std::make_unique<std::regex>(
-                pattern, std::regex::ECMAScript | std::regex::icase);
-        } catch (const std::regex_error&) {
-        }
+            ignoreExpression_ =
+                std::make_unique<std::regex>(pattern, std::regex::ECMAScript | std::regex::icase);
+        } catch (const std::regex_error&) {}
     }
     return ignoreExpression_.get();
 }
@@ -103,9 +104,13 @@ bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
                           const std::string& name) {
     bool isJpg = EndsInJpg(name);
     switch (filters.searchAllType) {
-        case 0: if (!isJpg) return false; break;
+        case 0:
+            if (!isJpg) return false;
+            break;
         case 1: break;
-        case 2: if (isJpg) return false; break;
+        case 2:
+            if (isJpg) return false;
+            break;
         default: return false;
     }
     if (filters.searchAllType != 0 || (!filters.checkRetouched && !filters.checkExifExistence))

@@ -63,14 +63,17 @@ std::string CompletionLine(int fileCount) {
     return line;
 }
 
-JobRunner::JobRunner(bool moveMode, JobReporter& reporter) : moveMode_(moveMode), reporter_(reporter) {}
+JobRunner::JobRunner(bool moveMode, JobReporter& reporter)
+    : moveMode_(moveMode), reporter_(reporter) {}
 
 JobRunner::~JobRunner() = default;
 
 JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
     SettingsStore store;
-    std::string inputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
-    std::string outputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
+    std::string inputFolder =
+        WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
+    std::string outputFolder =
+        WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
     if (inputFolder.empty() || outputFolder.empty()) {
         reporter_.ShowMessage(kNoFoldersMessage);
         return LoadResult::NoFolders;
@@ -80,9 +83,11 @@ JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
 
     InputScan scan;
     if (!scan.IgnorePatternValid())
-        reporter_.ShowMessage(InvalidIgnorePatternMessage(ReadSettingText(store, setting::kIgnoreDirectory)));
+        reporter_.ShowMessage(
+            InvalidIgnorePatternMessage(ReadSettingText(store, setting::kIgnoreDirectory)));
     scan.ScanFolder(inputFolder, files_);
-    files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its memory
+    files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its
+                             // memory
     fileCount_ = files_.size();
     if (files_.empty()) {
         if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
@@ -91,7 +96,8 @@ JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
 
     job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
     if (nameFlags & ArrangeJob::kApplyRenameRules) {
-        for (const ValueRow& row : rule_list::Read(false)) job_->AddRule(row.pattern, row.replacement);
+        for (const ValueRow& row : rule_list::Read(false))
+            job_->AddRule(row.pattern, row.replacement);
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
@@ -137,7 +143,8 @@ std::string JobRunner::PlanWithoutTransfer(const std::string& sourcePath, bool e
 bool JobRunner::BuildPreview(std::vector<PlanEntry>& rows, int& collisionCount) {
     int fileCount = static_cast<int>(files_.size());
     int planned = 0;
-    rows.reserve(rows.size() + files_.size());  // no doubling: a large tree's rows are most of its memory
+    rows.reserve(rows.size() +
+                 files_.size());  // no doubling: a large tree's rows are most of its memory
     for (const std::string& file : files_) {
         if (stopRequested_) return false;
         uint32_t error = 0;
@@ -150,7 +157,9 @@ bool JobRunner::BuildPreview(std::vector<PlanEntry>& rows, int& collisionCount) 
     return true;
 }
 
-void JobRunner::RemoveEmptyFolders(const std::string& folder) { sorvane::RemoveEmptyFolders(folder); }
+void JobRunner::RemoveEmptyFolders(const std::string& folder) {
+    sorvane::RemoveEmptyFolders(folder);
+}
 
 JobRunner::LoadResult JobRunner::StartRun() {
     LoadResult result = LoadJob(MessageOwner::RunWindow);

@@ -29,7 +29,8 @@ public:
     static constexpr const char* kNoFilesMessage =
         "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !";
     static constexpr const char* kRefusedMessage =
-        "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 마세요!";
+        "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
+        "마세요!";
 
     JobRunner(bool moveMode, JobReporter& reporter);
     ~JobRunner();

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
-#include <string_view>
 #include <regex>
+#include <string_view>
 #include <vector>
 
 #include "engine/WeekdayNames.h"
@@ -82,8 +82,7 @@ std::string ReplaceAll(const std::string& text, std::string_view find, std::stri
 std::string ApplyCleanUpStep(const std::string& text, const CleanUpStep& step) {
     std::string_view separators = step.text;
     switch (step.where) {
-        case Where::Anywhere:
-            return ReplaceAll(text, step.text, step.replacement);
+        case Where::Anywhere: return ReplaceAll(text, step.text, step.replacement);
         case Where::AtEnd:
             if (!text.empty() && separators.find(text.back()) != std::string_view::npos)
                 return text.substr(0, text.size() - 1);
@@ -129,7 +128,8 @@ KeywordValues PhotoValues(const ExifReader& reader) {
                     &values.day, &values.hour, &values.minute, &values.second);
     // The day of the week of the shooting date; a day past the month's end counts on into the
     // next month, as the folder names count it.
-    if (fieldsRead == 6) values.weekday = WeekdayName(WeekdayNumber(values.year, values.month, values.day));
+    if (fieldsRead == 6)
+        values.weekday = WeekdayName(WeekdayNumber(values.year, values.month, values.day));
     return values;
 }
 

@@ -7,9 +7,10 @@ namespace sorvane {
 std::string PreviewResultLine(int collisionCount, size_t plannedCount) {
     if (collisionCount >= 1) {
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "%d개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!",
-                      collisionCount);
+        std::snprintf(
+            line, sizeof line,
+            "%d개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!",
+            collisionCount);
         return line;
     }
     if (plannedCount > 0)

@@ -23,11 +23,20 @@ constexpr size_t kLastHeadStart = 1015;
 
 bool IsStartOfFrame(int markerCode) {
     switch (markerCode) {
-        case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xC6: case 0xC7:
-        case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
-            return true;
-        default:
-            return false;
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xC9:
+        case 0xCA:
+        case 0xCB:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF: return true;
+        default: return false;
     }
 }
 
@@ -56,14 +65,9 @@ bool ExifReader::ReadJpegSections(std::FILE* file) {
         if (!ReadSectionBytes(file, section)) return false;
         ++sectionCount_;
         switch (section.markerCode) {
-            case kStartOfScan:
-                return true;
-            case kEndOfImage:
-                std::puts("No image in jpeg!");
-                return false;
-            case kApp0:
-                DiscardLastSection();
-                break;
+            case kStartOfScan: return true;
+            case kEndOfImage: std::puts("No image in jpeg!"); return false;
+            case kApp0: DiscardLastSection(); break;
             case kApp1:
                 if (StartsWithExif(section.data.get(), section.length)) {
                     info_->hasExif = ParseExifBlock(section.data.get() + 2, section.length - 2);

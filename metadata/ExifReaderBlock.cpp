@@ -21,22 +21,51 @@ constexpr uint32_t kElementSize[kFormatCount] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8
 constexpr float kLn2 = 0.69314718f;
 
 enum Format : uint32_t {
-    kByte = 1, kShort = 3, kLong = 4, kRational = 5, kSignedByte = 6, kSignedShort = 8,
-    kSignedLong = 9, kSignedRational = 10, kFloat = 11, kDouble = 12,
+    kByte = 1,
+    kShort = 3,
+    kLong = 4,
+    kRational = 5,
+    kSignedByte = 6,
+    kSignedShort = 8,
+    kSignedLong = 9,
+    kSignedRational = 10,
+    kFloat = 11,
+    kDouble = 12,
 };
 
 enum Tag : uint16_t {
-    kMake = 0x010F, kModel = 0x0110, kOrientation = 0x0112, kXResolution = 0x011A,
-    kYResolution = 0x011B, kResolutionUnit = 0x0128, kThumbnailOffset = 0x0201,
-    kThumbnailLength = 0x0202, kExposureTime = 0x829A, kFNumber = 0x829D,
-    kExposureProgram = 0x8822, kIsoSpeedRatings = 0x8827, kExifVersion = 0x9000,
-    kDateTimeOriginal = 0x9003, kCompressedBitsPerPixel = 0x9102, kShutterSpeedValue = 0x9201,
-    kApertureValue = 0x9202, kBrightnessValue = 0x9203, kExposureBiasValue = 0x9204,
-    kMaxApertureValue = 0x9205, kSubjectDistance = 0x9206, kMeteringMode = 0x9207,
-    kLightSource = 0x9208, kFlash = 0x9209, kFocalLength = 0x920A,
-    kPixelXDimension = 0xA002, kPixelYDimension = 0xA003, kFocalPlaneXResolution = 0xA20E,
-    kFocalPlaneYResolution = 0xA20F, kFocalPlaneResolutionUnit = 0xA210,
-    kExifDirectory = 0x8769, kInteroperabilityDirectory = 0xA005,
+    kMake = 0x010F,
+    kModel = 0x0110,
+    kOrientation = 0x0112,
+    kXResolution = 0x011A,
+    kYResolution = 0x011B,
+    kResolutionUnit = 0x0128,
+    kThumbnailOffset = 0x0201,
+    kThumbnailLength = 0x0202,
+    kExposureTime = 0x829A,
+    kFNumber = 0x829D,
+    kExposureProgram = 0x8822,
+    kIsoSpeedRatings = 0x8827,
+    kExifVersion = 0x9000,
+    kDateTimeOriginal = 0x9003,
+    kCompressedBitsPerPixel = 0x9102,
+    kShutterSpeedValue = 0x9201,
+    kApertureValue = 0x9202,
+    kBrightnessValue = 0x9203,
+    kExposureBiasValue = 0x9204,
+    kMaxApertureValue = 0x9205,
+    kSubjectDistance = 0x9206,
+    kMeteringMode = 0x9207,
+    kLightSource = 0x9208,
+    kFlash = 0x9209,
+    kFocalLength = 0x920A,
+    kPixelXDimension = 0xA002,
+    kPixelYDimension = 0xA003,
+    kFocalPlaneXResolution = 0xA20E,
+    kFocalPlaneYResolution = 0xA20F,
+    kFocalPlaneResolutionUnit = 0xA210,
+    kExifDirectory = 0x8769,
+    kInteroperabilityDirectory = 0xA005,
 };
 
 uint64_t ReadUnsigned(const uint8_t* bytes, int count, bool bigEndian) {
@@ -67,7 +96,8 @@ Integer ToInteger(double value) {
 // Inches per unit of a ResolutionUnit-style value; false for the codes that mean nothing.
 bool InchesPerUnit(int32_t unit, float& inches) {
     switch (unit) {
-        case 1: case 2: inches = 1.0f; return true;
+        case 1:
+        case 2: inches = 1.0f; return true;
         case 3: inches = 0.3937008f; return true;
         case 4: inches = 0.03937008f; return true;
         case 5: inches = 0.00003937008f; return true;
@@ -82,13 +112,9 @@ int32_t IsoSpeed(double value) {
     return ToInteger<int32_t>(static_cast<double>(speed) * 200);
 }
 
-float ApexAperture(double value) {
-    return static_cast<float>(std::exp(value * kLn2 * 0.5));
-}
+float ApexAperture(double value) { return static_cast<float>(std::exp(value * kLn2 * 0.5)); }
 
-float ApexExposureTime(double value) {
-    return static_cast<float>(1 / std::exp(value * kLn2));
-}
+float ApexExposureTime(double value) { return static_cast<float>(1 / std::exp(value * kLn2)); }
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/UniqueFd.h"
 #include "platform/PathText.h"
+#include "platform/UniqueFd.h"
 
 namespace sorvane {
 namespace {
@@ -40,7 +40,8 @@ bool CopyWithReadWrite(int in, int out) {
 bool CopyContent(int in, int out, off_t size) {
     off_t copied = 0;
     while (copied < size) {
-        ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - copied), 0);
+        ssize_t n =
+            copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - copied), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && copied == 0 &&
             (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||

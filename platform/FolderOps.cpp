@@ -15,15 +15,11 @@ int ErrorCodeOf(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-        case EROFS:
-            return kErrorAccessDenied;
+        case EROFS: return kErrorAccessDenied;
         case ENOENT:
-        case ENOTDIR:
-            return kErrorPathNotFound;
-        case EEXIST:
-            return kErrorFileExists;
-        default:
-            return kErrorOther;
+        case ENOTDIR: return kErrorPathNotFound;
+        case EEXIST: return kErrorFileExists;
+        default: return kErrorOther;
     }
 }
 

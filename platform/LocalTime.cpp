@@ -9,7 +9,7 @@ std::optional<LocalDateTime> ToLocalDateTime(PointInTime time) {
     time_t seconds = static_cast<time_t>(time);
     struct tm local;
     if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
-    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
                          local.tm_min,         local.tm_sec,     local.tm_wday + 1};
 }
 

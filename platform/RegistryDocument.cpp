@@ -200,7 +200,8 @@ std::vector<std::string> LogicalLines(std::string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         bool continues = !line.empty() && line.back() == '\\' && line.find(":") != line.npos &&
                          line.find("=\"") == line.npos;

@@ -12,9 +12,9 @@ namespace sorvane {
 class SingleInstanceLock {
 public:
     enum class State {
-        kHeld,       // this process holds the lock
-        kTaken,      // another process holds it (or its file may not be opened)
-        kUnavailable // no lock could be set up; the caller runs as if it were alone
+        kHeld,        // this process holds the lock
+        kTaken,       // another process holds it (or its file may not be opened)
+        kUnavailable  // no lock could be set up; the caller runs as if it were alone
     };
 
     // Tries once, without waiting, to take the lock `name` (a plain file name).

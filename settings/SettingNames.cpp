@@ -10,22 +10,14 @@ namespace {
 using enum SettingKind;
 
 const SettingDefinition kDefinitions[] = {
-    {setting::kInputDirectory, Text, "", 0},
-    {setting::kOutputDirectory, Text, "", 0},
-    {setting::kFolderCreateOption, Dword, "", 0},
-    {setting::kAddWeekday, Dword, "", 0},
-    {setting::kAddShootTime, Dword, "", 0},
-    {setting::kAddFToFilename, Dword, "", 0},
-    {setting::kAddDToFilename, Dword, "", 0},
-    {setting::kApplyAdvancedOption, Dword, "", 0},
-    {setting::kDeleteEmptyDirectory, Dword, "", 0},
-    {setting::kVersion, Text, "", 0},
-    {setting::kSearchAllType, Dword, "", 0},
-    {setting::kCheckPsRetouched, Dword, "", 0},
-    {setting::kRetouchProgram, Text, "Photoshop", 0},
-    {setting::kCheckExifExistence, Dword, "", 0},
-    {setting::kComboExifExistToggle, Dword, "", 0},
-    {setting::kIgnoreDirectory, Text, "", 0},
+    {setting::kInputDirectory, Text, "", 0},          {setting::kOutputDirectory, Text, "", 0},
+    {setting::kFolderCreateOption, Dword, "", 0},     {setting::kAddWeekday, Dword, "", 0},
+    {setting::kAddShootTime, Dword, "", 0},           {setting::kAddFToFilename, Dword, "", 0},
+    {setting::kAddDToFilename, Dword, "", 0},         {setting::kApplyAdvancedOption, Dword, "", 0},
+    {setting::kDeleteEmptyDirectory, Dword, "", 0},   {setting::kVersion, Text, "", 0},
+    {setting::kSearchAllType, Dword, "", 0},          {setting::kCheckPsRetouched, Dword, "", 0},
+    {setting::kRetouchProgram, Text, "Photoshop", 0}, {setting::kCheckExifExistence, Dword, "", 0},
+    {setting::kComboExifExistToggle, Dword, "", 0},   {setting::kIgnoreDirectory, Text, "", 0},
     {setting::kSampleFileName, Text, "DSC_1234", 0},
 };
 

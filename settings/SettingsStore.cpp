@@ -67,7 +67,8 @@ uint32_t SettingsStore::QueryValueType(const std::string& name) const {
     return value ? value->type : kRegNone;
 }
 
-std::string SettingsStore::ReadString(const std::string& name, const std::string& defaultText) const {
+std::string SettingsStore::ReadString(const std::string& name,
+                                      const std::string& defaultText) const {
     std::optional<RegistryValue> value = FindValue(name);
     if (!value || (value->type != kRegSz && value->type != kRegExpandSz)) return defaultText;
     if (value->data.size() > kReadBufferBytes) return defaultText;

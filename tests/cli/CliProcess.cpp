@@ -28,7 +28,8 @@ std::string ReadAll(int fd) {
     lseek(fd, 0, SEEK_SET);
     char buffer[4096];
     ssize_t count;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(count));
+    while ((count = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(count));
     close(fd);
     return text;
 }

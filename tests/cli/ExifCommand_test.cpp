@@ -62,15 +62,15 @@ TEST(ExifCommand, OneLinePerFileWithTheValuesTheProgramUses) {
     WriteFile(folder / "plain.jpg", std::string("\xFF\xD8\xFF\xDA\0\2", 6));
     WriteFile(folder / "cut.jpg", std::string("\xFF\xD8\xFF\xDB\0\x40", 6) + "cut");
     WriteFile(folder / "notes.txt", "no photo");
-    const CommandRun run = Exif({folder / "photo.jpg", folder / "plain.jpg", folder / "cut.jpg",
-                          folder / "notes.txt"});
+    const CommandRun run = Exif(
+        {folder / "photo.jpg", folder / "plain.jpg", folder / "cut.jpg", folder / "notes.txt"});
     EXPECT_EQ(run.code, cli::kExitOk);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              folder / "photo.jpg" + "\tok\t2017:06:25 09:08:07\tCanon EOS\t\tF2.8\t50.0mm\tISO400\t\n" +
-                  folder / "plain.jpg" + "\tok\t\t\t\t\t\t\t\n" +
-                  folder / "cut.jpg" + "\tfailed\t\t\t\t\t\t\tPremature end of file?\n" +
-                  folder / "notes.txt" + "\tfailed\t\t\t\t\t\t\t\n");
+    EXPECT_EQ(run.out, folder / "photo.jpg" +
+                           "\tok\t2017:06:25 09:08:07\tCanon EOS\t\tF2.8\t50.0mm\tISO400\t\n" +
+                           folder / "plain.jpg" + "\tok\t\t\t\t\t\t\t\n" + folder / "cut.jpg" +
+                           "\tfailed\t\t\t\t\t\t\tPremature end of file?\n" + folder / "notes.txt" +
+                           "\tfailed\t\t\t\t\t\t\t\n");
 }
 
 TEST(ExifCommand, UnopenablePathsAreReportedAndTheRestStillPrinted) {

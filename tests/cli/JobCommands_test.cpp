@@ -47,7 +47,8 @@ protected:
     std::string Below(const std::string& top, const std::string& relative) const {
         return relative.empty() ? temp_ / top : temp_ / (top + "/" + relative);
     }
-    void Photo(const std::string& relative, const std::string& dateTime, const std::string& pixels) {
+    void Photo(const std::string& relative, const std::string& dateTime,
+               const std::string& pixels) {
         testing::TestPhoto photo;
         photo.dateTimeOriginal = dateTime;
         photo.pixels = pixels;
@@ -72,18 +73,20 @@ TEST_F(JobCommands, PreviewListsThePlanAndTheCollisionLine) {
     EXPECT_EQ(preview.exitCode, 0) << preview.err;
     std::vector<std::string> lines = Lines(preview.out);
     ASSERT_EQ(lines.size(), 4u) << preview.out;
-    EXPECT_EQ(lines.back(), "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
+    EXPECT_EQ(lines.back(),
+              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
     std::vector<std::string> rows(lines.begin(), lines.end() - 1);
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
-                        In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
-                        In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG")}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
+                                        In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
+                                        In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG")}));
     EXPECT_FALSE(fs::exists(Out()));
 
     fs::remove(In("b/IMG_1.JPG"));
     EXPECT_EQ(Lines(RunCli({"preview"}).out).back(),
-              "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 시작하세요. ");
+              "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 "
+              "작업을 시작하세요. ");
 }
 
 TEST_F(JobCommands, PreviewOfNothingSaysSo) {
@@ -105,8 +108,9 @@ TEST_F(JobCommands, CopyArrangesTheTreeAndKeepsTheSources) {
     EXPECT_EQ(copy.exitCode, 0) << copy.err;
     EXPECT_EQ(copy.out, "모든 작업(총 3건)이 완료되었습니다.\n");
     EXPECT_EQ(copy.err, "");
-    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
-                                   {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
+    EXPECT_EQ(testing::ReadTree(Out()),
+              (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
+                    {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
     EXPECT_EQ(testing::ReadTree(In()), input_);
 }
 
@@ -116,9 +120,11 @@ TEST_F(JobCommands, MoveLeavesOnlyTheCollidingFileBehind) {
     CliResult move = RunCli({"move"});
     EXPECT_EQ(move.exitCode, 0) << move.err;
     EXPECT_EQ(move.out, "모든 작업(총 3건)이 완료되었습니다.\n");
-    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
-                                   {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
-    EXPECT_EQ(testing::ReadTree(In()), (Tree{{second + "/IMG_1.JPG", input_[second + "/IMG_1.JPG"]}}));
+    EXPECT_EQ(testing::ReadTree(Out()),
+              (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
+                    {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
+    EXPECT_EQ(testing::ReadTree(In()),
+              (Tree{{second + "/IMG_1.JPG", input_[second + "/IMG_1.JPG"]}}));
     EXPECT_FALSE(fs::exists(In(first)));  // emptied by the move, so removed
     EXPECT_TRUE(fs::exists(In(second)));
 }
@@ -147,7 +153,9 @@ TEST_F(JobCommands, RefusedFolderCreationEndsTheRunWithOne) {
     Set(setting::kOutputDirectory, temp_ / "locked/out");
     CliResult move = RunCli({"move"});
     EXPECT_EQ(move.exitCode, 1);
-    EXPECT_EQ(move.err, "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 마세요!\n");
+    EXPECT_EQ(move.err,
+              "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
+              "마세요!\n");
     EXPECT_EQ(move.out, "");
     EXPECT_EQ(testing::ReadTree(In()), input_);
 }

@@ -34,7 +34,8 @@ TEST_F(RulesCommand, MaintainsTheOrderedList) {
     Add("[a-z]+ (\\d)", "$1 {ID}");
     Add("IMG", "");
     Add("x", "y");
-    EXPECT_EQ(List(), "0001\tDSC_\t{date}_\n0002\t[a-z]+ (\\d)\t$1 {ID}\n0003\tIMG\t\n0004\tx\ty\n");
+    EXPECT_EQ(List(),
+              "0001\tDSC_\t{date}_\n0002\t[a-z]+ (\\d)\t$1 {ID}\n0003\tIMG\t\n0004\tx\ty\n");
 
     struct Step {
         Words words;
@@ -60,11 +61,20 @@ TEST_F(RulesCommand, RefusesPositionsAndRulesItCannotTake) {
     Add("b", "2");
     std::string before = List();
     std::vector<Words> refused = {
-        {"rules", "delete", "0"},  {"rules", "delete", "3"}, {"rules", "delete", "x"},
-        {"rules", "delete", "-1"}, {"rules", "delete", ""},  {"rules", "up", "1"},
-        {"rules", "delete", " 2"}, {"rules", "delete", "+2"}, {"rules", "delete", "2 "},
-        {"rules", "down", "2"},    {"rules", "up", "9"},     {"rules", "add", "", "x"},
-        {"rules", "add", std::string(251, 'p'), "x"},        {"rules", "add", "p", std::string(255, 'r')},
+        {"rules", "delete", "0"},
+        {"rules", "delete", "3"},
+        {"rules", "delete", "x"},
+        {"rules", "delete", "-1"},
+        {"rules", "delete", ""},
+        {"rules", "up", "1"},
+        {"rules", "delete", " 2"},
+        {"rules", "delete", "+2"},
+        {"rules", "delete", "2 "},
+        {"rules", "down", "2"},
+        {"rules", "up", "9"},
+        {"rules", "add", "", "x"},
+        {"rules", "add", std::string(251, 'p'), "x"},
+        {"rules", "add", "p", std::string(255, 'r')},
     };
     for (const Words& words : refused) {
         CliResult result = RunCli(words);
@@ -74,8 +84,10 @@ TEST_F(RulesCommand, RefusesPositionsAndRulesItCannotTake) {
     EXPECT_EQ(List(), before);
     Add(std::string(250, 'p'), std::string(254, 'r'));  // the longest that fit
 
-    for (const Words& words : std::vector<Words>{{"rules", "add", "only"}, {"rules", "delete"},
-                                                  {"rules", "swap", "1"}, {"rules", "test", "a", "b"}}) {
+    for (const Words& words : std::vector<Words>{{"rules", "add", "only"},
+                                                 {"rules", "delete"},
+                                                 {"rules", "swap", "1"},
+                                                 {"rules", "test", "a", "b"}}) {
         CliResult result = RunCli(words);
         EXPECT_EQ(result.exitCode, 2) << words[1];
         EXPECT_NE(result.err.find("usage: sorvane-cli"), std::string::npos);

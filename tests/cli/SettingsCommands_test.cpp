@@ -96,8 +96,13 @@ TEST_F(SettingsCommands, RefusedValuesChangeNothing) {
 }
 
 TEST_F(SettingsCommands, UsageErrorsExitWithTwoAndTheUsageText) {
-    std::vector<Words> wrong = {{}, {"nonsense"}, {"list", "extra"}, {"get"}, {"get", "A", "B"},
-                                {"set", "INPUT_DIRECTORY"}, {"set", "A", "B", "C"}};
+    std::vector<Words> wrong = {{},
+                                {"nonsense"},
+                                {"list", "extra"},
+                                {"get"},
+                                {"get", "A", "B"},
+                                {"set", "INPUT_DIRECTORY"},
+                                {"set", "A", "B", "C"}};
     for (const Words& words : wrong) {
         CliResult result = RunCli(words);
         EXPECT_EQ(result.exitCode, 2) << (words.empty() ? "(nothing)" : words[0]);

@@ -47,7 +47,8 @@ std::string PlanPhoto(ArrangeJob& job, const TempFolder& temp, const std::string
 std::vector<std::string> FilesBelow(const std::string& folder) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).string());
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(folder).string());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -82,7 +83,8 @@ constexpr uint32_t kF = ArrangeJob::kAddAperture, kD = ArrangeJob::kAddFocalLeng
 INSTANTIATE_TEST_SUITE_P(
     SimpleOptions, PhotoNames,
     ::testing::Values(
-        PhotoNameCase{"All", kF | kD | kT, Shot("14:05:33", 28, 350), "IMG_0001(F2.8, 35.0mm)(14시05분).JPG"},
+        PhotoNameCase{"All", kF | kD | kT, Shot("14:05:33", 28, 350),
+                      "IMG_0001(F2.8, 35.0mm)(14시05분).JPG"},
         PhotoNameCase{"NoFNumber", kF, Shot("14:05:33", 0, 350), "IMG_0001().JPG"},
         PhotoNameCase{"NeitherValue", kF | kD, Shot("14:05:33", 0, 0), "IMG_0001(, ).JPG"},
         PhotoNameCase{"ShortFocalLength", kD, Shot("14:05:33", 28, 43), "IMG_0001( 4.3mm).JPG"},
@@ -94,7 +96,8 @@ TEST(FileTimeNames, KeepTheNameWhateverTheSimpleOptions) {
     TempFolder temp;
     ArrangeJob job(temp / "out", kRuleDay, kF | kD | kT | kW);
     int64_t sunday = LocalTime(2017, 6, 25, 14, 5);
-    for (const char* name : {"README", "a.tar.gz", "scan.jpeg", "page.tiff", "photo.png", "IMG_1.JPG"}) {
+    for (const char* name :
+         {"README", "a.tar.gz", "scan.jpeg", "page.tiff", "photo.png", "IMG_1.JPG"}) {
         EXPECT_EQ(job.PlanByFileTime("/in/" + std::string(name), sunday, false),
                   temp / "out/2017-06-25(일)/" + name);
     }
@@ -136,10 +139,10 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
     perDay.AddRule("^IMG", "{ID}");
     std::vector<std::string> targets;
     for (int64_t time : times) targets.push_back(perDay.PlanByFileTime("/in/IMG.JPG", time, false));
-    EXPECT_EQ(targets, (std::vector<std::string>{
-                           "/out/2017-06-25/0001.JPG", "/out/2017-06-26/0001.JPG",
-                           "/out/2017-06-25/0002.JPG", "/out/2017-06-25/0003.JPG",
-                           "/out/2017-06-26/0002.JPG"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"/out/2017-06-25/0001.JPG", "/out/2017-06-26/0001.JPG",
+                                        "/out/2017-06-25/0002.JPG", "/out/2017-06-25/0003.JPG",
+                                        "/out/2017-06-26/0002.JPG"}));
     EXPECT_EQ(perDay.FolderCount("/out/2017-06-25"), 3);
 
     // Without date folders every file shares the output folder, so the numbers run through.
@@ -262,9 +265,8 @@ TEST(SafeFileName, NothingLeavesTheOutputFolder) {
     PlanPhoto(job, temp, "maker.JPG", photo, true);
     EXPECT_TRUE(job.CopyCurrent());
 
-    EXPECT_EQ(FilesBelow(temp / "a"),
-              (std::vector<std::string>{"b/out/.._...JPG", "b/out/.._.._x", "b/out/_",
-                                        "b/out/_etc_y"}));
+    EXPECT_EQ(FilesBelow(temp / "a"), (std::vector<std::string>{"b/out/.._...JPG", "b/out/.._.._x",
+                                                                "b/out/_", "b/out/_etc_y"}));
 }
 
 }  // namespace

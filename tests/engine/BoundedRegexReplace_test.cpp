@@ -30,22 +30,16 @@ TEST_P(SameAsStandardReplace, GivesTheStandardResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     BoundedRegexReplace, SameAsStandardReplace,
-    ::testing::Values(ReplaceCase{"DSC", "DSC_0012", "IMG"},
-                      ReplaceCase{"x*", "abc", "-"},
-                      ReplaceCase{"", "", "<>"},
-                      ReplaceCase{"^", "DSC", "A"},
-                      ReplaceCase{"$", "DSC", "A"},
-                      ReplaceCase{"^[- _]", "--_x", ""},
-                      ReplaceCase{"\\b", "ab cd", "|"},
-                      ReplaceCase{"(\\d+)_(\\w+)", "0012_DSC 7_x", "$2-$1"},
-                      ReplaceCase{"_", "ab_cd_ef", "[$`|$&|$'|$$]"},
-                      ReplaceCase{"(a)(b)?", "ab a", "<$1$2$3$12>"},
-                      ReplaceCase{"(a)\\1", "aaaab", "X"},
-                      ReplaceCase{"a(?=b)", "aab ab", "X"},
-                      ReplaceCase{"a(?!b)", "aab ab", "X"},
-                      ReplaceCase{"(.*)_(.*)", "a_b_c", "$2.$1"},
-                      ReplaceCase{".", "\xea\xb0\x80\xeb\x82\x98", "."},
-                      ReplaceCase{"[^a]+?", "abba", "()"}));
+    ::testing::Values(
+        ReplaceCase{"DSC", "DSC_0012", "IMG"}, ReplaceCase{"x*", "abc", "-"},
+        ReplaceCase{"", "", "<>"}, ReplaceCase{"^", "DSC", "A"}, ReplaceCase{"$", "DSC", "A"},
+        ReplaceCase{"^[- _]", "--_x", ""}, ReplaceCase{"\\b", "ab cd", "|"},
+        ReplaceCase{"(\\d+)_(\\w+)", "0012_DSC 7_x", "$2-$1"},
+        ReplaceCase{"_", "ab_cd_ef", "[$`|$&|$'|$$]"},
+        ReplaceCase{"(a)(b)?", "ab a", "<$1$2$3$12>"}, ReplaceCase{"(a)\\1", "aaaab", "X"},
+        ReplaceCase{"a(?=b)", "aab ab", "X"}, ReplaceCase{"a(?!b)", "aab ab", "X"},
+        ReplaceCase{"(.*)_(.*)", "a_b_c", "$2.$1"},
+        ReplaceCase{".", "\xea\xb0\x80\xeb\x82\x98", "."}, ReplaceCase{"[^a]+?", "abba", "()"}));
 
 TEST(BoundedRegexReplace, GivesUpOnExponentialBacktracking) {
     const std::regex exploding("(a*)*b");
@@ -88,8 +82,9 @@ TEST(BoundedRegexSearch, FindsWhatTheStandardSearchFindsAndGivesUpWhereItWouldHa
     const std::regex backup("backup", std::regex::ECMAScript | std::regex::icase);
     EXPECT_TRUE(BoundedRegexSearch("/photos/Old_BACKUP_2", backup));
     EXPECT_FALSE(BoundedRegexSearch("/photos/2017", backup));
-    EXPECT_THROW(BoundedRegexSearch(std::string(40, 'a'), std::regex("(a*)*b"), {.maxSteps = 100'000}),
-                 std::regex_error);
+    EXPECT_THROW(
+        BoundedRegexSearch(std::string(40, 'a'), std::regex("(a*)*b"), {.maxSteps = 100'000}),
+        std::regex_error);
 }
 
 }  // namespace

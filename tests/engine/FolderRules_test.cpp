@@ -37,36 +37,35 @@ TEST_P(FolderRuleTable, FormatsTheDateBelowTheOutputFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllRules, FolderRuleTable,
-    ::testing::Values(
-        RuleCase{0, "/2017-06-25", "/2017-06-25(일)"},
-        RuleCase{1, "/2017.06.25", "/2017.06.25(일)"},
-        RuleCase{2, "/20170625", "/20170625(일)"},
-        RuleCase{3, "/2017년06월25일", "/2017년06월25일(일)"},
-        RuleCase{4, "/2017년 06월 25일", "/2017년 06월 25일(일)"},
-        RuleCase{5, "/2017/06/25", "/2017/06/25(일)"},
-        RuleCase{6, "/2017년/06월/25일", "/2017년/06월/25일(일)"},
-        RuleCase{7, "/2017/06-25", "/2017/06-25(일)"},
-        RuleCase{8, "/2017/06.25", "/2017/06.25(일)"},
-        RuleCase{9, "/2017/0625", "/2017/0625(일)"},
-        RuleCase{10, "/2017년/06월25일", "/2017년/06월25일(일)"},
-        RuleCase{11, "/2017년/06월 25일", "/2017년/06월 25일(일)"},
-        RuleCase{12, "/2017-06/25", "/2017-06/25(일)"},
-        RuleCase{13, "/2017.06/25", "/2017.06/25(일)"},
-        RuleCase{14, "/201706/25", "/201706/25(일)"},
-        RuleCase{15, "/2017년06월/25일", "/2017년06월/25일(일)"},
-        RuleCase{16, "/2017년 06월/25일", "/2017년 06월/25일(일)"},
-        // The month rules carry no weekday even when the option is on.
-        RuleCase{17, "/2017/06", "/2017/06"},
-        RuleCase{18, "/2017년/06월", "/2017년/06월"},
-        RuleCase{19, "", ""},
-        // Never stored by the program; must not lead outside the output folder.
-        RuleCase{20, "", ""},
-        RuleCase{4000000000u, "", ""}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return "Rule" + std::to_string(info.param.rule); });
+    ::testing::Values(RuleCase{0, "/2017-06-25", "/2017-06-25(일)"},
+                      RuleCase{1, "/2017.06.25", "/2017.06.25(일)"},
+                      RuleCase{2, "/20170625", "/20170625(일)"},
+                      RuleCase{3, "/2017년06월25일", "/2017년06월25일(일)"},
+                      RuleCase{4, "/2017년 06월 25일", "/2017년 06월 25일(일)"},
+                      RuleCase{5, "/2017/06/25", "/2017/06/25(일)"},
+                      RuleCase{6, "/2017년/06월/25일", "/2017년/06월/25일(일)"},
+                      RuleCase{7, "/2017/06-25", "/2017/06-25(일)"},
+                      RuleCase{8, "/2017/06.25", "/2017/06.25(일)"},
+                      RuleCase{9, "/2017/0625", "/2017/0625(일)"},
+                      RuleCase{10, "/2017년/06월25일", "/2017년/06월25일(일)"},
+                      RuleCase{11, "/2017년/06월 25일", "/2017년/06월 25일(일)"},
+                      RuleCase{12, "/2017-06/25", "/2017-06/25(일)"},
+                      RuleCase{13, "/2017.06/25", "/2017.06/25(일)"},
+                      RuleCase{14, "/201706/25", "/201706/25(일)"},
+                      RuleCase{15, "/2017년06월/25일", "/2017년06월/25일(일)"},
+                      RuleCase{16, "/2017년 06월/25일", "/2017년 06월/25일(일)"},
+                      // The month rules carry no weekday even when the option is on.
+                      RuleCase{17, "/2017/06", "/2017/06"},
+                      RuleCase{18, "/2017년/06월", "/2017년/06월"}, RuleCase{19, "", ""},
+                      // Never stored by the program; must not lead outside the output folder.
+                      RuleCase{20, "", ""}, RuleCase{4000000000u, "", ""}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) {
+        return "Rule" + std::to_string(info.param.rule);
+    });
 
 TEST(FolderFor, WeekdayComesFromTheDate) {
     const uint32_t weekday = ArrangeJob::kAddWeekday;
-    EXPECT_EQ(FolderOf(0, weekday, 2017, 1, 1), "/data/Out/2017-01-01(일)");  // a Sunday
+    EXPECT_EQ(FolderOf(0, weekday, 2017, 1, 1), "/data/Out/2017-01-01(일)");   // a Sunday
     EXPECT_EQ(FolderOf(0, weekday, 2017, 6, 24), "/data/Out/2017-06-24(토)");  // a Saturday
     EXPECT_EQ(FolderOf(0, weekday, 2016, 2, 29), "/data/Out/2016-02-29(월)");
     EXPECT_EQ(FolderOf(5, weekday, 1900, 1, 1), "/data/Out/1900/01/01(월)");
@@ -83,8 +82,10 @@ public:
         tzset();
     }
     ~ScopedTimeZone() {
-        if (previous_) setenv("TZ", previous_->c_str(), 1);
-        else unsetenv("TZ");
+        if (previous_)
+            setenv("TZ", previous_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -104,10 +105,12 @@ TEST(FolderFor, WeekdayAgreesWithTheCalendarConversionForEveryDay) {
             for (int day = 1; day <= 31; ++day) {  // days past the month's end included
                 std::optional<PointInTime> midnight = FromLocalDateTime(year, month, day, 0, 0, 0);
                 ASSERT_TRUE(midnight.has_value());
-                std::string expected = std::string("(") + WeekdayName(ToLocalDateTime(*midnight)->weekday) + ")";
+                std::string expected =
+                    std::string("(") + WeekdayName(ToLocalDateTime(*midnight)->weekday) + ")";
                 std::string folder = job.FolderFor(year, month, day).value_or("");
                 if (folder.size() < expected.size() ||
-                    folder.compare(folder.size() - expected.size(), expected.size(), expected) != 0) {
+                    folder.compare(folder.size() - expected.size(), expected.size(), expected) !=
+                        0) {
                     if (++mismatches <= 5) ADD_FAILURE() << folder << " should end in " << expected;
                 }
             }
@@ -119,8 +122,12 @@ TEST(FolderFor, WeekdayAgreesWithTheCalendarConversionForEveryDay) {
 }
 
 TEST(FolderFor, RefusesDatesOutsideItsRange) {
-    for (auto [year, month, day] : {std::tuple{1899, 12, 31}, {2017, 0, 1}, {2017, 13, 1},
-                                    {2017, 6, 0}, {2017, 6, 32}, {-5, 1, 1}}) {
+    for (auto [year, month, day] : {std::tuple{1899, 12, 31},
+                                    {2017, 0, 1},
+                                    {2017, 13, 1},
+                                    {2017, 6, 0},
+                                    {2017, 6, 32},
+                                    {-5, 1, 1}}) {
         EXPECT_FALSE(ArrangeJob(kOut, 0, 0).FolderFor(year, month, day).has_value())
             << year << "-" << month << "-" << day;
     }
@@ -132,7 +139,8 @@ TEST(FolderRuleTexts, AreShownWithTheirBackslashExamples) {
     EXPECT_STREQ(folderRuleTexts[9], "YYYY/MMDD ( ex, 2017\\0602 )");
     EXPECT_STREQ(folderRuleTexts[16], "YYYY년 MM월/DD일 ( ex, 2017년 06월\\25일 )");
     EXPECT_STREQ(folderRuleTexts[18], "YYYY년/MM월 ( ex, 2017년/06월 )");
-    EXPECT_STREQ(folderRuleTexts[19], "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동");
+    EXPECT_STREQ(folderRuleTexts[19],
+                 "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동");
 }
 
 }  // namespace

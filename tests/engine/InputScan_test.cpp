@@ -26,7 +26,9 @@ protected:
     void File(const std::string& relative, const std::string& bytes = "x") {
         testing::WriteFile(temp_ / relative, bytes);
     }
-    void Folder(const std::string& relative) { std::filesystem::create_directories(temp_ / relative); }
+    void Folder(const std::string& relative) {
+        std::filesystem::create_directories(temp_ / relative);
+    }
 
     // The scan of a folder below the temporary one, as stored input folder, in scan order and
     // relative to that folder.
@@ -53,16 +55,18 @@ protected:
 };
 
 TEST_F(InputScanTest, TypeFilterHiddenEntriesAndFoldersNamedLikeFiles) {
-    for (const char* name : {"in/a.jpg", "in/b.JPG", "in/c.jpeg", "in/d.png", "in/e.JpG", "in/README",
-                             "in/sub/f.jpg", "in/Holiday.jpg/g.png", "in/.Thumbs.db", "in/.hidden.jpg",
-                             "in/.cache/h.jpg"})
+    for (const char* name :
+         {"in/a.jpg", "in/b.JPG", "in/c.jpeg", "in/d.png", "in/e.JpG", "in/README", "in/sub/f.jpg",
+          "in/Holiday.jpg/g.png", "in/.Thumbs.db", "in/.hidden.jpg", "in/.cache/h.jpg"})
         File(name);
     struct Case {
         uint32_t type;
         Names expected;
     } cases[] = {
         {0, {"a.jpg", "b.JPG", "e.JpG", "sub/f.jpg"}},
-        {1, {"Holiday.jpg/g.png", "README", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG", "sub/f.jpg"}},
+        {1,
+         {"Holiday.jpg/g.png", "README", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG",
+          "sub/f.jpg"}},
         {2, {"Holiday.jpg/g.png", "README", "c.jpeg", "d.png"}},
         {3, {}},
         {77, {}},
@@ -97,7 +101,9 @@ TEST_F(InputScanTest, ExifExistenceLooksOnlyAtTheFirstSegment) {
     File("in/exif.jpg", testing::JpegBytes(photo));
     photo.jfifFirst = true;  // EXIF follows a JFIF segment: counts as without
     File("in/jfif.jpg", testing::JpegBytes(photo));
-    File("in/short.jpg", std::string("\xFF\xD8\xFF\xE1\0\x08" "Exi", 9));
+    File("in/short.jpg", std::string("\xFF\xD8\xFF\xE1\0\x08"
+                                     "Exi",
+                                     9));
     File("in/text.jpg", "no picture at all");
     Set(setting::kCheckExifExistence, 1u);
     struct Case {
@@ -131,8 +137,8 @@ TEST_F(InputScanTest, RetouchedTestComesBeforeTheExifTest) {
 }
 
 TEST_F(InputScanTest, OutputFolderIsExcludedByCaseBlindPrefix) {
-    for (const char* name : {"in/top.jpg", "in/Sorted/a.jpg", "in/SortedOld/b.jpg", "in/sorted/c.jpg",
-                             "in/SORTED/deep/d.jpg", "in/Other/e.jpg"})
+    for (const char* name : {"in/top.jpg", "in/Sorted/a.jpg", "in/SortedOld/b.jpg",
+                             "in/sorted/c.jpg", "in/SORTED/deep/d.jpg", "in/Other/e.jpg"})
         File(name);
     Set(setting::kOutputDirectory, temp_ / "in/Sorted");
     EXPECT_EQ(Scan(), (Names{"Other/e.jpg", "top.jpg"}));
@@ -179,7 +185,9 @@ TEST_F(InputScanTest, LinksToFilesCountAsFilesAndNothingElseIsFollowed) {
     File("elsewhere/outside.jpg");
     File("elsewhere/folder/z.jpg");
     ASSERT_EQ(symlink("real.jpg", (temp_ / "in/to_file.jpg").c_str()), 0);
-    ASSERT_EQ(symlink((temp_ / "elsewhere/outside.jpg").c_str(), (temp_ / "in/to_outside.jpg").c_str()), 0);
+    ASSERT_EQ(
+        symlink((temp_ / "elsewhere/outside.jpg").c_str(), (temp_ / "in/to_outside.jpg").c_str()),
+        0);
     ASSERT_EQ(symlink(".", (temp_ / "in/loop").c_str()), 0);
     ASSERT_EQ(symlink((temp_ / "elsewhere/folder").c_str(), (temp_ / "in/to_folder").c_str()), 0);
     ASSERT_EQ(symlink("missing.jpg", (temp_ / "in/dangling.jpg").c_str()), 0);
@@ -189,8 +197,8 @@ TEST_F(InputScanTest, LinksToFilesCountAsFilesAndNothingElseIsFollowed) {
 }
 
 TEST_F(InputScanTest, SubFoldersAreListedWholeWhereTheyAreMet) {
-    for (const char* name : {"in/t1.jpg", "in/A/a1.jpg", "in/A/B/b1.jpg", "in/A/B/b2.jpg", "in/A/a2.jpg",
-                             "in/A/C/c1.jpg", "in/D/d1.jpg", "in/t2.jpg"})
+    for (const char* name : {"in/t1.jpg", "in/A/a1.jpg", "in/A/B/b1.jpg", "in/A/B/b2.jpg",
+                             "in/A/a2.jpg", "in/A/C/c1.jpg", "in/D/d1.jpg", "in/t2.jpg"})
         File(name);
     Names order = ScanInOrder();
     ASSERT_EQ(order.size(), 8u);

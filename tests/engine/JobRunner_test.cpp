@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JobReporter.h"
 #include "engine/InputScan.h"
+#include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/PreviewResult.h"
 #include "settings/RuleList.h"
@@ -39,7 +39,9 @@ public:
         counters.push_back(std::to_string(done) + "/" + std::to_string(count));
     }
     void ShowCompletion(const std::string& line) override { completions.push_back(line); }
-    void ReportPlanned(int fileCount, int planned) override { plannedReports.emplace_back(fileCount, planned); }
+    void ReportPlanned(int fileCount, int planned) override {
+        plannedReports.emplace_back(fileCount, planned);
+    }
 
     std::vector<std::string> messages, counters, completions;
     std::vector<std::pair<std::string, std::string>> paths;
@@ -57,7 +59,8 @@ TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
 std::vector<std::string> FoldersBelow(const std::string& folder) {
     std::vector<std::string> folders;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_directory()) folders.push_back(entry.path().lexically_relative(folder).string());
+        if (entry.is_directory())
+            folders.push_back(entry.path().lexically_relative(folder).string());
     std::sort(folders.begin(), folders.end());
     return folders;
 }
@@ -90,8 +93,7 @@ protected:
     JobRunner::StepResult RunToEnd(JobRunner& runner) {
         runner.StartRun();
         JobRunner::StepResult result;
-        while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {
-        }
+        while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
         return result;
     }
 
@@ -104,7 +106,8 @@ protected:
         EXPECT_TRUE(runner.BuildPreview(rows, collisionCount));
         if (collisions) *collisions = collisionCount;
         std::vector<std::string> targets;
-        for (const PlanEntry& row : rows) targets.push_back(row.targetPath.substr(Out().size() + 1));
+        for (const PlanEntry& row : rows)
+            targets.push_back(row.targetPath.substr(Out().size() + 1));
         return targets;
     }
 
@@ -130,19 +133,22 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
     JobRunner runner(false, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
 
-    EXPECT_EQ(testing::ReadTree(Out()), (Tree{
-        {"2017-06-25(일)/IMG_0001(10시30분).JPG", input["2017/IMG_0001.JPG"]},
-        {"2017-06-26(월)/IMG_0002(23시59분).jpg", input["2017/sub/IMG_0002.jpg"]},
-        {"2016-01-02(토)/scan.png", "png bytes"},
-        {"2015-03-04(수)/noexif.JPG", "not a picture"},
-        {"2008-05-30(금)/Canon_40D(15시56분).jpg", input["corpus/Canon_40D.jpg"]},
-        {"2008-03-15(토)/Nikon_D70(09시52분).jpg", input["corpus/Nikon_D70.jpg"]},
-    }));
+    EXPECT_EQ(testing::ReadTree(Out()),
+              (Tree{
+                  {"2017-06-25(일)/IMG_0001(10시30분).JPG", input["2017/IMG_0001.JPG"]},
+                  {"2017-06-26(월)/IMG_0002(23시59분).jpg", input["2017/sub/IMG_0002.jpg"]},
+                  {"2016-01-02(토)/scan.png", "png bytes"},
+                  {"2015-03-04(수)/noexif.JPG", "not a picture"},
+                  {"2008-05-30(금)/Canon_40D(15시56분).jpg", input["corpus/Canon_40D.jpg"]},
+                  {"2008-03-15(토)/Nikon_D70(09시52분).jpg", input["corpus/Nikon_D70.jpg"]},
+              }));
     EXPECT_EQ(testing::ReadTree(In()), input);
     EXPECT_TRUE(fs::is_directory(In("empty")));
     EXPECT_EQ(reporter_.ranges, std::vector<int>{6});
-    EXPECT_EQ(reporter_.counters, (std::vector<std::string>{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
-    EXPECT_EQ(reporter_.completions, std::vector<std::string>{"모든 작업(총 6건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.counters,
+              (std::vector<std::string>{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
+    EXPECT_EQ(reporter_.completions,
+              std::vector<std::string>{"모든 작업(총 6건)이 완료되었습니다."});
     EXPECT_TRUE(reporter_.messages.empty());
     // Each file's source and target are shown before it is copied.
     std::vector<std::string> shownTargets;
@@ -167,12 +173,13 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
         if (fs::path(source).filename() == "IMG_1.JPG")
             collidingFolders.push_back(fs::path(source).parent_path().filename());
     ASSERT_EQ(collidingFolders.size(), 2u);
-    const std::string first = collidingFolders[0] + "/IMG_1.JPG", second = collidingFolders[1] + "/IMG_1.JPG";
+    const std::string first = collidingFolders[0] + "/IMG_1.JPG",
+                      second = collidingFolders[1] + "/IMG_1.JPG";
 
     // The first in scan order got the name; the other stayed where it was, and so did its folder,
     // while the emptied folders are gone.
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input[first]},
-                                   {"2017-06-25/IMG_2.JPG", input["c/IMG_2.JPG"]}}));
+                                              {"2017-06-25/IMG_2.JPG", input["c/IMG_2.JPG"]}}));
     EXPECT_EQ(testing::ReadTree(In()), (Tree{{second, input[second]}}));
     EXPECT_EQ(FoldersBelow(In()), std::vector<std::string>{collidingFolders[1]});
 }
@@ -200,7 +207,8 @@ TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothin
     }
     JobRunner runner(false, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(reporter_.completions, std::vector<std::string>{"모든 작업(총 0건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions,
+              std::vector<std::string>{"모든 작업(총 0건)이 완료되었습니다."});
     EXPECT_EQ(std::string(JobRunner::kNoFoldersMessage), "입력 또는 출력 디렉토리가 이상합니다");
 }
 
@@ -208,10 +216,13 @@ TEST_F(JobRunnerTest, EmptyScanIsToldOnlyByTheRunWindow) {
     testing::WriteFile(In("note.txt"), "not a JPG");
     RecordingReporter window, preview;
     JobRunner windowRunner(false, window), previewRunner(false, preview);
-    EXPECT_EQ(windowRunner.LoadJob(JobRunner::MessageOwner::RunWindow), JobRunner::LoadResult::NoFiles);
-    EXPECT_EQ(previewRunner.LoadJob(JobRunner::MessageOwner::Other), JobRunner::LoadResult::NoFiles);
+    EXPECT_EQ(windowRunner.LoadJob(JobRunner::MessageOwner::RunWindow),
+              JobRunner::LoadResult::NoFiles);
+    EXPECT_EQ(previewRunner.LoadJob(JobRunner::MessageOwner::Other),
+              JobRunner::LoadResult::NoFiles);
     EXPECT_EQ(window.messages,
-              std::vector<std::string>{"설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !"});
+              std::vector<std::string>{
+                  "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !"});
     EXPECT_TRUE(preview.messages.empty());
     EXPECT_EQ(windowRunner.Job(), nullptr);
     uint32_t error = 0;
@@ -225,11 +236,11 @@ TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     runner.StartRun();
     fs::remove(In("IMG_4.JPG"));  // gone between the scan and its turn
     JobRunner::StepResult result;
-    while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {
-    }
+    while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
     EXPECT_EQ(result, JobRunner::StepResult::Completed);
     EXPECT_EQ(reporter_.counters.back(), "10/10");
-    EXPECT_EQ(reporter_.completions, std::vector<std::string>{"모든 작업(총 10건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions,
+              std::vector<std::string>{"모든 작업(총 10건)이 완료되었습니다."});
     EXPECT_EQ(testing::ReadTree(Out()).size(), 9u);
     EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/IMG_4.JPG"), 0u);
 }
@@ -239,15 +250,17 @@ TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp_ / "locked");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
     Set(setting::kOutputDirectory, temp_ / "locked/out");
-    for (const char* name : {"a.JPG", "b.JPG", "c.JPG"}) Jpeg(name, Photo("2017:06:25 10:30:00", name));
+    for (const char* name : {"a.JPG", "b.JPG", "c.JPG"})
+        Jpeg(name, Photo("2017:06:25 10:30:00", name));
     Tree input = testing::ReadTree(In());
     for (bool moveMode : {false, true}) {
         RecordingReporter reporter;
         JobRunner runner(moveMode, reporter);
         runner.StartRun();
         EXPECT_EQ(runner.RunNextFile(), JobRunner::StepResult::Refused);
-        EXPECT_EQ(reporter.messages, std::vector<std::string>{
-            "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 마세요!"});
+        EXPECT_EQ(reporter.messages,
+                  std::vector<std::string>{"파일 생성에 실패했습니다. 관리자 권한이 필요한 "
+                                           "디렉토리는 출력 디렉토리로 지정하지 마세요!"});
         EXPECT_EQ(runner.NextIndex(), 0u);
         EXPECT_TRUE(reporter.completions.empty());
         EXPECT_TRUE(reporter.counters.empty());
@@ -259,7 +272,8 @@ TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
 TEST_F(JobRunnerTest, TickIntervalSpreadsHalfASecondOverTheFiles) {
     Set(setting::kSearchAllType, 1u);
     int made = 0;
-    for (auto [fileCount, interval] : {std::pair{1, 500u}, {2, 250u}, {3, 166u}, {500, 1u}, {600, 0u}}) {
+    for (auto [fileCount, interval] :
+         {std::pair{1, 500u}, {2, 250u}, {3, 166u}, {500, 1u}, {600, 0u}}) {
         for (; made < fileCount; ++made) testing::WriteFile(In("f" + std::to_string(made)), "");
         JobRunner runner(false, reporter_);
         runner.LoadJob(JobRunner::MessageOwner::RunWindow);
@@ -280,7 +294,8 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{"2017-06-25/IMG_1.JPG", "2017-06-25/IMG_1.JPG",
                                                 "2017-06-25/IMG_1.JPG", "2017-06-26/IMG_9.JPG"}));
-    EXPECT_EQ(reporter_.plannedReports, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {4, 3}, {4, 4}}));
+    EXPECT_EQ(reporter_.plannedReports,
+              (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {4, 3}, {4, 4}}));
     EXPECT_FALSE(testing::Exists(Out()));
     EXPECT_EQ(testing::ReadTree(In()), input);
 
@@ -288,7 +303,8 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     JobRunner runner(false, runReporter);
     RunToEnd(runner);
     std::vector<std::string> runTargets;
-    for (const auto& [source, target] : runReporter.paths) runTargets.push_back(target.substr(Out().size() + 1));
+    for (const auto& [source, target] : runReporter.paths)
+        runTargets.push_back(target.substr(Out().size() + 1));
     EXPECT_EQ(runTargets, targets);
 }
 
@@ -335,7 +351,8 @@ TEST_F(JobRunnerTest, PreviewResultLines) {
     EXPECT_EQ(PreviewResultLine(1, 2),
               "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
     EXPECT_EQ(PreviewResultLine(0, 3),
-              "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 시작하세요. ");
+              "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 "
+              "작업을 시작하세요. ");
     EXPECT_EQ(PreviewResultLine(0, 0), "현재 설정 조건에서 검색된 파일이 하나도 없습니다");
 }
 
@@ -344,22 +361,14 @@ TEST_F(JobRunnerTest, ShootingTimeIsUsedOnlyWhenCompleteAndPlausible) {
     struct Case {
         std::string dateTime, expectedFolder;
     } cases[] = {
-        {"2017:06:25 10:30:00", "2017-06-25"},
-        {"1997:01:01 00:00:00", "1997-01-01"},
-        {"2017:02:31 12:00:00", "2017-02-31"},
-        {"3000:12:31 23:59:59", "3000-12-31"},
-        {"1996:12:31 23:59:59", lastWriteFolder},
-        {"2017:13:01 00:00:00", lastWriteFolder},
-        {"2017:06:00 00:00:00", lastWriteFolder},
-        {"2017:06:32 00:00:00", lastWriteFolder},
-        {"2017:06:25 10:30", lastWriteFolder},
-        {"", lastWriteFolder},
-        {"2017:06:25 24:00:00", lastWriteFolder},
-        {"2017:06:25 10:60:00", lastWriteFolder},
-        {"2017:06:25 10:30:60", lastWriteFolder},
-        {"3001:01:01 00:00:00", lastWriteFolder},
-        {"2017-06-25 10:30:00", lastWriteFolder},
-        {"2017:06:25 10:30:0x", lastWriteFolder},
+        {"2017:06:25 10:30:00", "2017-06-25"},    {"1997:01:01 00:00:00", "1997-01-01"},
+        {"2017:02:31 12:00:00", "2017-02-31"},    {"3000:12:31 23:59:59", "3000-12-31"},
+        {"1996:12:31 23:59:59", lastWriteFolder}, {"2017:13:01 00:00:00", lastWriteFolder},
+        {"2017:06:00 00:00:00", lastWriteFolder}, {"2017:06:32 00:00:00", lastWriteFolder},
+        {"2017:06:25 10:30", lastWriteFolder},    {"", lastWriteFolder},
+        {"2017:06:25 24:00:00", lastWriteFolder}, {"2017:06:25 10:60:00", lastWriteFolder},
+        {"2017:06:25 10:30:60", lastWriteFolder}, {"3001:01:01 00:00:00", lastWriteFolder},
+        {"2017-06-25 10:30:00", lastWriteFolder}, {"2017:06:25 10:30:0x", lastWriteFolder},
     };
     for (const Case& c : cases) {
         fs::remove_all(In());
@@ -401,8 +410,8 @@ TEST_F(JobRunnerTest, LastWriteTimeBefore1900PlansIntoTheOutputFolder) {
 
 TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {
     Jpeg("IMG_0001.JPG", Photo("2017:06:25 14:05:00", "x"));
-    for (const char* name : {setting::kAddWeekday, setting::kAddFToFilename, setting::kAddDToFilename,
-                             setting::kAddShootTime})
+    for (const char* name : {setting::kAddWeekday, setting::kAddFToFilename,
+                             setting::kAddDToFilename, setting::kAddShootTime})
         Set(name, 1u);
     Set(setting::kApplyAdvancedOption, 1u);
     // No rule key yet: the name stays, the weekday still applies.
@@ -411,7 +420,8 @@ TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {
     rule_list::Add("_0+", "x{ID}");
     EXPECT_EQ(PreviewTargets(), std::vector<std::string>{"2017-06-25(일)/PICx00011.JPG"});
     Set(setting::kApplyAdvancedOption, 0u);
-    EXPECT_EQ(PreviewTargets(), std::vector<std::string>{"2017-06-25(일)/IMG_0001(, )(14시05분).JPG"});
+    EXPECT_EQ(PreviewTargets(),
+              std::vector<std::string>{"2017-06-25(일)/IMG_0001(, )(14시05분).JPG"});
 }
 
 TEST_F(JobRunnerTest, InvalidRulePatternIsSkippedWithOneMessage) {
@@ -422,7 +432,8 @@ TEST_F(JobRunnerTest, InvalidRulePatternIsSkippedWithOneMessage) {
     rule_list::Add("IMG", "PIC");
     std::vector<std::string> targets = PreviewTargets();
     std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{"2017-06-25/PIC_0001.JPG", "2017-06-25/PIC_0002.JPG"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"2017-06-25/PIC_0001.JPG", "2017-06-25/PIC_0002.JPG"}));
     ASSERT_EQ(reporter_.messages.size(), 1u);
     EXPECT_NE(reporter_.messages[0].find("(["), std::string::npos) << reporter_.messages[0];
 }

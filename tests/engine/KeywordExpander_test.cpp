@@ -53,11 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"{TIME} {TIMEDETAIL}", 1, "12시30분 12시30분12초"},
         ExpansionCase{"{date}{date}", 1, "2013-04-302013-04-30"},
         // Keywords are case-sensitive; the clean-up still runs on the whole text.
-        ExpansionCase{"{Date}__x-", 1, "{Date}_x"},
-        ExpansionCase{"{ID", 1, "{ID"},
+        ExpansionCase{"{Date}__x-", 1, "{Date}_x"}, ExpansionCase{"{ID", 1, "{ID"},
         // No brace at all: returned untouched, doubled underscore and trailing blank included.
-        ExpansionCase{"IMG__ ", 1, "IMG__ "},
-        ExpansionCase{"x----y{ID}", 1, "x-y0001"}));
+        ExpansionCase{"IMG__ ", 1, "IMG__ "}, ExpansionCase{"x----y{ID}", 1, "x-y0001"}));
 
 struct TidyCase {
     const char* text;
@@ -68,23 +66,17 @@ void PrintTo(const TidyCase& c, std::ostream* out) { *out << '"' << c.text << '"
 
 class Tidy : public ::testing::TestWithParam<TidyCase> {};
 
-TEST_P(Tidy, CleansSeparators) {
-    EXPECT_EQ(TidySeparators(GetParam().text), GetParam().expected);
-}
+TEST_P(Tidy, CleansSeparators) { EXPECT_EQ(TidySeparators(GetParam().text), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     KeywordExpander, Tidy,
     ::testing::Values(TidyCase{"a()b[]c", "abc"},
                       // One pass each: a bracket pair that only forms after removal stays.
-                      TidyCase{"a(())", "a()"},
-                      TidyCase{"a----b____c    d", "a-b_c d"},
+                      TidyCase{"a(())", "a()"}, TidyCase{"a----b____c    d", "a-b_c d"},
                       // Two halving passes bring four down to one, but six only to two.
-                      TidyCase{"a------b", "a--b"},
-                      TidyCase{"_-_x_-_", "x"},
+                      TidyCase{"a------b", "a--b"}, TidyCase{"_-_x_-_", "x"},
                       // Only three separators come off each end.
-                      TidyCase{"x- _-", "x-"},
-                      TidyCase{"-_ -x", "-x"},
-                      TidyCase{"- _", ""},
+                      TidyCase{"x- _-", "x-"}, TidyCase{"-_ -x", "-x"}, TidyCase{"- _", ""},
                       TidyCase{"", ""}));
 
 TEST(KeywordExpanderTime, GivesDateAndTimeAndLeavesCameraKeywordsEmpty) {
@@ -97,7 +89,8 @@ TEST(KeywordExpanderTime, GivesDateAndTimeAndLeavesCameraKeywordsEmpty) {
     EXPECT_EQ(ExpandTimeKeywords("[{maker1}]{ID}", 1, time), "0001");
     EXPECT_EQ(ExpandTimeKeywords("{weekday}", 1, time), "");
     EXPECT_EQ(ExpandTimeKeywords("{ID}", 7, time), "0007");
-    EXPECT_EQ(ExpandTimeKeywords("{ID}", 12345, time), "12345") << "five digits are written in full";
+    EXPECT_EQ(ExpandTimeKeywords("{ID}", 12345, time), "12345")
+        << "five digits are written in full";
     // "%04d" of -3 is "-003", and its leading "-" is a separator to the clean-up.
     EXPECT_EQ(ExpandTimeKeywords("{ID}", -3, time), "003");
 }
@@ -208,16 +201,17 @@ namespace {
 // The clean-up as its fourteen regular-expression replacements, to hold the fast one against.
 std::string TidyByRegularExpressions(std::string text) {
     const std::pair<const char*, const char*> steps[] = {
-        {"\\(\\)", ""},  {"\\[\\]", ""},  {"--", "-"},     {"--", "-"},     {"__", "_"},
-        {"__", "_"},     {"  ", " "},     {"  ", " "},     {"[- _]$", ""},  {"[- _]$", ""},
-        {"[- _]$", ""},  {"^[- _]", ""},  {"^[- _]", ""},  {"^[- _]", ""},
+        {"\\(\\)", ""}, {"\\[\\]", ""}, {"--", "-"},    {"--", "-"},    {"__", "_"},
+        {"__", "_"},    {"  ", " "},    {"  ", " "},    {"[- _]$", ""}, {"[- _]$", ""},
+        {"[- _]$", ""}, {"^[- _]", ""}, {"^[- _]", ""}, {"^[- _]", ""},
     };
     static const std::vector<std::regex> compiled = [&] {
         std::vector<std::regex> expressions;
         for (const auto& step : steps) expressions.emplace_back(step.first);
         return expressions;
     }();
-    for (size_t i = 0; i < compiled.size(); ++i) text = std::regex_replace(text, compiled[i], steps[i].second);
+    for (size_t i = 0; i < compiled.size(); ++i)
+        text = std::regex_replace(text, compiled[i], steps[i].second);
     return text;
 }
 

@@ -54,20 +54,27 @@ INSTANTIATE_TEST_SUITE_P(
         // The clean-up takes the trailing "_" off the replacement before the rule applies.
         ChainCase{"DatePrefix", {{"^", "{date}_"}}, "DSC_0012", 1, "2017-06-25DSC_0012"},
         ChainCase{"ModelAndGroup", {{"([0-9]+)", "{model2}_$1"}}, "DSC_0012", 1, "DSC_D600_0012"},
-        ChainCase{"RulesActOnEachOther", {{"DSC", "IMG"}, {"IMG", "{date}"}}, "DSC_0012", 1,
+        ChainCase{"RulesActOnEachOther",
+                  {{"DSC", "IMG"}, {"IMG", "{date}"}},
+                  "DSC_0012",
+                  1,
                   "2017-06-25_0012"},
-        ChainCase{"EveryDigitTheSameId", {{"[0-9]", "{ID}"}}, "DSC_0012", 3,
-                  "DSC_0003000300030003"},
+        ChainCase{
+            "EveryDigitTheSameId", {{"[0-9]", "{ID}"}}, "DSC_0012", 3, "DSC_0003000300030003"},
         ChainCase{"EmptyMatchesEverywhere", {{"x*", "-"}}, "abc", 1, "-a-b-c-"},
-        ChainCase{"ReplacementReferences", {{"_", "[$`|$&|$'|$$]"}}, "ab_cd", 1,
-                  "ab[ab|_|cd|$]cd"},
+        ChainCase{"ReplacementReferences", {{"_", "[$`|$&|$'|$$]"}}, "ab_cd", 1, "ab[ab|_|cd|$]cd"},
         ChainCase{"CaseSensitive", {{"dsc", "x"}}, "DSC_dsc", 1, "DSC_x"},
         // Keywords belong to the replacement only: "{date}" as a pattern is not the date (nor a
         // valid expression, so the rule is skipped).
         ChainCase{"NoKeywordsInPattern", {{"{date}", "D"}}, "2017-06-25_x", 1, "2017-06-25_x"},
         // "." is one byte: the first byte of a three-byte character goes alone.
         ChainCase{"Bytes", {{"^.", ""}}, "\xea\xb0\x80\xeb\x82\x98", 1, "\xb0\x80\xeb\x82\x98"},
-        ChainCase{"AsciiDigitsOnly", {{"\\d", "#"}}, "\xef\xbc\x91" "1", 1, "\xef\xbc\x91#"}));
+        ChainCase{"AsciiDigitsOnly",
+                  {{"\\d", "#"}},
+                  "\xef\xbc\x91"
+                  "1",
+                  1,
+                  "\xef\xbc\x91#"}));
 
 TEST_F(RenameRuleChainTest, DollarsAreReadTwiceOverFromPhotoValues) {
     // "$$$$" in the model becomes "$$" in the expanded replacement and "$" in the name.
@@ -79,13 +86,11 @@ TEST_F(RenameRuleChainTest, FileDatedByTimeGetsOnlyDateKeywords) {
     const auto source = KeywordSource::FromTime(testing::LocalTime(2013, 4, 30, 8, 15));
     EXPECT_EQ(ApplyRenameRules("scan", {{"^", "{date}_{model}_"}}, 1, source), "2013-04-30scan");
     // The clean-up sees only the replacement, so its leading "-" goes.
-    EXPECT_EQ(ApplyRenameRules("scan", {{"$", "-{TIME}({ID})"}}, 12, source),
-              "scan08시15분(0012)");
+    EXPECT_EQ(ApplyRenameRules("scan", {{"$", "-{TIME}({ID})"}}, 12, source), "scan08시15분(0012)");
 }
 
 TEST_F(RenameRuleChainTest, SkipsAndNamesPatternsThatDoNotCompile) {
-    const RenameRuleChain chain(
-        Rules{{"(", "x"}, {"a", "b"}, {"[z-a]", "c"}, {"b$", "{ID}"}});
+    const RenameRuleChain chain(Rules{{"(", "x"}, {"a", "b"}, {"[z-a]", "c"}, {"b$", "{ID}"}});
     EXPECT_EQ(chain.InvalidPatterns(), (std::vector<std::string>{"(", "[z-a]"}));
     EXPECT_EQ(chain.InvalidPatternsMessage(),
               "다음 정규표현식이 올바르지 않아 적용하지 않습니다: '(', '[z-a]'");
@@ -117,10 +122,8 @@ TEST_F(RenameRuleChainTest, RuleTheMatcherGivesUpOnLeavesTheNameAndTheChainGoesO
 TEST_F(RenameRuleChainTest, NameGrownPastTheStackLimitIsLeftByDeepRules) {
     // Each rule multiplies the name tenfold; the third meets a name of 40,000 bytes on which
     // "(.)*" would recurse past the stack. It gives up, and the last rule still runs.
-    const Rules rules = {{"a", "$&$&$&$&$&$&$&$&$&$&"},
-                         {"a", "$&$&$&$&$&$&$&$&$&$&"},
-                         {"(.)*", "X"},
-                         {"^a", "b"}};
+    const Rules rules = {
+        {"a", "$&$&$&$&$&$&$&$&$&$&"}, {"a", "$&$&$&$&$&$&$&$&$&$&"}, {"(.)*", "X"}, {"^a", "b"}};
     const std::string result = ApplyToPhoto(rules, std::string(400, 'a'));
     EXPECT_EQ(result, "b" + std::string(39'999, 'a'));
 }

@@ -49,8 +49,7 @@ using F = RuleTestFocus;
 INSTANTIATE_TEST_SUITE_P(
     RenameRuleTest, Refusals,
     ::testing::Values(
-        RefusalCase{"SampleEmpty", "", "DSC_", "", kSampleEmpty, kSampleEmptyText,
-                    F::kSampleName},
+        RefusalCase{"SampleEmpty", "", "DSC_", "", kSampleEmpty, kSampleEmptyText, F::kSampleName},
         RefusalCase{"SampleCheckedFirst", "", "", "", kSampleEmpty, kSampleEmptyText,
                     F::kSampleName},
         RefusalCase{"PatternEmpty", "DSC_0012", "", "x", kPatternEmpty, kPatternEmptyText,
@@ -67,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The extension checks come before the pattern is compiled.
         RefusalCase{"InvalidPatternAfterJpgChecks", "DSC_0012.jpg", "(", "", kSampleEndsInJpg,
                     kSampleEndsInJpgText, F::kSampleName},
-        RefusalCase{"PatternUnbalanced", "DSC_0012", "(", "", kPatternInvalid,
-                    kPatternInvalidText, F::kFindPattern},
+        RefusalCase{"PatternUnbalanced", "DSC_0012", "(", "", kPatternInvalid, kPatternInvalidText,
+                    F::kFindPattern},
         RefusalCase{"PatternBadRange", "DSC_0012", "[z-a]", "x", kPatternInvalid,
                     kPatternInvalidText, F::kFindPattern},
         RefusalCase{"ErasesAll", "DSC_0012", ".+", "", kNameErased, kErasedText, F::kNone},
@@ -103,18 +102,18 @@ TEST_P(Successes, ShowFromAndTo) {
     EXPECT_EQ(result.focus, RuleTestFocus::kNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RenameRuleTest, Successes,
-    ::testing::Values(SuccessCase{"DSC_0012", "DSC_", "", "0012"},
-                      SuccessCase{"DSC_1234", "^", "A", "ADSC_1234"},
-                      SuccessCase{"DSC_1234", "$", "A", "DSC_1234A"},
-                      // The sample photo values, and id 1 for "{ID}".
-                      SuccessCase{"DSC_0012", "DSC", "{model2}_{date}", "D600_2013-04-30_0012"},
-                      SuccessCase{"DSC_0012", "^", "{ID}_", "0001DSC_0012"},
-                      // A "%" in the names is shown as it is.
-                      SuccessCase{"50%off%s", "off", "", "50%%s"},
-                      // Only the last three bytes count as an extension.
-                      SuccessCase{"JPG_1", "JPG_", "IMG_", "IMG_1"}));
+INSTANTIATE_TEST_SUITE_P(RenameRuleTest, Successes,
+                         ::testing::Values(SuccessCase{"DSC_0012", "DSC_", "", "0012"},
+                                           SuccessCase{"DSC_1234", "^", "A", "ADSC_1234"},
+                                           SuccessCase{"DSC_1234", "$", "A", "DSC_1234A"},
+                                           // The sample photo values, and id 1 for "{ID}".
+                                           SuccessCase{"DSC_0012", "DSC", "{model2}_{date}",
+                                                       "D600_2013-04-30_0012"},
+                                           SuccessCase{"DSC_0012", "^", "{ID}_", "0001DSC_0012"},
+                                           // A "%" in the names is shown as it is.
+                                           SuccessCase{"50%off%s", "off", "", "50%%s"},
+                                           // Only the last three bytes count as an extension.
+                                           SuccessCase{"JPG_1", "JPG_", "IMG_", "IMG_1"}));
 
 }  // namespace
 }  // namespace sorvane

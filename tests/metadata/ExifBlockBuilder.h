@@ -42,8 +42,8 @@ public:
             uint16_t format;
             uint32_t count;
             Kind kind;
-            std::string bytes;  // kBytes: the value; kBlobOffset: the blob
-            uint32_t field = 0;  // kRaw
+            std::string bytes;                  // kBytes: the value; kBlobOffset: the blob
+            uint32_t field = 0;                 // kRaw
             const Directory* target = nullptr;  // kDirectoryLink
         };
         explicit Directory(ExifBlockBuilder& builder) : builder_(builder) {}

@@ -14,17 +14,45 @@ namespace sorvane::testing {
 namespace {
 
 enum : uint16_t {
-    kMake = 0x010F, kModel = 0x0110, kOrientation = 0x0112, kXResolution = 0x011A,
-    kResolutionUnit = 0x0128, kThumbnailOffset = 0x0201, kThumbnailLength = 0x0202,
-    kExposureTime = 0x829A, kFNumber = 0x829D, kIso = 0x8827, kExifVersion = 0x9000,
-    kDateTimeOriginal = 0x9003, kShutterSpeed = 0x9201, kAperture = 0x9202,
-    kExposureBias = 0x9204, kMaxAperture = 0x9205, kMeteringMode = 0x9207, kFlash = 0x9209,
-    kFocalLength = 0x920A, kPixelX = 0xA002, kPixelY = 0xA003, kFocalPlaneX = 0xA20E,
-    kFocalPlaneUnit = 0xA210, kExifPointer = 0x8769, kInteropPointer = 0xA005,
+    kMake = 0x010F,
+    kModel = 0x0110,
+    kOrientation = 0x0112,
+    kXResolution = 0x011A,
+    kResolutionUnit = 0x0128,
+    kThumbnailOffset = 0x0201,
+    kThumbnailLength = 0x0202,
+    kExposureTime = 0x829A,
+    kFNumber = 0x829D,
+    kIso = 0x8827,
+    kExifVersion = 0x9000,
+    kDateTimeOriginal = 0x9003,
+    kShutterSpeed = 0x9201,
+    kAperture = 0x9202,
+    kExposureBias = 0x9204,
+    kMaxAperture = 0x9205,
+    kMeteringMode = 0x9207,
+    kFlash = 0x9209,
+    kFocalLength = 0x920A,
+    kPixelX = 0xA002,
+    kPixelY = 0xA003,
+    kFocalPlaneX = 0xA20E,
+    kFocalPlaneUnit = 0xA210,
+    kExifPointer = 0x8769,
+    kInteropPointer = 0xA005,
 };
 enum : uint16_t {
-    kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSignedByte = 6, kUndefined = 7,
-    kSignedShort = 8, kSignedLong = 9, kSignedRational = 10, kFloat = 11, kDouble = 12,
+    kByte = 1,
+    kAscii = 2,
+    kShort = 3,
+    kLong = 4,
+    kRational = 5,
+    kSignedByte = 6,
+    kUndefined = 7,
+    kSignedShort = 8,
+    kSignedLong = 9,
+    kSignedRational = 10,
+    kFloat = 11,
+    kDouble = 12,
 };
 
 constexpr bool kByteOrders[] = {false, true};
@@ -85,9 +113,9 @@ TEST(ExifBlock, TypicalCameraInEitherByteOrder) {
         EXPECT_EQ(info.resolutionUnitInches, 1.0f);
         EXPECT_EQ(info.xResolution, 300.0f) << "the thumbnail directory comes later";
         ASSERT_NE(info.thumbnailOffset, nullptr);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.thumbnailOffset),
-                              info.thumbnailLength),
-                  "\xFF\xD8 small picture \xFF\xD9");
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(info.thumbnailOffset), info.thumbnailLength),
+            "\xFF\xD8 small picture \xFF\xD9");
         EXPECT_EQ(parsed.Reader().LastError(), "");
     }
 }
@@ -128,8 +156,9 @@ TEST(ExifBlock, ConvertsEveryFormatInEitherByteOrder) {
         for (const ConversionCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (bigEndian ? " MM" : " II"));
             ExifBlockBuilder exif(bigEndian);
-            exif.Root().Short(kExposureBias, 9).Value(kExposureBias, c.format, c.count,
-                                                      c.bytes(exif));
+            exif.Root()
+                .Short(kExposureBias, 9)
+                .Value(kExposureBias, c.format, c.count, c.bytes(exif));
             ParsedBlock parsed(exif.Build());
             ASSERT_TRUE(parsed.Result());
             EXPECT_EQ(parsed.Info().exposureBias, static_cast<float>(c.expected));
@@ -150,8 +179,8 @@ TEST(ExifBlock, IntegerFieldsTruncateTowardZero) {
     using B = const ExifBlockBuilder&;
     constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
     const IntegerCase cases[] = {
-        {"negative half", kMeteringMode, [](B b) { return b.U32(-7) + b.U32(2); },
-         kSignedRational, &PhotoInfo::meteringMode, -3},
+        {"negative half", kMeteringMode, [](B b) { return b.U32(-7) + b.U32(2); }, kSignedRational,
+         &PhotoInfo::meteringMode, -3},
         {"positive fraction", kMeteringMode, [](B b) { return b.Double(2.9); }, kDouble,
          &PhotoInfo::meteringMode, 2},
         {"beyond the field's range stops at its limit", kMeteringMode,
@@ -162,8 +191,8 @@ TEST(ExifBlock, IntegerFieldsTruncateTowardZero) {
         {"ISO 0", kIso, [](B b) { return b.U16(0); }, kShort, &PhotoInfo::isoSpeed, 0},
         {"ISO 6400", kIso, [](B b) { return b.U16(6400); }, kShort, &PhotoInfo::isoSpeed, 6400},
         {"flash fired", kFlash, [](B b) { return b.U16(1); }, kShort, &PhotoInfo::flashFired, 1},
-        {"flash return bit", kFlash, [](B b) { return b.U16(4); }, kShort,
-         &PhotoInfo::flashFired, 1},
+        {"flash return bit", kFlash, [](B b) { return b.U16(4); }, kShort, &PhotoInfo::flashFired,
+         1},
         {"flash off, auto mode", kFlash, [](B b) { return b.U16(0x18); }, kShort,
          &PhotoInfo::flashFired, 0},
         {"orientation 8", kOrientation, [](B b) { return b.U16(8); }, kShort,
@@ -199,8 +228,8 @@ TEST(ExifBlock, ResolutionUnitsInInches) {
         float inches;
     };
     // A first entry of 3 (centimetres) shows which codes leave the field alone.
-    const UnitCase cases[] = {{1, 1.0f},         {2, 1.0f},          {3, 0.3937008f},
-                              {4, 0.03937008f},  {5, 0.00003937008f}, {0, 0.3937008f},
+    const UnitCase cases[] = {{1, 1.0f},        {2, 1.0f},           {3, 0.3937008f},
+                              {4, 0.03937008f}, {5, 0.00003937008f}, {0, 0.3937008f},
                               {6, 0.3937008f}};
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -225,8 +254,12 @@ TEST(ExifBlock, SensorWidthFromLargestPixelDimensionOfTheBlock) {
     EXPECT_EQ(reader.Info().flashFired, 1);
 
     ExifBlockBuilder later(true);
-    later.Root().SubDirectory(kExifPointer).Rational(kFocalPlaneX, 1000, 1)
-        .Short(kFocalPlaneUnit, 2).Short(kPixelX, 3000).Short(kPixelY, 2000);
+    later.Root()
+        .SubDirectory(kExifPointer)
+        .Rational(kFocalPlaneX, 1000, 1)
+        .Short(kFocalPlaneUnit, 2)
+        .Short(kPixelX, 3000)
+        .Short(kPixelY, 2000);
     std::string second = later.Build();
     ASSERT_TRUE(reader.ParseExifBlock(reinterpret_cast<const uint8_t*>(second.data()),
                                       static_cast<uint32_t>(second.size())));
@@ -234,8 +267,11 @@ TEST(ExifBlock, SensorWidthFromLargestPixelDimensionOfTheBlock) {
     EXPECT_EQ(reader.Info().flashFired, 0) << "each block starts with the flash not fired";
 
     ExifBlockBuilder centimetres(false);
-    centimetres.Root().Rational(kFocalPlaneX, 1000, 1).Short(kFocalPlaneUnit, 3)
-        .Short(kPixelX, 3000).Long(kPixelY, 4000);
+    centimetres.Root()
+        .Rational(kFocalPlaneX, 1000, 1)
+        .Short(kFocalPlaneUnit, 3)
+        .Short(kPixelX, 3000)
+        .Long(kPixelY, 4000);
     ParsedBlock parsed(centimetres.Build());
     ASSERT_TRUE(parsed.Result());
     EXPECT_EQ(parsed.Info().sensorWidth, 4000.0f * 0.3937008f / 1000.0f);
@@ -382,8 +418,9 @@ TEST(ExifBlock, DirectoryFailures) {
          Block(false, [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kIso, 13, 1, 0); }), true,
          "Illegal format code in EXIF dir"},
         {"bad link inside the EXIF directory",
-         Block(true,
-               [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kInteropPointer, kLong, 1, 999); }),
+         Block(
+             true,
+             [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kInteropPointer, kLong, 1, 999); }),
          true, "Illegal subdirectory link"},
         {"broken entry in a linked directory",
          Block(false, [](E e) { e.Root().Next().Short(kIso, 1).Next().Raw(0x0100, 14, 1, 0); }),
@@ -401,8 +438,10 @@ TEST(ExifBlock, ValuesStoredBeforeAFailureStay) {
     ExifBlockBuilder exif(true);
     auto& root = exif.Root();
     root.Text(kMake, "OLYMPUS");
-    root.SubDirectory(kExifPointer).Text(kDateTimeOriginal, "2014:08:23 13:05:43")
-        .Raw(kFNumber, 13, 1, 0).Short(kIso, 1600);
+    root.SubDirectory(kExifPointer)
+        .Text(kDateTimeOriginal, "2014:08:23 13:05:43")
+        .Raw(kFNumber, 13, 1, 0)
+        .Short(kIso, 1600);
     root.Text(kModel, "E-P3").Raw(kFocalLength, 99, 1, 0).Short(kOrientation, 1);
     ParsedBlock parsed(exif.Build());
     EXPECT_FALSE(parsed.Result());
@@ -467,24 +506,20 @@ struct ThumbnailCase {
 TEST(ExifBlock, ThumbnailNeedsBothTagsOfOneDirectoryInsideTheBlock) {
     using E = ExifBlockBuilder&;
     const ThumbnailCase cases[] = {
-        {"both tags in IFD1", Block(true, [](E e) { e.Root().Next().Thumbnail("picture"); }),
-         true},
+        {"both tags in IFD1", Block(true, [](E e) { e.Root().Next().Thumbnail("picture"); }), true},
         {"both tags in IFD0", Block(false, [](E e) { e.Root().Thumbnail("picture"); }), true},
-        {"offset and length in different directories", Block(false, [](E e) {
-             e.Root().Long(kThumbnailOffset, 8).Next().Long(kThumbnailLength, 4);
-         }),
+        {"offset and length in different directories",
+         Block(false,
+               [](E e) { e.Root().Long(kThumbnailOffset, 8).Next().Long(kThumbnailLength, 4); }),
          false},
-        {"length 0", Block(false, [](E e) {
-             e.Root().Long(kThumbnailOffset, 8).Long(kThumbnailLength, 0);
-         }),
+        {"length 0",
+         Block(false, [](E e) { e.Root().Long(kThumbnailOffset, 8).Long(kThumbnailLength, 0); }),
          false},
-        {"offset 0", Block(false, [](E e) {
-             e.Root().Long(kThumbnailOffset, 0).Long(kThumbnailLength, 4);
-         }),
+        {"offset 0",
+         Block(false, [](E e) { e.Root().Long(kThumbnailOffset, 0).Long(kThumbnailLength, 4); }),
          false},
-        {"runs past the block", Block(true, [](E e) {
-             e.Root().Long(kThumbnailOffset, 8).Long(kThumbnailLength, 100);
-         }),
+        {"runs past the block",
+         Block(true, [](E e) { e.Root().Long(kThumbnailOffset, 8).Long(kThumbnailLength, 100); }),
          false},
     };
     for (const ThumbnailCase& c : cases) {
@@ -514,22 +549,19 @@ TEST(ExifBlock, TextsWhateverTheirFormatAndCount) {
     using E = ExifBlockBuilder&;
     const TextCase cases[] = {
         {"longer than the fields",
-         Block(false, [](E e) {
-             e.Root().Text(kMake, std::string(40, 'M')).Text(kModel, std::string(50, 'm'));
-         }),
+         Block(false,
+               [](E e) {
+                   e.Root().Text(kMake, std::string(40, 'M')).Text(kModel, std::string(50, 'm'));
+               }),
          "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"},
-        {"count shorter than the text", Block(true, [](E e) {
-             e.Root().Value(kMake, kAscii, 5, std::string("Canon EOS\0", 10));
-         }),
+        {"count shorter than the text",
+         Block(true, [](E e) { e.Root().Value(kMake, kAscii, 5, std::string("Canon EOS\0", 10)); }),
          "Canon EOS", ""},
-        {"format 0 reads its own four bytes", Block(false, [](E e) {
-             e.Root().Value(kMake, 0, 7, std::string("Nik\0", 4));
-         }),
-         "Nik", ""},
-        {"empty text overwrites", Block(false, [](E e) {
-             e.Root().Text(kMake, "Canon").Text(kMake, "");
-         }),
-         "", ""},
+        {"format 0 reads its own four bytes",
+         Block(false, [](E e) { e.Root().Value(kMake, 0, 7, std::string("Nik\0", 4)); }), "Nik",
+         ""},
+        {"empty text overwrites",
+         Block(false, [](E e) { e.Root().Text(kMake, "Canon").Text(kMake, ""); }), "", ""},
         {"no terminator before the block's end",
          Block(false, [](E e) { e.Root().Value(kModel, kAscii, 5, "E-M5X"); }), "", "E-M5X"},
     };

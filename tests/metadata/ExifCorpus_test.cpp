@@ -183,7 +183,8 @@ std::vector<Difference> CompareWithReference(const std::string& file, const Read
                                              const Reference& theirs) {
     Comparison comparison(file);
     comparison.Field("date", ours.dateTime, theirs.dateTime, "");
-    comparison.Field("maker", ours.make, Text(theirs.make), TextRule(ours.make, Text(theirs.make), 31));
+    comparison.Field("maker", ours.make, Text(theirs.make),
+                     TextRule(ours.make, Text(theirs.make), 31));
     comparison.Field("model", ours.model, Text(theirs.model),
                      TextRule(ours.model, Text(theirs.model), 39));
     comparison.Field("F-number", ours.fNumber, NumberText(theirs.fNumber, "F%3.1f"),

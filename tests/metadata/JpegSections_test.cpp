@@ -54,8 +54,8 @@ TEST(JpegSections, WalkOutcomes) {
         {"end of file where a marker belongs", soi + table, false, "invalid marker", ""},
         {"end of file inside the length", soi + "\xFF\xDB" + std::string("\0", 1), false,
          "invalid marker", ""},
-        {"length below 2", soi + "\xFF\xDB" + std::string("\0\1", 2) + sos, false,
-         "invalid marker", ""},
+        {"length below 2", soi + "\xFF\xDB" + std::string("\0\1", 2) + sos, false, "invalid marker",
+         ""},
         {"section shorter than its length", soi + "\xFF\xDB" + std::string("\0\x10", 2) + "abc",
          false, "Premature end of file?", ""},
         {"end of image before the scan", soi + Section(0xD9, "") + sos, false, "",
@@ -104,17 +104,15 @@ struct FrameCase {
 
 TEST(JpegSections, StartOfFrameGivesPictureSize) {
     const FrameCase cases[] = {
-        {"baseline, three components", 0xC0, std::string("\x08\x01\xE0\x02\x80\x03", 6), 480,
-         640, 1, 0xC0},
-        {"progressive, grey", 0xC2, std::string("\x08\x10\x00\x00\x20\x01", 6), 4096, 32, 0,
-         0xC2},
+        {"baseline, three components", 0xC0, std::string("\x08\x01\xE0\x02\x80\x03", 6), 480, 640,
+         1, 0xC0},
+        {"progressive, grey", 0xC2, std::string("\x08\x10\x00\x00\x20\x01", 6), 4096, 32, 0, 0xC2},
         {"last kind of frame", 0xCF, std::string("\x08\x00\x01\x00\x02\x04", 6), 1, 2, 0, 0xCF},
-        {"Huffman table is no frame", 0xC4, std::string("\x08\x01\xE0\x02\x80\x03", 6), 0, 0, 0,
-         0},
-        {"arithmetic conditioning is no frame", 0xCC, std::string("\x08\x01\xE0\x02\x80\x03", 6),
-         0, 0, 0, 0},
-        {"frame too short for its size fields", 0xC0, std::string("\x08\x01\xE0\x02\x80", 5), 0,
+        {"Huffman table is no frame", 0xC4, std::string("\x08\x01\xE0\x02\x80\x03", 6), 0, 0, 0, 0},
+        {"arithmetic conditioning is no frame", 0xCC, std::string("\x08\x01\xE0\x02\x80\x03", 6), 0,
          0, 0, 0},
+        {"frame too short for its size fields", 0xC0, std::string("\x08\x01\xE0\x02\x80", 5), 0, 0,
+         0, 0},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,9 +35,9 @@ struct NumberCase {
 };
 
 TEST(PhotoValues, FNumberText) {
-    const NumberCase cases[] = {{0.0f, ""},     {2.8f, "F2.8"},   {1.8f, "F1.8"},
+    const NumberCase cases[] = {{0.0f, ""},       {2.8f, "F2.8"},   {1.8f, "F1.8"},
                                 {11.0f, "F11.0"}, {22.0f, "F22.0"}, {2.95f, "F3.0"},
-                                {0.04f, "F0.0"}, {-1.4f, "F-1.4"}};
+                                {0.04f, "F0.0"},  {-1.4f, "F-1.4"}};
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.value);
         ExifReader reader;
@@ -47,8 +47,8 @@ TEST(PhotoValues, FNumberText) {
 }
 
 TEST(PhotoValues, FocalLengthText) {
-    const NumberCase cases[] = {{0.0f, ""},          {200.0f, "200.0mm"}, {50.0f, "50.0mm"},
-                                {4.3f, " 4.3mm"},    {9.95f, " 9.9mm"},   {10.0f, "10.0mm"},
+    const NumberCase cases[] = {{0.0f, ""},           {200.0f, "200.0mm"}, {50.0f, "50.0mm"},
+                                {4.3f, " 4.3mm"},     {9.95f, " 9.9mm"},   {10.0f, "10.0mm"},
                                 {1234.5f, "1234.5mm"}};
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.value);

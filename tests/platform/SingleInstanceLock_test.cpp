@@ -143,15 +143,18 @@ TEST(SingleInstanceLockTest, AnUnsafeFolderInTheTemporaryFolderIsNotUsed) {
         void (*prepare)(const std::string& folder, const std::string& elsewhere);
     };
     const Case cases[] = {
-        {"open to others", [](const std::string& folder, const std::string&) {
+        {"open to others",
+         [](const std::string& folder, const std::string&) {
              mkdir(folder.c_str(), 0700);
              chmod(folder.c_str(), 0777);
          }},
-        {"a link to another folder", [](const std::string& folder, const std::string& elsewhere) {
+        {"a link to another folder",
+         [](const std::string& folder, const std::string& elsewhere) {
              mkdir(elsewhere.c_str(), 0700);
              ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
          }},
-        {"a file", [](const std::string& folder, const std::string&) { testing::WriteFile(folder, ""); }},
+        {"a file",
+         [](const std::string& folder, const std::string&) { testing::WriteFile(folder, ""); }},
     };
     for (const Case& c : cases) {
         TempFolder temporary;

@@ -22,7 +22,8 @@ std::vector<std::string> StoredRules() {
 }
 
 void AddRules(std::initializer_list<std::pair<const char*, const char*>> rules) {
-    for (const auto& [pattern, replacement] : rules) ASSERT_TRUE(rule_list::Add(pattern, replacement));
+    for (const auto& [pattern, replacement] : rules)
+        ASSERT_TRUE(rule_list::Add(pattern, replacement));
 }
 
 TEST(RuleListTest, RowsComeInIndexOrderWhateverTheStorageOrder) {
@@ -64,13 +65,16 @@ TEST(RuleListTest, MovingExchangesTwoIndexesOnly) {
     ScopedConfigHome home;
     AddRules({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
     rule_list::MoveUp(rule_list::Read(false), 2);
-    EXPECT_EQ(StoredRules(), (std::vector<std::string>{"0001a=1", "0002c=3", "0003b=2", "0004d=4"}));
+    EXPECT_EQ(StoredRules(),
+              (std::vector<std::string>{"0001a=1", "0002c=3", "0003b=2", "0004d=4"}));
     rule_list::MoveDown(rule_list::Read(false), 0);
-    EXPECT_EQ(StoredRules(), (std::vector<std::string>{"0001c=3", "0002a=1", "0003b=2", "0004d=4"}));
+    EXPECT_EQ(StoredRules(),
+              (std::vector<std::string>{"0001c=3", "0002a=1", "0003b=2", "0004d=4"}));
 
-    rule_list::MoveUp(rule_list::Read(false), 0);  // the first cannot go up
+    rule_list::MoveUp(rule_list::Read(false), 0);    // the first cannot go up
     rule_list::MoveDown(rule_list::Read(false), 3);  // the last cannot go down
-    EXPECT_EQ(StoredRules(), (std::vector<std::string>{"0001c=3", "0002a=1", "0003b=2", "0004d=4"}));
+    EXPECT_EQ(StoredRules(),
+              (std::vector<std::string>{"0001c=3", "0002a=1", "0003b=2", "0004d=4"}));
 }
 
 TEST(RuleListTest, AMissingRuleKeyGivesNoRulesAndIsNotCreated) {

@@ -108,8 +108,9 @@ TEST(SettingsStoreTest, AMissingKeyIsNotCreatedWithoutAsking) {
 TEST(SettingsStoreTest, ADamagedOrUnreadableFileReadsAsDefaults) {
     ScopedConfigHome home;
     std::string path = RegistryFile::DefaultPath();
-    testing::WriteFile(path, "\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
-                                         "\"SEARCH_ALL_TYPE\"=hex:01,00\n\"VERSION\"=\"1."s);
+    testing::WriteFile(path,
+                       "\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
+                       "\"SEARCH_ALL_TYPE\"=hex:01,00\n\"VERSION\"=\"1."s);
     SettingsStore store;
     EXPECT_EQ(store.ReadDword("SEARCH_ALL_TYPE", 0), 0u);
     EXPECT_EQ(store.ReadString("VERSION", ""), "");

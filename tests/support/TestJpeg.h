@@ -12,7 +12,7 @@ struct TestPhoto {
     std::string model;
     uint32_t fNumberNumerator = 0, fNumberDenominator = 0;
     uint32_t focalLengthNumerator = 0, focalLengthDenominator = 0;
-    bool jfifFirst = false;  // a JFIF segment before the EXIF one, as many editors write
+    bool jfifFirst = false;         // a JFIF segment before the EXIF one, as many editors write
     std::string pixels = "pixels";  // stands for the image data, so that files differ in content
 };
 

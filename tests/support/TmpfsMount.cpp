@@ -15,7 +15,8 @@ TmpfsMount TmpfsMount::Small(const std::string& folder, const std::string& size)
 
 TmpfsMount::TmpfsMount(const std::string& folder, unsigned long flags, const std::string& data)
     : folder_(folder) {
-    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", flags, data.empty() ? nullptr : data.c_str()) == 0;
+    mounted_ =
+        mount("tmpfs", folder.c_str(), "tmpfs", flags, data.empty() ? nullptr : data.c_str()) == 0;
 }
 
 TmpfsMount::TmpfsMount(TmpfsMount&& other) noexcept
@@ -29,7 +30,8 @@ TmpfsMount::~TmpfsMount() {
 
 int RunAsNobody(const std::string& command) {
     if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return -1;
-    std::string line = "setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c '" + command + "'";
+    std::string line =
+        "setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c '" + command + "'";
     int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

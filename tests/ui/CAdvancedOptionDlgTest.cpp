@@ -38,8 +38,8 @@ struct OpenEditor {
     QStringList Rows() {
         QStringList rows;
         for (int row = 0; row < List().ItemCount(); ++row) {
-            rows << QString::fromStdString(List().ItemText(row, 0) + "|" + List().ItemText(row, 1) + "|" +
-                                           List().ItemText(row, 2));
+            rows << QString::fromStdString(List().ItemText(row, 0) + "|" + List().ItemText(row, 1) +
+                                           "|" + List().ItemText(row, 2));
         }
         return rows;
     }
@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(editor.dialog.Text(D::IDC_FIND_PATTERN), std::string());
         QCOMPARE(editor.dialog.Text(D::IDC_REPLACEMENT), std::string());
         QCOMPARE(editor.List().ItemCount(), 0);
-        for (int id : {D::IDC_DELETE, D::IDC_UP, D::IDC_DOWN, D::IDC_ADD}) QVERIFY2(!editor.Enabled(id), qPrintable(QString::number(id)));
+        for (int id : {D::IDC_DELETE, D::IDC_UP, D::IDC_DOWN, D::IDC_ADD})
+            QVERIFY2(!editor.Enabled(id), qPrintable(QString::number(id)));
         QVERIFY(editor.Enabled(D::IDC_TEST));
         QVERIFY(SettingsStore().SetKey(SettingsStore::kRuleKey, false));
 
@@ -116,7 +117,8 @@ private slots:
         StoreRules({"DSC_|{date}_", "$|_{model2}", "[0-9]{4}|{ID}"});
         OpenEditor editor;
         QCOMPARE(editor.dialog.Text(D::IDC_SAMPLE_NAME), std::string("IMG_0042"));
-        QCOMPARE(editor.Rows(), QStringList({"0001|DSC_|{date}_", "0002|$|_{model2}", "0003|[0-9]{4}|{ID}"}));
+        QCOMPARE(editor.Rows(),
+                 QStringList({"0001|DSC_|{date}_", "0002|$|_{model2}", "0003|[0-9]{4}|{ID}"}));
         QVERIFY(editor.Enabled(D::IDC_DELETE));
         for (int id : {D::IDC_UP, D::IDC_DOWN, D::IDC_ADD}) QVERIFY(!editor.Enabled(id));
         QCOMPARE(editor.dialog.SelectedRow(), -1);
@@ -127,25 +129,60 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("message");  // the whole message, or a part of a success
-        QTest::addColumn<int>("focus");         // field with the focus after it, 0 = unchanged
+        QTest::addColumn<int>("focus");        // field with the focus after it, 0 = unchanged
         QTest::addColumn<bool>("addable");
-        QTest::newRow("prefix removed") << "DSC_1234" << "DSC_" << "" << "From : DSC_1234\n  To   : 1234\n" << 0 << true;
-        QTest::newRow("insert before") << "DSC_1234" << "^" << "A" << "To   : ADSC_1234\n" << 0 << true;
-        QTest::newRow("insert after") << "DSC_1234" << "$" << "A" << "To   : DSC_1234A\n" << 0 << true;
-        QTest::newRow("name erased") << "DSC_1234" << ".*" << ""
-                                     << "파일이름이 완전히 지워졌습니다. 이런 정규표현식은 허용하지 않습니다." << 0 << false;
-        QTest::newRow("name unchanged") << "DSC_1234" << "XYZ" << "A"
-                                        << "변환된 문자열이 입력 문자열과 동일합니다. 이런 정규표현식은 허용하지 않습니다." << 0 << false;
-        QTest::newRow("empty sample") << "" << "DSC_" << "" << "샘플 파일명을 입력하세요!" << D::IDC_SAMPLE_NAME << false;
-        QTest::newRow("sample with extension") << "DSC_1234.jpg" << "DSC_" << ""
-                                               << "확장자를 제외한 순수 파일 이름만 입력해 주세요. ex) DSC_0012"
-                                               << D::IDC_SAMPLE_NAME << false;
-        QTest::newRow("empty pattern") << "DSC_1234" << "" << "A" << "정규 표현식을 입력하세요!" << D::IDC_FIND_PATTERN << false;
-        QTest::newRow("pattern with extension") << "DSC_1234" << "\\.JPG" << ""
-                                                << "확장자는 정규표현식 검색 대상이 아닙니다. .JPG는 정규표현식에서 제거해주세요!"
-                                                << D::IDC_FIND_PATTERN << false;
-        QTest::newRow("invalid pattern") << "DSC_1234" << "DSC_(" << "A"
-                                         << "정규표현식이 올바르지 않습니다. 다시 입력해 주세요!" << D::IDC_FIND_PATTERN << false;
+        QTest::newRow("prefix removed") << "DSC_1234"
+                                        << "DSC_"
+                                        << ""
+                                        << "From : DSC_1234\n  To   : 1234\n"
+                                        << 0 << true;
+        QTest::newRow("insert before") << "DSC_1234"
+                                       << "^"
+                                       << "A"
+                                       << "To   : ADSC_1234\n"
+                                       << 0 << true;
+        QTest::newRow("insert after") << "DSC_1234"
+                                      << "$"
+                                      << "A"
+                                      << "To   : DSC_1234A\n"
+                                      << 0 << true;
+        QTest::newRow("name erased")
+            << "DSC_1234"
+            << ".*"
+            << ""
+            << "파일이름이 완전히 지워졌습니다. 이런 정규표현식은 허용하지 않습니다." << 0 << false;
+        QTest::newRow("name unchanged")
+            << "DSC_1234"
+            << "XYZ"
+            << "A"
+            << "변환된 문자열이 입력 문자열과 동일합니다. 이런 정규표현식은 허용하지 않습니다." << 0
+            << false;
+        QTest::newRow("empty sample") << ""
+                                      << "DSC_"
+                                      << ""
+                                      << "샘플 파일명을 입력하세요!" << D::IDC_SAMPLE_NAME << false;
+        QTest::newRow("sample with extension")
+            << "DSC_1234.jpg"
+            << "DSC_"
+            << ""
+            << "확장자를 제외한 순수 파일 이름만 입력해 주세요. ex) DSC_0012" << D::IDC_SAMPLE_NAME
+            << false;
+        QTest::newRow("empty pattern")
+            << "DSC_1234"
+            << ""
+            << "A"
+            << "정규 표현식을 입력하세요!" << D::IDC_FIND_PATTERN << false;
+        QTest::newRow("pattern with extension")
+            << "DSC_1234"
+            << "\\.JPG"
+            << ""
+            << "확장자는 정규표현식 검색 대상이 아닙니다. .JPG는 정규표현식에서 제거해주세요!"
+            << D::IDC_FIND_PATTERN << false;
+        QTest::newRow("invalid pattern") << "DSC_1234"
+                                         << "DSC_("
+                                         << "A"
+                                         << "정규표현식이 올바르지 않습니다. 다시 입력해 주세요!"
+                                         << D::IDC_FIND_PATTERN << false;
     }
     void theTestShowsItsOutcomeAndMovesTheFocus() {
         QFETCH(QString, sample);
@@ -156,7 +193,8 @@ private slots:
         QFETCH(bool, addable);
         OpenEditor editor;
         editor.dialog.SetFocus(D::IDC_REPLACEMENT);
-        const auto shown = editor.TestRule(sample.toStdString(), pattern.toStdString(), replacement.toStdString());
+        const auto shown =
+            editor.TestRule(sample.toStdString(), pattern.toStdString(), replacement.toStdString());
         QCOMPARE(shown.size(), size_t(1));
         if (addable) {
             QVERIFY2(QString::fromStdString(shown[0]).contains(message), shown[0].c_str());
@@ -184,13 +222,15 @@ private slots:
         QVERIFY(!editor.Enabled(D::IDC_ADD));
 
         QVERIFY(passes());
-        WhenModalOpens<CKeywordInsertDlg> keyword([](CKeywordInsertDlg& picker) { ChooseInPicker(picker, "{date}"); });
+        WhenModalOpens<CKeywordInsertDlg> keyword(
+            [](CKeywordInsertDlg& picker) { ChooseInPicker(picker, "{date}"); });
         editor.Press(D::IDC_PICK_KEYWORD);
         QVERIFY(keyword.Ran());
         QVERIFY(!editor.Enabled(D::IDC_ADD));
 
         QVERIFY(passes());
-        WhenModalOpens<CKeywordInsertDlg> pattern([](CKeywordInsertDlg& picker) { ChooseInPicker(picker, "^"); });
+        WhenModalOpens<CKeywordInsertDlg> pattern(
+            [](CKeywordInsertDlg& picker) { ChooseInPicker(picker, "^"); });
         editor.Press(D::IDC_PICK_PATTERN);
         QVERIFY(pattern.Ran());
         QVERIFY(!editor.Enabled(D::IDC_ADD));
@@ -234,12 +274,16 @@ private slots:
         QTest::addColumn<int>("focus");
         const QByteArray pattern250 = "DSC_" + QByteArray("x?").repeated(123);
         const QByteArray pattern251 = "DSC_." + QByteArray("x?").repeated(123);
-        QTest::newRow("pattern of 250 bytes") << pattern250 << QByteArray("A") << "" << D::IDC_FIND_PATTERN;
-        QTest::newRow("pattern of 251 bytes") << pattern251 << QByteArray("A") << D::kPatternTooLong << D::IDC_FIND_PATTERN;
-        QTest::newRow("replacement of 254 bytes") << QByteArray("DSC_") << QByteArray(254, 'r') << "" << D::IDC_FIND_PATTERN;
+        QTest::newRow("pattern of 250 bytes")
+            << pattern250 << QByteArray("A") << "" << D::IDC_FIND_PATTERN;
+        QTest::newRow("pattern of 251 bytes")
+            << pattern251 << QByteArray("A") << D::kPatternTooLong << D::IDC_FIND_PATTERN;
+        QTest::newRow("replacement of 254 bytes")
+            << QByteArray("DSC_") << QByteArray(254, 'r') << "" << D::IDC_FIND_PATTERN;
         // 85 Korean characters of three bytes each.
-        QTest::newRow("replacement of 255 bytes") << QByteArray("DSC_") << QString("가").repeated(85).toUtf8()
-                                                  << D::kReplacementTooLong << D::IDC_REPLACEMENT;
+        QTest::newRow("replacement of 255 bytes")
+            << QByteArray("DSC_") << QString("가").repeated(85).toUtf8() << D::kReplacementTooLong
+            << D::IDC_REPLACEMENT;
     }
     void addingRefusesTextsTheStoreCouldNotKeep() {
         QFETCH(QByteArray, pattern);
@@ -253,7 +297,8 @@ private slots:
         editor.Press(D::IDC_ADD);
         if (refusal.isEmpty()) {
             QVERIFY(messages.requests.empty());
-            QCOMPARE(StoredRules(), QStringList({"0001|" + QString::fromUtf8(pattern) + "|" + QString::fromUtf8(replacement)}));
+            QCOMPARE(StoredRules(), QStringList({"0001|" + QString::fromUtf8(pattern) + "|" +
+                                                 QString::fromUtf8(replacement)}));
         } else {
             QCOMPARE(messages.Texts(), std::vector<std::string>({refusal.toStdString()}));
             QCOMPARE(messages.requests[0].caption, std::string("Sorvane"));
@@ -270,7 +315,8 @@ private slots:
         {
             MessageRecorder nothingSelected;
             editor.Press(D::IDC_DELETE);
-            QCOMPARE(nothingSelected.Texts(), std::vector<std::string>({"삭제할 설정을 먼저 선택하세요!"}));
+            QCOMPARE(nothingSelected.Texts(),
+                     std::vector<std::string>({"삭제할 설정을 먼저 선택하세요!"}));
         }
         editor.Select(1);
         {
@@ -397,7 +443,8 @@ private slots:
         editor.dialog.SetText(D::IDC_SAMPLE_NAME, "IMG_7");
         QCOMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"), std::string("?"));
         editor.dialog.SetFocus(D::IDC_FIND_PATTERN);
-        QTRY_COMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"), std::string("IMG_7"));
+        QTRY_COMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"),
+                     std::string("IMG_7"));
 
         // Too long to store: silently kept as it was.
         MessageRecorder messages;
@@ -418,7 +465,8 @@ private slots:
         editor.dialog.SetText(D::IDC_SAMPLE_NAME, "IMG_9");
         QTest::keyClick(editor.Widget(D::IDC_SAMPLE_NAME), Qt::Key_Return);
         QCOMPARE(editor.dialog.result(), int(IDOK));
-        QTRY_COMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"), std::string("IMG_9"));
+        QTRY_COMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"),
+                     std::string("IMG_9"));
     }
 
     void doneAndEnterEndWithOkEscWithCancel_data() {
@@ -435,7 +483,8 @@ private slots:
         if (how == "done") {
             editor.Press(D::IDC_DONE);
         } else {
-            QTest::keyClick(editor.Widget(D::IDC_FIND_PATTERN), how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(editor.Widget(D::IDC_FIND_PATTERN),
+                            how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
         }
         QCOMPARE(editor.dialog.result(), result);
         QVERIFY(!editor.dialog.isVisible());

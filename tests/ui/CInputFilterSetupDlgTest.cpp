@@ -98,8 +98,8 @@ private slots:
         }
         OpenFilterDialog open;
         QVERIFY(open.dialog.IsChecked(D::IDC_JPG_ONLY));
-        QCOMPARE(StoredNumber(setting::kSearchAllType), 0u);   // replaced at once
-        QCOMPARE(open.dialog.CurSel(D::IDC_EXIF_TOGGLE), -1);  // no item chosen
+        QCOMPARE(StoredNumber(setting::kSearchAllType), 0u);         // replaced at once
+        QCOMPARE(open.dialog.CurSel(D::IDC_EXIF_TOGGLE), -1);        // no item chosen
         QCOMPARE(StoredNumber(setting::kComboExifExistToggle), 5u);  // kept until the user picks
     }
 
@@ -115,8 +115,9 @@ private slots:
         QVERIFY(!open.dialog.IsChecked(D::IDC_ALL_TYPES));
 
         open.Click(D::IDC_ALL_TYPES);  // the checks are stored whatever the type choice
-        for (const auto& [id, name] : {std::pair{D::IDC_RETOUCHED_ONLY, setting::kCheckPsRetouched},
-                                        std::pair{D::IDC_FILTER_EXIF, setting::kCheckExifExistence}}) {
+        for (const auto& [id, name] :
+             {std::pair{D::IDC_RETOUCHED_ONLY, setting::kCheckPsRetouched},
+              std::pair{D::IDC_FILTER_EXIF, setting::kCheckExifExistence}}) {
             open.Click(id);
             QCOMPARE(StoredNumber(name), 1u);
             open.Click(id);

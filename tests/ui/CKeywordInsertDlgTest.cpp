@@ -31,8 +31,8 @@ struct OpenPicker {
 void DoubleClick(QWidget* widget, QPoint position) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, position);
     QTest::mousePress(widget, Qt::LeftButton, {}, position);
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, position, widget->mapToGlobal(position), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, position, widget->mapToGlobal(position),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &doubleClick);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
@@ -57,12 +57,16 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("firstRow");
         QTest::addColumn<QString>("lastRow");
-        QTest::newRow("keywords") << 0 << "키워드 선택" << "선택한 키워드 삽입" << "키워드" << 20
-                                  << "{ID}|디렉토리내의 파일 생성 순서에 따른 일련번호 ex, 0001"
-                                  << "{ISO}|[JPG ONLY] EXIF정보의 ISO감도를 'ISO200'과 같은 형태로 삽입";
-        QTest::newRow("patterns") << 1 << "정규표현식 선택" << "선택한 정규표현식 삽입" << "정규표현식" << 9
-                                  << ".*|파일이름 전부"
-                                  << "[0-9]{4}|연속된 숫자 네자리. {}안의 숫자를 바꾸면 자릿수 변경 가능";
+        QTest::newRow("keywords")
+            << 0 << "키워드 선택"
+            << "선택한 키워드 삽입"
+            << "키워드" << 20 << "{ID}|디렉토리내의 파일 생성 순서에 따른 일련번호 ex, 0001"
+            << "{ISO}|[JPG ONLY] EXIF정보의 ISO감도를 'ISO200'과 같은 형태로 삽입";
+        QTest::newRow("patterns")
+            << 1 << "정규표현식 선택"
+            << "선택한 정규표현식 삽입"
+            << "정규표현식" << 9 << ".*|파일이름 전부"
+            << "[0-9]{4}|연속된 숫자 네자리. {}안의 숫자를 바꾸면 자릿수 변경 가능";
     }
     void eachModeShowsItsTitleCaptionColumnsAndRows() {
         QFETCH(int, mode);
@@ -75,8 +79,10 @@ private slots:
         OpenPicker picker(mode);
         CMyListCtrl& list = picker.List();
         QCOMPARE(picker.dialog.windowTitle(), title);
-        QCOMPARE(QString::fromStdString(picker.dialog.Text(CKeywordInsertDlg::IDC_CHOOSE)), caption);
-        QCOMPARE(QString::fromStdString(picker.dialog.Text(CKeywordInsertDlg::IDC_CLOSE)), QString("닫기"));
+        QCOMPARE(QString::fromStdString(picker.dialog.Text(CKeywordInsertDlg::IDC_CHOOSE)),
+                 caption);
+        QCOMPARE(QString::fromStdString(picker.dialog.Text(CKeywordInsertDlg::IDC_CLOSE)),
+                 QString("닫기"));
         QCOMPARE(list.columnCount(), 2);
         QCOMPARE(list.horizontalHeaderItem(0)->text(), firstHeading);
         QCOMPARE(list.horizontalHeaderItem(1)->text(), QString("설명"));
@@ -93,11 +99,13 @@ private slots:
     void keywordRowsStandInTheirOrderWithTheDayDescribed() {
         OpenPicker picker(CKeywordInsertDlg::kKeywordMode);
         std::vector<std::string> keywords;
-        for (int row = 0; row < picker.List().ItemCount(); ++row) keywords.push_back(picker.List().ItemText(row, 0));
-        const std::vector<std::string> expected = {"{ID}", "{date}", "{DATE}", "{time}", "{TIME}", "{timedetail}",
-                                                   "{TIMEDETAIL}", "{year}", "{month}", "{day}", "{weekday}",
-                                                   "{maker}", "{maker1}", "{maker2}", "{model}", "{model1}",
-                                                   "{model2}", "{Fnum}", "{FLen}", "{ISO}"};
+        for (int row = 0; row < picker.List().ItemCount(); ++row)
+            keywords.push_back(picker.List().ItemText(row, 0));
+        const std::vector<std::string> expected = {
+            "{ID}",         "{date}",       "{DATE}",   "{time}",   "{TIME}",
+            "{timedetail}", "{TIMEDETAIL}", "{year}",   "{month}",  "{day}",
+            "{weekday}",    "{maker}",      "{maker1}", "{maker2}", "{model}",
+            "{model1}",     "{model2}",     "{Fnum}",   "{FLen}",   "{ISO}"};
         QCOMPARE(keywords, expected);
         QCOMPARE(picker.List().ItemText(9, 1), std::string("'25' 형태로 일을 삽입"));
     }

@@ -23,8 +23,8 @@ std::unique_ptr<CMyListCtrl> MakeList(int width, const std::vector<int>& columnW
 QImage FirstRowImage(CMyListCtrl& list) {
     list.show();
     QCoreApplication::processEvents();
-    const QRect row = list.visualRect(list.model()->index(0, 0)).united(
-        list.visualRect(list.model()->index(0, list.columnCount() - 1)));
+    const QRect row = list.visualRect(list.model()->index(0, 0))
+                          .united(list.visualRect(list.model()->index(0, list.columnCount() - 1)));
     return list.viewport()->grab(row.adjusted(1, 1, -2, -2)).toImage();
 }
 
@@ -80,7 +80,8 @@ private slots:
         QTest::newRow("ascii") << ascii << ascii.left(255) << ascii.left(254);
         // 1 + 3 * 84 = 253 bytes of whole characters; the 85th would end at byte 256.
         const QByteArray korean = "a" + QString(100, QChar(0xAC00)).toUtf8();
-        QTest::newRow("korean cut inside a character") << korean << korean.left(253) << korean.left(250);
+        QTest::newRow("korean cut inside a character")
+            << korean << korean.left(253) << korean.left(250);
     }
     void longCellTextsAreDrawnCutTo255Bytes() {
         QFETCH(QByteArray, text);
@@ -120,7 +121,8 @@ private slots:
         list->FillPairs(pairs);
         list->FillRows({{notUtf8, "3", "beyond the last column"}});
         QCOMPARE(list->ItemCount(), 3);
-        QCOMPARE(list->ItemText(0, 0), std::string(notUtf8));  // row 0 of the rows passed goes to row 0
+        QCOMPARE(list->ItemText(0, 0),
+                 std::string(notUtf8));  // row 0 of the rows passed goes to row 0
         QCOMPARE(list->ItemText(1, 0), std::string("{ID}"));
         QCOMPARE(list->ItemText(2, 1), std::string("two"));
         QCOMPARE(list->columnCount(), 2);

@@ -29,13 +29,19 @@ Q_DECLARE_METATYPE(Rows)
 namespace {
 
 constexpr int kPlanTimeoutMs = 60000;
-constexpr const char* kCollisionLine = "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!";
+constexpr const char* kCollisionLine =
+    "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!";
 constexpr const char* kAllClearLine =
-    "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 시작하세요. ";
+    "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
+    "시작하세요. ";
 constexpr const char* kNothingFoundLine = "현재 설정 조건에서 검색된 파일이 하나도 없습니다";
 
-CMyListCtrl& List(const CPreviewDlg& dialog) { return *dialog.Control<CMyListCtrl>(CPreviewDlg::IDC_LIST); }
-QProgressBar& Bar(const CPreviewDlg& dialog) { return *dialog.Control<QProgressBar>(CPreviewDlg::IDC_PROGRESS); }
+CMyListCtrl& List(const CPreviewDlg& dialog) {
+    return *dialog.Control<CMyListCtrl>(CPreviewDlg::IDC_LIST);
+}
+QProgressBar& Bar(const CPreviewDlg& dialog) {
+    return *dialog.Control<QProgressBar>(CPreviewDlg::IDC_PROGRESS);
+}
 
 bool Done(const CPreviewDlg& dialog) { return dialog.IsEnabled(CPreviewDlg::IDC_OK); }
 
@@ -75,18 +81,21 @@ private slots:
     }
 
     void planShowsItsRowsAndResultLine_data() {
-        QTest::addColumn<Rows>("inputs");  // relative path, content
+        QTest::addColumn<Rows>("inputs");   // relative path, content
         QTest::addColumn<Rows>("targets");  // relative input path, relative target path
         QTest::addColumn<QString>("line");
         QTest::newRow("collision") << Rows{{"one/x.txt", "1"}, {"two/x.txt", "2"}, {"y.txt", "3"}}
-                                   << Rows{{"one/x.txt", "2017-06-25/x.txt"}, {"two/x.txt", "2017-06-25/x.txt"},
+                                   << Rows{{"one/x.txt", "2017-06-25/x.txt"},
+                                           {"two/x.txt", "2017-06-25/x.txt"},
                                            {"y.txt", "2017-06-25/y.txt"}}
                                    << kCollisionLine;
         QTest::newRow("all clear") << Rows{{"a.txt", "1"}, {"b.txt", "2"}, {"sub/c.txt", "3"}}
-                                   << Rows{{"a.txt", "2017-06-25/a.txt"}, {"b.txt", "2017-06-25/b.txt"},
+                                   << Rows{{"a.txt", "2017-06-25/a.txt"},
+                                           {"b.txt", "2017-06-25/b.txt"},
                                            {"sub/c.txt", "2017-06-25/c.txt"}}
                                    << kAllClearLine;
-        QTest::newRow("one file") << Rows{{"a.txt", "1"}} << Rows{{"a.txt", "2017-06-25/a.txt"}} << kAllClearLine;
+        QTest::newRow("one file") << Rows{{"a.txt", "1"}} << Rows{{"a.txt", "2017-06-25/a.txt"}}
+                                  << kAllClearLine;
         QTest::newRow("nothing found") << Rows{} << Rows{} << kNothingFoundLine;
     }
     void planShowsItsRowsAndResultLine() {
@@ -102,7 +111,8 @@ private slots:
 
         QCOMPARE(QString::fromStdString(dialog.Text(CPreviewDlg::IDC_RESULT)), line);
         Rows expected;
-        for (const auto& [source, target] : targets) expected.emplace_back(folders.In(source), folders.Out(target));
+        for (const auto& [source, target] : targets)
+            expected.emplace_back(folders.In(source), folders.Out(target));
         std::sort(expected.begin(), expected.end());
         QCOMPARE(ListedRows(dialog), expected);
         QVERIFY(!dialog.IsVisible(CPreviewDlg::IDC_PROGRESS));
@@ -214,7 +224,8 @@ private:
             for (int file = 0; file < kLargeTreeFiles; ++file) {
                 const std::string folder = root + "/f" + std::to_string(file / 100);
                 if (file % 100 == 0) std::filesystem::create_directory(folder);
-                close(open((folder + "/" + std::to_string(file) + ".txt").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+                close(open((folder + "/" + std::to_string(file) + ".txt").c_str(),
+                           O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
             }
         }
         return root;

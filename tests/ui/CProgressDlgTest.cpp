@@ -8,8 +8,8 @@
 
 #include "JobFolders.h"
 #include "UiTestSupport.h"
-#include "tests/support/TmpfsMount.h"
 #include "engine/JobRunner.h"
+#include "tests/support/TmpfsMount.h"
 #include "ui/dialogs/CProgressDlg.h"
 
 using sorvane::CProgressDlg;
@@ -30,9 +30,13 @@ int RunModal(CProgressDlg& dialog) {
     return dialog.DoModal();
 }
 
-QProgressBar& Bar(const CProgressDlg& dialog) { return *dialog.Control<QProgressBar>(CProgressDlg::IDC_PROGRESS); }
+QProgressBar& Bar(const CProgressDlg& dialog) {
+    return *dialog.Control<QProgressBar>(CProgressDlg::IDC_PROGRESS);
+}
 
-bool Completed(const CProgressDlg& dialog) { return !dialog.Text(CProgressDlg::IDC_COMPLETION).empty(); }
+bool Completed(const CProgressDlg& dialog) {
+    return !dialog.Text(CProgressDlg::IDC_COMPLETION).empty();
+}
 
 void Press(CProgressDlg& dialog, int id) { dialog.Control<QPushButton>(id)->click(); }
 
@@ -42,14 +46,18 @@ Tree ThreeFiles(JobFolders& folders) {
     return input;
 }
 
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 // A folder in which nothing can be created for the object's life: a read-only tmpfs over it as
 // root, whom permission bits do not stop; permission bits for anyone else.
 class LockedFolder {
 public:
     explicit LockedFolder(const std::string& path)
-        : path_(path), mount_((std::filesystem::create_directories(path), sorvane::testing::TmpfsMount::ReadOnly(path))) {
+        : path_(path),
+          mount_((std::filesystem::create_directories(path),
+                  sorvane::testing::TmpfsMount::ReadOnly(path))) {
         locked_ = mount_.Mounted() || (geteuid() != 0 && chmod(path.c_str(), 0555) == 0);
     }
     ~LockedFolder() {
@@ -93,9 +101,11 @@ private slots:
         QCOMPARE(dialog.Text(CProgressDlg::IDC_TARGET_PATH), std::string("..."));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
-        QCOMPARE(dialog.Control<QLabel>(CProgressDlg::IDC_COUNTER)->alignment() & Qt::AlignRight, Qt::AlignRight);
+        QCOMPARE(dialog.Control<QLabel>(CProgressDlg::IDC_COUNTER)->alignment() & Qt::AlignRight,
+                 Qt::AlignRight);
         bool sourceLabel = false;
-        for (const QLabel* label : dialog.findChildren<QLabel*>()) sourceLabel |= label->text() == "원본 파일 : ";
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            sourceLabel |= label->text() == "원본 파일 : ";
         QVERIFY(sourceLabel);
         QCOMPARE(dialog.focusWidget(), dialog.ControlWidget(CProgressDlg::IDC_CLOSE));
         // A path's underscores and descenders stay inside its line.
@@ -119,7 +129,8 @@ private slots:
         QTimer watch;
         watch.setInterval(1);
         connect(&watch, &QTimer::timeout, [&] {
-            const std::string step = dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(Bar(dialog).value());
+            const std::string step =
+                dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(Bar(dialog).value());
             if (steps.empty() || steps.back() != step) steps.push_back(step);
         });
         watch.start();
@@ -129,14 +140,18 @@ private slots:
         QCOMPARE(steps, (std::vector<std::string>{"@0", "1/3@1", "2/3@2", "3/3@3"}));
         QCOMPARE(Bar(dialog).minimum(), 0);
         QCOMPARE(Bar(dialog).maximum(), 3);
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string("모든 작업(총 3건)이 완료되었습니다."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 std::string("모든 작업(총 3건)이 완료되었습니다."));
         QVERIFY(messages.requests.empty());
         // The last file's paths stay.
         const std::string lastSource = dialog.Text(CProgressDlg::IDC_SOURCE_PATH);
         QVERIFY(input.count(lastSource.substr(folders.In().size() + 1)) == 1);
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_TARGET_PATH), folders.Out(kDay + FileName(lastSource)));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_TARGET_PATH),
+                 folders.Out(kDay + FileName(lastSource)));
 
-        const Tree arranged = {{"2017-06-25/a.txt", "alpha"}, {"2017-06-25/b.txt", "bravo"}, {"2017-06-25/c.txt", "charlie"}};
+        const Tree arranged = {{"2017-06-25/a.txt", "alpha"},
+                               {"2017-06-25/b.txt", "bravo"},
+                               {"2017-06-25/c.txt", "charlie"}};
         QCOMPARE(JobFolders::Tree(folders.Out()), arranged);
         QCOMPARE(JobFolders::Tree(folders.In()), moveMode ? Tree() : input);
 
@@ -168,7 +183,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string("모든 작업(총 0건)이 완료되었습니다."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 std::string("모든 작업(총 0건)이 완료되었습니다."));
         QVERIFY(dialog.isVisible());
         // Empty, not a busy indicator.
         QCOMPARE(Bar(dialog).value(), 0);
@@ -180,9 +196,12 @@ private slots:
         JobFolders folders;
         LockedFolder locked(folders.Root() + "/locked");
         if (!locked.Locked()) {
-            QSKIP("cannot make folder creation fail here: no read-only tmpfs mount and no permission bits that bind");
+            QSKIP(
+                "cannot make folder creation fail here: no read-only tmpfs mount and no permission "
+                "bits that bind");
         }
-        sorvane::SettingsStore().WriteString(sorvane::setting::kOutputDirectory, folders.Root() + "/locked/out");
+        sorvane::SettingsStore().WriteString(sorvane::setting::kOutputDirectory,
+                                             folders.Root() + "/locked/out");
         const Tree input = ThreeFiles(folders);
         CProgressDlg dialog(true);
         QCOMPARE(RunModal(dialog), IDCANCEL);
@@ -205,7 +224,8 @@ private slots:
         ThreeFiles(folders);
         CProgressDlg dialog(false);
         dialog.Create();
-        QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; }, kRunTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; },
+                                kRunTimeoutMs));
         QVERIFY(!dialog.Transferring());
         if (escape) {
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -257,8 +277,8 @@ private slots:
         QCOMPARE(int(output.size()), done);
         QCOMPARE(output.at("2017-06-25/big.bin"), kBigFileBytes);
         for (const auto& [name, size] : output) {
-            QVERIFY2(name == "2017-06-25/big.bin" || name == "2017-06-25/a.txt" || name == "2017-06-25/b.txt" ||
-                         name == "2017-06-25/c.txt",
+            QVERIFY2(name == "2017-06-25/big.bin" || name == "2017-06-25/a.txt" ||
+                         name == "2017-06-25/b.txt" || name == "2017-06-25/c.txt",
                      name.c_str());
         }
         QVERIFY(messages.requests.empty());

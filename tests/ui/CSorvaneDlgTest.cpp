@@ -33,10 +33,11 @@ using D = CSorvaneDlg;
 
 namespace {
 
-constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY, D::IDC_ADD_SHOOT_TIME, D::IDC_ADD_F_NUMBER,
-                               D::IDC_ADD_FOCAL_LENGTH, D::IDC_APPLY_ADVANCED};
+constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY,      D::IDC_ADD_SHOOT_TIME,
+                               D::IDC_ADD_F_NUMBER, D::IDC_ADD_FOCAL_LENGTH, D::IDC_APPLY_ADVANCED};
 constexpr int kJobButtons[] = {D::IDC_COPY, D::IDC_MOVE, D::IDC_PREVIEW};
-constexpr int kSimpleNameOptions[] = {D::IDC_ADD_FOCAL_LENGTH, D::IDC_ADD_F_NUMBER, D::IDC_ADD_SHOOT_TIME};
+constexpr int kSimpleNameOptions[] = {D::IDC_ADD_FOCAL_LENGTH, D::IDC_ADD_F_NUMBER,
+                                      D::IDC_ADD_SHOOT_TIME};
 
 uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, 99); }
 std::string StoredText(const char* name) { return SettingsStore().ReadString(name, "<missing>"); }
@@ -94,7 +95,8 @@ private slots:
 
     void aFreshStoreShowsEmptyFoldersRuleZeroClearChecksAndTheFirstRunMessage() {
         OpenMain main;
-        QCOMPARE(main.dialog.windowTitle(), QString("Sorvane - Lumetra !  ( Ver 1.13 - 2017.06.25 )"));
+        QCOMPARE(main.dialog.windowTitle(),
+                 QString("Sorvane - Lumetra !  ( Ver 1.13 - 2017.06.25 )"));
         QCOMPARE(main.dialog.size(), QSize(558, 581));  // 319 x 387 dialog units
         QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), std::string());
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string());
@@ -110,13 +112,15 @@ private slots:
         QCOMPARE(firstRun.caption, std::string("Sorvane by Tarnel"));
         QVERIFY(firstRun.buttons == MessageButtons::Ok);
         QCOMPARE(firstRun.owner, &main.dialog);
-        QCOMPARE(firstRun.text, std::string("반갑습니다. Sorvane를 처음 실행하셨습니다.\r\n"
-                                            "다음과 같은 순서로 사용하시면 됩니다.\r\n"
-                                            "\r\n"
-                                            "1. 사진이 들어있는 입력 폴더와, 사진 파일을 이동/복사할 출력 폴더를 선택\r\n"
-                                            "2. 옵션 조정 ( 이동/복사될 파일이 생성되는 규칙을 설정 )\r\n"
-                                            "3. 미리보기 ( 설정한 규칙이 어떻게 적용되는지를 미리 확인합니다 )\r\n"
-                                            "4. 이동/복사 ( 버튼을 누르는 즉시 이동/복사 작업이 시작됩니다 )\r\n"));
+        QCOMPARE(firstRun.text,
+                 std::string(
+                     "반갑습니다. Sorvane를 처음 실행하셨습니다.\r\n"
+                     "다음과 같은 순서로 사용하시면 됩니다.\r\n"
+                     "\r\n"
+                     "1. 사진이 들어있는 입력 폴더와, 사진 파일을 이동/복사할 출력 폴더를 선택\r\n"
+                     "2. 옵션 조정 ( 이동/복사될 파일이 생성되는 규칙을 설정 )\r\n"
+                     "3. 미리보기 ( 설정한 규칙이 어떻게 적용되는지를 미리 확인합니다 )\r\n"
+                     "4. 이동/복사 ( 버튼을 누르는 즉시 이동/복사 작업이 시작됩니다 )\r\n"));
         QCOMPARE(StoredText(setting::kVersion), std::string("1.1"));
 
         OpenMain again;
@@ -140,8 +144,9 @@ private slots:
         store.WriteString(setting::kInputDirectory, input);
         store.WriteString(setting::kOutputDirectory, output);
         store.WriteDword(setting::kFolderCreateOption, 19);
-        for (const char* name : {setting::kAddDToFilename, setting::kAddFToFilename, setting::kAddWeekday,
-                                 setting::kAddShootTime, setting::kDeleteEmptyDirectory, setting::kApplyAdvancedOption}) {
+        for (const char* name : {setting::kAddDToFilename, setting::kAddFToFilename,
+                                 setting::kAddWeekday, setting::kAddShootTime,
+                                 setting::kDeleteEmptyDirectory, setting::kApplyAdvancedOption}) {
             store.WriteDword(name, 1);
         }
         OpenMain main;
@@ -150,7 +155,8 @@ private slots:
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), output);
         QCOMPARE(main.dialog.CurSel(D::IDC_FOLDER_RULE), 19);
         for (int id : kCheckBoxes) QVERIFY2(main.Checked(id), qPrintable(QString::number(id)));
-        for (int id : kSimpleNameOptions) QVERIFY2(!main.Enabled(id), qPrintable(QString::number(id)));
+        for (int id : kSimpleNameOptions)
+            QVERIFY2(!main.Enabled(id), qPrintable(QString::number(id)));
         QVERIFY(!main.Enabled(D::IDC_ADD_WEEKDAY));  // rule 19 makes no date folders
         QVERIFY(main.Enabled(D::IDC_APPLY_ADVANCED));
         QVERIFY(main.Enabled(D::IDC_DELETE_EMPTY));
@@ -168,7 +174,8 @@ private slots:
         auto* rules = main.dialog.Control<CMyComboBox>(D::IDC_FOLDER_RULE);
         QCOMPARE(rules->count(), 20);
         for (int index = 0; index < 20; ++index) {
-            QCOMPARE(rules->itemData(index).toByteArray().toStdString(), std::string(folderRuleTexts[index]));
+            QCOMPARE(rules->itemData(index).toByteArray().toStdString(),
+                     std::string(folderRuleTexts[index]));
         }
         QCOMPARE(rules->columnWidth, 150);
         QCOMPARE(rules->columnSeparator, '(');
@@ -272,7 +279,9 @@ private slots:
         chooser.answers = {"/photos/Out", "/photos/Out", ""};
         main.Press(D::IDC_OPEN_INPUT);
         QCOMPARE(chooser.requests.size(), size_t(3));
-        QCOMPARE(main.messages.Texts(), std::vector<std::string>(2, "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요"));
+        QCOMPARE(
+            main.messages.Texts(),
+            std::vector<std::string>(2, "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요"));
         QCOMPARE(main.messages.requests[0].caption, std::string("Sorvane"));
         QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), std::string());
         QCOMPARE(StoredText(setting::kInputDirectory), std::string("<missing>"));
@@ -288,7 +297,9 @@ private slots:
         main.messages.requests.clear();
         chooser.answers = {"/photos/Out/", "/photos/Two"};
         main.Press(D::IDC_OPEN_OUTPUT);
-        QCOMPARE(main.messages.Texts(), std::vector<std::string>(1, "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요"));
+        QCOMPARE(
+            main.messages.Texts(),
+            std::vector<std::string>(1, "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요"));
         QCOMPARE(StoredText(setting::kOutputDirectory), std::string("/photos/Two"));
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string("/photos/Two"));
     }
@@ -297,7 +308,8 @@ private slots:
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QString>("refusal");  // empty = taken
         QTest::newRow("root") << QByteArray("/") << "최상위 디렉토리는 선택하실 수 없습니다!";
-        QTest::newRow("255 bytes") << "/" + QByteArray(254, 'p') << QString::fromUtf8(CMyEdit::kPathTooLong);
+        QTest::newRow("255 bytes")
+            << "/" + QByteArray(254, 'p') << QString::fromUtf8(CMyEdit::kPathTooLong);
         QTest::newRow("254 bytes") << "/" + QByteArray(253, 'p') << "";
         QTest::newRow("a folder just below the root") << QByteArray("/tmp") << "";
     }
@@ -358,14 +370,16 @@ private slots:
         main.messages.requests.clear();
         QVERIFY(QDir(QFile::decodeName(input.c_str())).removeRecursively());
 
-        WhenModalOpens<CProgressDlg> job([](CProgressDlg& progress) { progress.EndDialog(IDCANCEL); }, 500);
+        WhenModalOpens<CProgressDlg> job(
+            [](CProgressDlg& progress) { progress.EndDialog(IDCANCEL); }, 500);
         main.Press(button);
         QTest::qWait(100);
         QVERIFY(!job.Ran());
         QCOMPARE(main.messages.Texts(), std::vector<std::string>({refusal.toStdString()}));
         QCOMPARE(main.messages.requests[0].caption, std::string("Sorvane"));
 
-        WhenModalOpens<CPreviewDlg> preview([](CPreviewDlg& window) { window.EndDialog(IDCANCEL); });
+        WhenModalOpens<CPreviewDlg> preview(
+            [](CPreviewDlg& window) { window.EndDialog(IDCANCEL); });
         main.Press(D::IDC_PREVIEW);
         QVERIFY(preview.Ran());
     }
@@ -441,23 +455,28 @@ private slots:
             QTest::mouseClick(main.dialog.ControlWidget(id), Qt::LeftButton, {}, QPoint(3, 3));
             QVERIFY2(about.Ran(), qPrintable(QString::number(id)));
         }
-        QCOMPARE(main.dialog.Control<QLabel>(D::IDC_CREDIT_CAPTION)->text(), QString::fromUtf8(D::kCreditCaption));
-        for (int id : {D::IDC_BANNER, D::IDC_CREDIT_PICTURE, D::IDC_CREDIT_CAPTION, D::IDC_OPEN_INPUT, D::IDC_OPEN_OUTPUT}) {
-            QCOMPARE(main.dialog.ControlWidget(id)->cursor().shape(), Qt::BitmapCursor);  // the drawn hand
+        QCOMPARE(main.dialog.Control<QLabel>(D::IDC_CREDIT_CAPTION)->text(),
+                 QString::fromUtf8(D::kCreditCaption));
+        for (int id : {D::IDC_BANNER, D::IDC_CREDIT_PICTURE, D::IDC_CREDIT_CAPTION,
+                       D::IDC_OPEN_INPUT, D::IDC_OPEN_OUTPUT}) {
+            QCOMPARE(main.dialog.ControlWidget(id)->cursor().shape(),
+                     Qt::BitmapCursor);  // the drawn hand
         }
         QCOMPARE(main.dialog.ControlWidget(D::IDC_PREVIEW)->cursor().shape(), Qt::ArrowCursor);
     }
 
     void theFilterButtonOpensTheInputFilterDialog() {
         OpenMain main;
-        WhenModalOpens<CInputFilterSetupDlg> filters([](CInputFilterSetupDlg& dialog) { dialog.reject(); });
+        WhenModalOpens<CInputFilterSetupDlg> filters(
+            [](CInputFilterSetupDlg& dialog) { dialog.reject(); });
         main.Press(D::IDC_INPUT_FILTER);
         QVERIFY(filters.Ran());
     }
 
     void theHeadingsAreBoldAndTheBackgroundShowsThroughTheTexts() {
         OpenMain main;
-        for (int id : {D::IDC_HEADING_INPUT, D::IDC_HEADING_OUTPUT, D::IDC_HEADING_FOLDER_RULE, D::IDC_HEADING_NAMES}) {
+        for (int id : {D::IDC_HEADING_INPUT, D::IDC_HEADING_OUTPUT, D::IDC_HEADING_FOLDER_RULE,
+                       D::IDC_HEADING_NAMES}) {
             QVERIFY(main.dialog.ControlWidget(id)->font().bold());
         }
         QVERIFY(!main.dialog.ControlWidget(D::IDC_ADD_WEEKDAY)->font().bold());

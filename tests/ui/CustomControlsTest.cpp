@@ -135,20 +135,25 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one folder") << QStringList{"photos"} << 0 << "";
         QTest::newRow("the root folder") << QStringList{"/"} << 0 << "";
-        QTest::newRow("two folders") << QStringList{"photos", "other"} << 0 << "하나만 Drop해 주세요";
-        QTest::newRow("a file") << QStringList{"photo.jpg"} << 0 << "Directory만 Drop할 수 있습니다";
-        QTest::newRow("a folder onto a file field") << QStringList{"photos"} << 1 << "File만 Drop할 수 있습니다";
+        QTest::newRow("two folders")
+            << QStringList{"photos", "other"} << 0 << "하나만 Drop해 주세요";
+        QTest::newRow("a file") << QStringList{"photo.jpg"} << 0
+                                << "Directory만 Drop할 수 있습니다";
+        QTest::newRow("a folder onto a file field")
+            << QStringList{"photos"} << 1 << "File만 Drop할 수 있습니다";
         QTest::newRow("a file onto a file field") << QStringList{"photo.jpg"} << 1 << "";
         QTest::newRow("a field that takes nothing") << QStringList{"photos"} << 2 << "";
-        QTest::newRow("a path the store cannot keep") << QStringList{QString(250, 'n')} << 0
-                                                      << "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
+        QTest::newRow("a path the store cannot keep")
+            << QStringList{QString(250, 'n')} << 0
+            << "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
     }
     void droppingOntoAFolderField() {
         QFETCH(QStringList, dropped);
         QFETCH(int, acceptKind);
         QFETCH(QString, message);
         QStringList paths;
-        for (const QString& name : dropped) paths << (name.startsWith('/') ? name : folders_.filePath(name));
+        for (const QString& name : dropped)
+            paths << (name.startsWith('/') ? name : folders_.filePath(name));
 
         testing::MessageRecorder messages;
         ControlsHostDlg dialog;
@@ -159,10 +164,12 @@ private slots:
         Drop(&dialog.Field(), paths);
 
         const bool accepted = message.isEmpty() && acceptKind <= 1;
-        const std::string expected = accepted ? QFile::encodeName(paths.front()).toStdString() : "before";
+        const std::string expected =
+            accepted ? QFile::encodeName(paths.front()).toStdString() : "before";
         QCOMPARE(dialog.Text(kFolderField), expected);
         QCOMPARE(dialog.fieldChanges, accepted ? 1 : 0);
-        QCOMPARE(SettingsStore().ReadString("INPUT_DIRECTORY", "unset"), accepted ? expected : std::string("unset"));
+        QCOMPARE(SettingsStore().ReadString("INPUT_DIRECTORY", "unset"),
+                 accepted ? expected : std::string("unset"));
         if (message.isEmpty()) {
             QVERIFY(messages.requests.empty());
         } else {
@@ -177,7 +184,8 @@ private slots:
         ControlsHostDlg dialog;
         dialog.Field().acceptKind = CMyEdit::kAcceptFolder;
         Drop(&dialog.Field(), {folders_.filePath("photos")});
-        QCOMPARE(dialog.Text(kFolderField), QFile::encodeName(folders_.filePath("photos")).toStdString());
+        QCOMPARE(dialog.Text(kFolderField),
+                 QFile::encodeName(folders_.filePath("photos")).toStdString());
         QCOMPARE(SettingsStore().ReadString("INPUT_DIRECTORY", "unset"), std::string("unset"));
     }
 
@@ -187,7 +195,8 @@ private slots:
         QVERIFY(FirstInk(ink, 0, 400) >= 5 && FirstInk(ink, 0, 400) <= 8);
         QCOMPARE(FirstInk(ink, 100, 160), -1);  // the left column ends well before 155
         const int rightColumn = FirstInk(ink, 155, 400);
-        QVERIFY2(rightColumn >= 160 && rightColumn <= 163, qPrintable(QString::number(rightColumn)));
+        QVERIFY2(rightColumn >= 160 && rightColumn <= 163,
+                 qPrintable(QString::number(rightColumn)));
     }
 
     void aTextWithoutTheSeparatorIsDrawnWhole() {
@@ -201,8 +210,10 @@ private slots:
         const auto combo = FolderRuleCombo("YYYY ( ex, 2017 )");
         const QImage selected = DrawnItem(*combo, true);
         const QImage plain = DrawnItem(*combo, false);
-        QCOMPARE(selected.pixelColor(300, 10), combo->palette().color(QPalette::Active, QPalette::Highlight));
-        QCOMPARE(plain.pixelColor(300, 10), combo->palette().color(QPalette::Active, QPalette::Base));
+        QCOMPARE(selected.pixelColor(300, 10),
+                 combo->palette().color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(plain.pixelColor(300, 10),
+                 combo->palette().color(QPalette::Active, QPalette::Base));
     }
 
     void theClosedListShowsItsItemInTwoColumns() {
@@ -216,7 +227,8 @@ private slots:
         QVERIFY2(leftColumn >= 5 && leftColumn <= 8, qPrintable(QString::number(leftColumn)));
         QCOMPARE(FirstInk(ink, 100, 160), -1);
         const int rightColumn = FirstInk(ink, 155, 400);
-        QVERIFY2(rightColumn >= 160 && rightColumn <= 163, qPrintable(QString::number(rightColumn)));
+        QVERIFY2(rightColumn >= 160 && rightColumn <= 163,
+                 qPrintable(QString::number(rightColumn)));
     }
 
     void clickableStaticsShowTheHandAndReportClicks() {
@@ -250,7 +262,8 @@ private slots:
             }
         }
         QVERIFY(black > 0 && white > 0);
-        QVERIFY(qAlpha(hand.pixel(5, 0)) == 255 || qAlpha(hand.pixel(5, 1)) == 255);  // the finger tip
+        QVERIFY(qAlpha(hand.pixel(5, 0)) == 255 ||
+                qAlpha(hand.pixel(5, 1)) == 255);  // the finger tip
     }
 
     void thePictureLeavesOutItsWhitePixels() {

@@ -70,7 +70,8 @@ public:
         std::map<std::string, std::uintmax_t> sizes;
         if (!std::filesystem::exists(folder)) return sizes;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.is_regular_file()) sizes[entry.path().lexically_relative(folder).string()] = entry.file_size();
+            if (entry.is_regular_file())
+                sizes[entry.path().lexically_relative(folder).string()] = entry.file_size();
         }
         return sizes;
     }

@@ -42,9 +42,11 @@ QByteArray ReadAll(const QString& path) {
 QStringList FilesBelow(const QString& root) {
     QStringList files;
     QDir folder(root);
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (entry.isDir()) {
-            for (const QString& inner : FilesBelow(entry.filePath())) files << entry.fileName() + "/" + inner;
+            for (const QString& inner : FilesBelow(entry.filePath()))
+                files << entry.fileName() + "/" + inner;
         } else {
             files << entry.fileName();
         }
@@ -67,7 +69,8 @@ private slots:
         const QString input = root.filePath("사진");
         const QString output = root.filePath("정리");
         WriteDated(input + "/DSC_0001.JPG", "first", QDateTime(QDate(2017, 6, 25), QTime(10, 0)));
-        WriteDated(input + "/여행/DSC_0002.JPG", "second", QDateTime(QDate(2017, 6, 26), QTime(16, 20)));
+        WriteDated(input + "/여행/DSC_0002.JPG", "second",
+                   QDateTime(QDate(2017, 6, 26), QTime(16, 20)));
         WriteDated(input + "/notes.txt", "not taken", QDateTime(QDate(2017, 6, 26), QTime(9, 0)));
         QVERIFY(QDir().mkpath(output));
 
@@ -128,7 +131,8 @@ private slots:
         QCOMPARE(FilesBelow(output), expected);
         QCOMPARE(ReadAll(output + "/2017-06-25/IMG_0001.JPG"), QByteArray("first"));
         QCOMPARE(ReadAll(output + "/2017-06-26/IMG_0002.JPG"), QByteArray("second"));
-        QCOMPARE(FilesBelow(input), QStringList({"DSC_0001.JPG", "notes.txt", "여행/DSC_0002.JPG"}));
+        QCOMPARE(FilesBelow(input),
+                 QStringList({"DSC_0001.JPG", "notes.txt", "여행/DSC_0002.JPG"}));
         QVERIFY(main.isVisible());
     }
 };

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QtTest>
 
-
 namespace {
 
 constexpr const char* kLockName = "LetdystChZxztgt";
@@ -21,7 +20,8 @@ bool HoldsFlock(qint64 pid, ino_t inode) {
     for (const QByteArray& line : locks.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
-        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[4] == pidText && fields[5].endsWith(inodeText)) {
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[4] == pidText &&
+            fields[5].endsWith(inodeText)) {
             return true;
         }
     }

@@ -26,7 +26,8 @@ QPixmap DrawBackground() {
 }
 
 void DrawPhotoStack(QPainter& painter, const QPointF& origin) {
-    const QColor frames[] = {QColor(0xC9, 0xD8, 0xEA), QColor(0xE8, 0xEF, 0xF7), QColor(0xFF, 0xFF, 0xFF)};
+    const QColor frames[] = {QColor(0xC9, 0xD8, 0xEA), QColor(0xE8, 0xEF, 0xF7),
+                             QColor(0xFF, 0xFF, 0xFF)};
     for (int i = 0; i < 3; ++i) {
         painter.save();
         painter.translate(origin + QPointF(i * 9, -i * 4));
@@ -56,7 +57,8 @@ QPixmap DrawBanner() {
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(92, 6, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sorvane"));
+    painter.drawText(QRect(92, 6, 300, 40), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Sorvane"));
 
     QFont tagline = DialogFont();
     tagline.setPointSize(10);
@@ -81,7 +83,8 @@ QPixmap DrawCredit() {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QColor(0x2E, 0x5E, 0x8E));
-    painter.drawText(QRect(20, 0, 66, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sorvane"));
+    painter.drawText(QRect(20, 0, 66, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Sorvane"));
     return pixmap;
 }
 

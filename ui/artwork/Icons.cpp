@@ -20,7 +20,8 @@ const QColor kGo(0x2F, 0x9E, 0x44);
 void DrawFolder(QPainter& painter, bool open) {
     painter.setPen(QPen(kInk, 0.8));
     painter.setBrush(kFolder.darker(115));
-    painter.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
+    painter.drawPolygon(
+        QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
     painter.setBrush(kFolder);
     if (open) {
         painter.drawPolygon(QPolygonF({{3.5, 7}, {15.5, 7}, {13.5, 13.5}, {1.5, 13.5}}));
@@ -59,7 +60,8 @@ void DrawPreview(QPainter& painter) {
 void DrawArrow(QPainter& painter, bool up) {
     painter.setPen(QPen(kInk, 0.8));
     painter.setBrush(kAccent);
-    QPolygonF arrow({{8, 1.5}, {14.5, 8}, {10.5, 8}, {10.5, 14.5}, {5.5, 14.5}, {5.5, 8}, {1.5, 8}});
+    QPolygonF arrow(
+        {{8, 1.5}, {14.5, 8}, {10.5, 8}, {10.5, 14.5}, {5.5, 14.5}, {5.5, 8}, {1.5, 8}});
     if (!up) {
         for (QPointF& point : arrow) point.setY(16 - point.y());
     }
@@ -72,8 +74,18 @@ void DrawDown(QPainter& painter) { DrawArrow(painter, false); }
 void DrawPlus(QPainter& painter) {
     painter.setPen(QPen(kInk, 0.8));
     painter.setBrush(kGo);
-    painter.drawPolygon(QPolygonF({{6, 1.5}, {10, 1.5}, {10, 6}, {14.5, 6}, {14.5, 10}, {10, 10}, {10, 14.5},
-                                   {6, 14.5}, {6, 10}, {1.5, 10}, {1.5, 6}, {6, 6}}));
+    painter.drawPolygon(QPolygonF({{6, 1.5},
+                                   {10, 1.5},
+                                   {10, 6},
+                                   {14.5, 6},
+                                   {14.5, 10},
+                                   {10, 10},
+                                   {10, 14.5},
+                                   {6, 14.5},
+                                   {6, 10},
+                                   {1.5, 10},
+                                   {1.5, 6},
+                                   {6, 6}}));
 }
 
 void DrawTest(QPainter& painter) {

@@ -23,7 +23,9 @@ void DrawClipped(QPainter& painter, const QRect& area, const QByteArray& text) {
 }
 }  // namespace
 
-CMyComboBox::CMyComboBox(QWidget* parent) : QComboBox(parent) { setItemDelegate(new ComboColumnsDelegate(this)); }
+CMyComboBox::CMyComboBox(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new ComboColumnsDelegate(this));
+}
 
 QByteArray CMyComboBox::ItemBytes(int index) const {
     const QVariant stored = itemData(index, Qt::UserRole);
@@ -32,11 +34,14 @@ QByteArray CMyComboBox::ItemBytes(int index) const {
 
 int CMyComboBox::ItemHeight() const { return fontMetrics().height(); }
 
-void CMyComboBox::DrawItem(QPainter& painter, const QRect& itemRect, int index, bool selected) const {
+void CMyComboBox::DrawItem(QPainter& painter, const QRect& itemRect, int index,
+                           bool selected) const {
     const QPalette& colours = palette();
     painter.save();
-    painter.fillRect(itemRect, colours.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
-    painter.setPen(colours.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.fillRect(
+        itemRect, colours.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+    painter.setPen(
+        colours.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
 
     const QByteArray text = ItemBytes(index);
     const int separator = columnSeparator != '\0' ? text.indexOf(columnSeparator) : -1;
@@ -66,7 +71,8 @@ void CMyComboBox::paintEvent(QPaintEvent*) {
     if (currentIndex() < 0) {
         return;
     }
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const bool selected = hasFocus() && !view()->isVisible();
     DrawItem(painter, field, currentIndex(), selected);
 }

@@ -20,7 +20,8 @@ public:
     static constexpr const char* kFoldersOnly = "Directory만 Drop할 수 있습니다";
     static constexpr const char* kFilesOnly = "File만 Drop할 수 있습니다";
     // A path the settings store could not keep is refused rather than shown.
-    static constexpr const char* kPathTooLong = "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
+    static constexpr const char* kPathTooLong =
+        "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
 
     explicit CMyEdit(QWidget* parent = nullptr);
 

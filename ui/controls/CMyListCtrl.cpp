@@ -52,8 +52,10 @@ void CMyListCtrl::SetCellText(int row, int column, const std::string& text) {
     if (column >= columnCount()) {
         return;
     }
-    auto* item = new QTableWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    item->setData(ListRowDelegate::kBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    auto* item =
+        new QTableWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    item->setData(ListRowDelegate::kBytesRole,
+                  QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     setItem(row, column, item);
 }
 
@@ -80,7 +82,8 @@ void CMyListCtrl::FillPairs(std::span<const TextPair> pairs) {
 
 std::string CMyListCtrl::ItemText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
-    return cell == nullptr ? std::string() : cell->data(ListRowDelegate::kBytesRole).toByteArray().toStdString();
+    return cell == nullptr ? std::string()
+                           : cell->data(ListRowDelegate::kBytesRole).toByteArray().toStdString();
 }
 
 void CMyListCtrl::DeleteAllItems() { setRowCount(0); }

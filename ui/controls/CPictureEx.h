@@ -13,7 +13,10 @@ class CPictureEx : public QLabel {
 public:
     explicit CPictureEx(QWidget* parent = nullptr);
 
-    void SetTransparentColour(const QColor& colour) { transparentColour_ = colour; update(); }
+    void SetTransparentColour(const QColor& colour) {
+        transparentColour_ = colour;
+        update();
+    }
     QColor TransparentColour() const { return transparentColour_; }
 
 protected:

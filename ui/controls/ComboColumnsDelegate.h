@@ -12,7 +12,8 @@ class ComboColumnsDelegate : public QStyledItemDelegate {
 public:
     explicit ComboColumnsDelegate(CMyComboBox* combo);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

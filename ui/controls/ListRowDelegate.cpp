@@ -24,7 +24,8 @@ int SequenceLength(char lead) {
 }  // namespace
 
 QString ListRowDelegate::DrawnText(const QByteArray& bytes) {
-    qsizetype length = std::min<qsizetype>(bytes.size(), static_cast<qsizetype>(CMyListCtrl::kMaxDrawnBytes));
+    qsizetype length =
+        std::min<qsizetype>(bytes.size(), static_cast<qsizetype>(CMyListCtrl::kMaxDrawnBytes));
     if (length < bytes.size()) {
         // Do not draw half a character where the cut falls inside one.
         qsizetype start = length;
@@ -38,7 +39,8 @@ QString ListRowDelegate::DrawnText(const QByteArray& bytes) {
     return QString::fromUtf8(bytes.constData(), length);
 }
 
-void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
     const auto* view = qobject_cast<const QAbstractItemView*>(parent());
     const QPalette& palette = view != nullptr ? view->palette() : option.palette;
     const bool selected = (option.state & QStyle::State_Selected) != 0;
@@ -49,18 +51,21 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         fill.setRight(std::max(fill.right(), view->viewport()->width()));
     }
     painter->save();
-    painter->fillRect(fill, palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
-    painter->setPen(palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->fillRect(
+        fill, palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+    painter->setPen(
+        palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(DefaultGuiFont());
-    const QRect textArea(option.rect.left() + kTextIndent, option.rect.top(), option.rect.width() - kTextIndent,
-                         option.rect.height());
+    const QRect textArea(option.rect.left() + kTextIndent, option.rect.top(),
+                         option.rect.width() - kTextIndent, option.rect.height());
     painter->setClipRect(textArea);
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       DrawnText(index.data(kBytesRole).toByteArray()));
     painter->restore();
 }
 
-QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
     const auto* list = qobject_cast<const CMyListCtrl*>(parent());
     const int height = list != nullptr ? list->RowHeight() : option.fontMetrics.lineSpacing();
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height);

@@ -16,10 +16,12 @@ constexpr ControlSpec kControls[] = {
     {-1, Label, "문의사항이 있는 경우 여기에 문의하세요.", 13, 61, 129, 8},
     {-1, Label, "", 13, 47, 188, 11},
     {CAboutDlg::IDC_WEB_LINK, LinkButton, CAboutDlg::kWebPage, 12, 78, 168, 14},
-    {CAboutDlg::IDC_CREDIT_PICTURE, Picture, nullptr, 160, 24, 49, 16, Style::Transparent, IDB_CREDIT},
+    {CAboutDlg::IDC_CREDIT_PICTURE, Picture, nullptr, 160, 24, 49, 16, Style::Transparent,
+     IDB_CREDIT},
 };
 
-constexpr DialogTemplate kTemplate{CAboutDlg::kTemplateId, "Sorvane 정보", 218, 123, Style::SystemMenu, kControls};
+constexpr DialogTemplate kTemplate{CAboutDlg::kTemplateId, "Sorvane 정보", 218, 123,
+                                   Style::SystemMenu,      kControls};
 
 constexpr ControlBinding kBindings[] = {Bind<CPictureEx>(CAboutDlg::IDC_CREDIT_PICTURE)};
 }  // namespace

@@ -31,12 +31,15 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_DOWN, ImageButton, "Down", 48, 291, 42, 16, Style::Disabled, IDI_ICON_DOWN},
     {D::IDC_DELETE, FlatButton, "선택한 정규표현식 삭제", 164, 291, 92, 16},
     {D::IDC_DONE, FlatButton, "완료", 110, 326, 50, 19},
-    {D::IDC_RULE_LIST, ReportList, nullptr, 6, 186, 249, 103, Style::SingleSelection | Style::Border},
+    {D::IDC_RULE_LIST, ReportList, nullptr, 6, 186, 249, 103,
+     Style::SingleSelection | Style::Border},
     {-1, EtchedFrame, nullptr, 6, 6, 249, 51},
     {-1, Icon, nullptr, 13, 21, 20, 20, Style::None, IDI_ICON_RULES},
     {-1, Label, "파일 이름을 변경하는 규칙을 지정합니다.", 43, 15, kAutoSize, kAutoSize},
-    {-1, Label, "'찾을 문자열'에는 정규표현식을 사용하실 수 있습니다.", 42, 28, kAutoSize, kAutoSize},
-    {-1, Label, "직접 입력하거나, '예약어 선택','키워드 삽입' 버튼을 활용하세요.", 42, 41, kAutoSize, kAutoSize},
+    {-1, Label, "'찾을 문자열'에는 정규표현식을 사용하실 수 있습니다.", 42, 28, kAutoSize,
+     kAutoSize},
+    {-1, Label, "직접 입력하거나, '예약어 선택','키워드 삽입' 버튼을 활용하세요.", 42, 41,
+     kAutoSize, kAutoSize},
     {-1, Label, "샘플 파일명", 10, 66, kAutoSize, kAutoSize},
     {-1, Label, "찾을 문자열", 9, 89, kAutoSize, kAutoSize},
     {-1, Label, "변경할 문자열", 9, 110, kAutoSize, kAutoSize},
@@ -44,7 +47,8 @@ constexpr ControlSpec kControls[] = {
     {-1, EtchedLine, nullptr, 6, 320, 248, 1},
 };
 
-constexpr DialogTemplate kTemplate{D::kTemplateId, "고급 옵션", 262, 350, Style::SystemMenu, kControls};
+constexpr DialogTemplate kTemplate{D::kTemplateId,    "고급 옵션", 262, 350,
+                                   Style::SystemMenu, kControls};
 
 constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(D::IDC_RULE_LIST)};
 
@@ -85,7 +89,8 @@ CAdvancedOptionDlg::CAdvancedOptionDlg(QWidget* parent) : Dialog(kTemplate, kBin
 CMyListCtrl& CAdvancedOptionDlg::List() const { return *Control<CMyListCtrl>(IDC_RULE_LIST); }
 
 void CAdvancedOptionDlg::OnInitDialog() {
-    SetText(IDC_SAMPLE_NAME, SettingsStore().ReadString(setting::kSampleFileName, kDefaultSampleName));
+    SetText(IDC_SAMPLE_NAME,
+            SettingsStore().ReadString(setting::kSampleFileName, kDefaultSampleName));
     for (const ListColumn& column : kColumns) {
         List().AddColumn(column.heading, column.width);
     }

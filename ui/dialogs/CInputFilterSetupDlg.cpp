@@ -10,9 +10,11 @@ using enum ControlKind;
 using D = CInputFilterSetupDlg;
 
 constexpr ControlSpec kControls[] = {
-    {D::IDC_ALL_TYPES, RadioButton, " 모든 확장자 ( *.* )를 입력 파일로 선택", 13, 27, 138, 10, Style::Group},
+    {D::IDC_ALL_TYPES, RadioButton, " 모든 확장자 ( *.* )를 입력 파일로 선택", 13, 27, 138, 10,
+     Style::Group},
     {D::IDC_JPG_ONLY, RadioButton, " JPG ( .jpg ) 파일만 입력 파일로 선택", 13, 75, 134, 10},
-    {D::IDC_ALL_BUT_JPG, RadioButton, " JPG를 제외한 나머지 모든 확장자를 입력 파일로 선택", 13, 209, 185, 10},
+    {D::IDC_ALL_BUT_JPG, RadioButton, " JPG를 제외한 나머지 모든 확장자를 입력 파일로 선택", 13,
+     209, 185, 10},
     {D::IDC_RETOUCHED_ONLY, CheckBox, " 보정된 파일만 선택", 25, 94, 78, 10, Style::Group},
     {D::IDC_RETOUCH_PROGRAM, Edit, nullptr, 106, 108, 114, 14},
     {D::IDC_FILTER_EXIF, CheckBox, " EXIF정보가 ", 25, 167, 48, 10},
@@ -20,20 +22,28 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_IGNORE_DIRECTORY, Edit, nullptr, 90, 258, 184, 14},
     {D::IDC_DONE, FlatButton, "완료", 121, 328, 50, 18},
     {-1, GroupBox, "파일 유형 선택", 6, 9, 278, 220},
-    {-1, Label, " JPG는 EXIF정보, 나머지 파일은  마지막 수정날짜로 정렬을 수행합니다.", 22, 45, kAutoSize, kAutoSize},
-    {-1, Label, "EXIF정보가 없는 JPG파일의 경우에도 마지막 수정날짜를 이용합니다.", 24, 56, kAutoSize, kAutoSize},
+    {-1, Label, " JPG는 EXIF정보, 나머지 파일은  마지막 수정날짜로 정렬을 수행합니다.", 22, 45,
+     kAutoSize, kAutoSize},
+    {-1, Label, "EXIF정보가 없는 JPG파일의 경우에도 마지막 수정날짜를 이용합니다.", 24, 56,
+     kAutoSize, kAutoSize},
     {-1, Label, "보정 프로그램 이름 : ", 36, 111, kAutoSize, kAutoSize},
-    {-1, Label, "포토샵 등으로 리터칭한 파일만 따로 골라내고 싶은 경우 사용합니다.", 35, 129, kAutoSize, kAutoSize},
-    {-1, Label, "프로그램 이름은 EXIF정보의 '소프트웨어'를  확인하시면 됩니다.", 35, 142, kAutoSize, kAutoSize},
+    {-1, Label, "포토샵 등으로 리터칭한 파일만 따로 골라내고 싶은 경우 사용합니다.", 35, 129,
+     kAutoSize, kAutoSize},
+    {-1, Label, "프로그램 이름은 EXIF정보의 '소프트웨어'를  확인하시면 됩니다.", 35, 142, kAutoSize,
+     kAutoSize},
     {-1, Label, "파일만 선택", 116, 168, kAutoSize, kAutoSize},
-    {-1, Label, "EXIF정보의 존재 유무를 필터링 조건으로 사용하고 싶을 때 선택합니다.", 36, 184, kAutoSize, kAutoSize},
+    {-1, Label, "EXIF정보의 존재 유무를 필터링 조건으로 사용하고 싶을 때 선택합니다.", 36, 184,
+     kAutoSize, kAutoSize},
     {-1, GroupBox, "하위 폴더 탐색 옵션", 6, 242, 277, 75},
     {-1, Label, "무시할 하위 폴더 이름 : ", 12, 261, kAutoSize, kAutoSize},
-    {-1, Label, "입력 폴더 내에 무시하고 싶은 하위 폴더가 있으면 넣어주세요.", 22, 278, kAutoSize, kAutoSize},
-    {-1, Label, "정규표현식을 지원하므로, 복수개의 폴더도 지정이 가능합니다.", 22, 293, kAutoSize, kAutoSize},
+    {-1, Label, "입력 폴더 내에 무시하고 싶은 하위 폴더가 있으면 넣어주세요.", 22, 278, kAutoSize,
+     kAutoSize},
+    {-1, Label, "정규표현식을 지원하므로, 복수개의 폴더도 지정이 가능합니다.", 22, 293, kAutoSize,
+     kAutoSize},
 };
 
-constexpr DialogTemplate kTemplate{D::kTemplateId, "입력 파일 필터링 설정", 290, 352, Style::SystemMenu, kControls};
+constexpr DialogTemplate kTemplate{
+    D::kTemplateId, "입력 파일 필터링 설정", 290, 352, Style::SystemMenu, kControls};
 
 // SEARCH_ALL_TYPE values.
 constexpr uint32_t kJpgOnly = 0;
@@ -74,7 +84,8 @@ void CInputFilterSetupDlg::OnInitDialog() {
     SettingsStore store;
     SetCheck(IDC_RETOUCHED_ONLY, store.ReadDword(setting::kCheckPsRetouched, 0) == 1);
     SetCheck(IDC_FILTER_EXIF, store.ReadDword(setting::kCheckExifExistence, 0) == 1);
-    SetCurSel(IDC_EXIF_TOGGLE, static_cast<int>(store.ReadDword(setting::kComboExifExistToggle, 0)));
+    SetCurSel(IDC_EXIF_TOGGLE,
+              static_cast<int>(store.ReadDword(setting::kComboExifExistToggle, 0)));
 
     // Setting a field's text reports a change, which stores the text as shown: from the first
     // opening on, both values are present in the store.
@@ -100,17 +111,25 @@ void CInputFilterSetupDlg::OnJpgOnly() { Store(setting::kSearchAllType, kJpgOnly
 
 void CInputFilterSetupDlg::OnAllButJpg() { Store(setting::kSearchAllType, kAllButJpg); }
 
-void CInputFilterSetupDlg::OnRetouchedOnly() { Store(setting::kCheckPsRetouched, IsChecked(IDC_RETOUCHED_ONLY) ? 1u : 0u); }
+void CInputFilterSetupDlg::OnRetouchedOnly() {
+    Store(setting::kCheckPsRetouched, IsChecked(IDC_RETOUCHED_ONLY) ? 1u : 0u);
+}
 
-void CInputFilterSetupDlg::OnFilterExif() { Store(setting::kCheckExifExistence, IsChecked(IDC_FILTER_EXIF) ? 1u : 0u); }
+void CInputFilterSetupDlg::OnFilterExif() {
+    Store(setting::kCheckExifExistence, IsChecked(IDC_FILTER_EXIF) ? 1u : 0u);
+}
 
 void CInputFilterSetupDlg::OnExifToggleChanged() {
     Store(setting::kComboExifExistToggle, static_cast<uint32_t>(CurSel(IDC_EXIF_TOGGLE)));
 }
 
-void CInputFilterSetupDlg::OnRetouchProgramChanged() { Store(setting::kRetouchProgram, Text(IDC_RETOUCH_PROGRAM)); }
+void CInputFilterSetupDlg::OnRetouchProgramChanged() {
+    Store(setting::kRetouchProgram, Text(IDC_RETOUCH_PROGRAM));
+}
 
-void CInputFilterSetupDlg::OnIgnoreDirectoryChanged() { Store(setting::kIgnoreDirectory, Text(IDC_IGNORE_DIRECTORY)); }
+void CInputFilterSetupDlg::OnIgnoreDirectoryChanged() {
+    Store(setting::kIgnoreDirectory, Text(IDC_IGNORE_DIRECTORY));
+}
 
 void CInputFilterSetupDlg::OnDone() { EndDialog(IDOK); }
 

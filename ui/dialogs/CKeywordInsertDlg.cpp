@@ -14,8 +14,8 @@ constexpr ControlSpec kControls[] = {
     {CKeywordInsertDlg::IDC_CLOSE, FlatButton, "닫기", 161, 238, 50, 17},
 };
 
-constexpr DialogTemplate kTemplate{CKeywordInsertDlg::kTemplateId, "키워드 선택", 284, 260, Style::SystemMenu,
-                                   kControls};
+constexpr DialogTemplate kTemplate{
+    CKeywordInsertDlg::kTemplateId, "키워드 선택", 284, 260, Style::SystemMenu, kControls};
 
 constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(CKeywordInsertDlg::IDC_LIST)};
 
@@ -67,9 +67,11 @@ constexpr int kDescriptionWidth = 390;
 
 ModeTexts TextsFor(int mode) {
     if (mode == CKeywordInsertDlg::kPatternMode) {
-        return {"정규표현식 선택", "선택한 정규표현식 삽입", "정규표현식", "삽입할 정규표현식을 먼저 선택하세요!", kPatterns};
+        return {"정규표현식 선택", "선택한 정규표현식 삽입", "정규표현식",
+                "삽입할 정규표현식을 먼저 선택하세요!", kPatterns};
     }
-    return {"키워드 선택", "선택한 키워드 삽입", "키워드", "삽입할 키워드를 먼저 선택하세요!", kKeywords};
+    return {"키워드 선택", "선택한 키워드 삽입", "키워드", "삽입할 키워드를 먼저 선택하세요!",
+            kKeywords};
 }
 }  // namespace
 

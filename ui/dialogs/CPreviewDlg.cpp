@@ -16,14 +16,16 @@ namespace {
 using enum ControlKind;
 
 constexpr ControlSpec kControls[] = {
-    {CPreviewDlg::IDC_LIST, ReportList, nullptr, 1, 0, 414, 191, Style::SingleSelection | Style::Border},
+    {CPreviewDlg::IDC_LIST, ReportList, nullptr, 1, 0, 414, 191,
+     Style::SingleSelection | Style::Border},
     {CPreviewDlg::IDC_OK, FlatButton, "확인", 358, 197, 50, 17, Style::Disabled},
     // Lies over the middle of the list while the plan is built.
     {CPreviewDlg::IDC_PROGRESS, ProgressBar, nullptr, 148, 89, 118, 14, Style::Border},
     {CPreviewDlg::IDC_RESULT, Label, "", 6, 203, 343, 8},
 };
 
-constexpr DialogTemplate kTemplate{CPreviewDlg::kTemplateId, "미리보기", 416, 223, Style::SystemMenu, kControls};
+constexpr DialogTemplate kTemplate{CPreviewDlg::kTemplateId, "미리보기", 416, 223,
+                                   Style::SystemMenu,        kControls};
 
 constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(CPreviewDlg::IDC_LIST)};
 }  // namespace
@@ -38,7 +40,9 @@ std::span<const EventEntry<CPreviewDlg>> CPreviewDlg::EventMap() {
     return kEntries;
 }
 
-CPreviewDlg::CPreviewDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) { ConnectEvents(this, EventMap()); }
+CPreviewDlg::CPreviewDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
+    ConnectEvents(this, EventMap());
+}
 
 CPreviewDlg::~CPreviewDlg() { StopPlanning(); }
 
@@ -75,7 +79,8 @@ void CPreviewDlg::OnPlanProgress(intptr_t fileCount, intptr_t planned) {
 void CPreviewDlg::OnOk() { EndDialog(IDOK); }
 
 void CPreviewDlg::PostWorkerMessage(const std::string& text) {
-    QMetaObject::invokeMethod(this, [this, text] { ShowWorkerMessage(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowWorkerMessage(text); }, Qt::QueuedConnection);
 }
 
 // The worker does not wait for its messages, so the plan may be ready while a box is still up:

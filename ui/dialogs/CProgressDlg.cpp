@@ -25,7 +25,8 @@ constexpr ControlSpec kControls[] = {
 };
 
 // A caption without a close box.
-constexpr DialogTemplate kTemplate{CProgressDlg::kTemplateId, "작업 진행 상태", 364, 100, Style::None, kControls};
+constexpr DialogTemplate kTemplate{
+    CProgressDlg::kTemplateId, "작업 진행 상태", 364, 100, Style::None, kControls};
 }  // namespace
 
 std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {

@@ -39,33 +39,41 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_OPEN_OUTPUT, ImageButton, "열기(&O)", 256, 132, 48, 15, Style::None, IDI_ICON_OPEN},
     {D::IDC_FOLDER_RULE, DropDownList, nullptr, 15, 175, 288, 216},
     {D::IDC_ADD_WEEKDAY, CheckBox, "날짜에 요일 삽입 ( ex, 2017-06-25(일) )", 15, 194, 141, 10},
-    {D::IDC_ADD_SHOOT_TIME, CheckBox, "촬영 시각을 파일명에 추가 ( ex, DSC_0001(16시08분).JPG )", 15, 238, 203, 10},
-    {D::IDC_ADD_F_NUMBER, CheckBox, "조리개 값을 파일명에 추가 ( ex, DSC_0001(F2.8).JPG )", 15, 253, 189, 10},
-    {D::IDC_ADD_FOCAL_LENGTH, CheckBox, "초점거리를 파일명에 추가 ( ex, DSC_0001(200mm).JPG )", 15, 268, 197, 10},
-    {D::IDC_APPLY_ADVANCED, CheckBox, "고급 변환 옵션 적용 - 위 3가지 간단 옵션은 무시됨", 15, 287, 174, 10},
+    {D::IDC_ADD_SHOOT_TIME, CheckBox, "촬영 시각을 파일명에 추가 ( ex, DSC_0001(16시08분).JPG )",
+     15, 238, 203, 10},
+    {D::IDC_ADD_F_NUMBER, CheckBox, "조리개 값을 파일명에 추가 ( ex, DSC_0001(F2.8).JPG )", 15, 253,
+     189, 10},
+    {D::IDC_ADD_FOCAL_LENGTH, CheckBox, "초점거리를 파일명에 추가 ( ex, DSC_0001(200mm).JPG )", 15,
+     268, 197, 10},
+    {D::IDC_APPLY_ADVANCED, CheckBox, "고급 변환 옵션 적용 - 위 3가지 간단 옵션은 무시됨", 15, 287,
+     174, 10},
     {D::IDC_ADVANCED, FlatButton, "고급 변환 옵션(&A)", 239, 284, 64, 17},
     {D::IDC_PREVIEW, ImageButton, "미리보기(&V)", 13, 335, 63, 24, Style::None, IDI_ICON_PREVIEW},
     {D::IDC_MOVE, ImageButton, "이동(&M)", 206, 335, 47, 24, Style::None, IDI_ICON_PASTE},
     {D::IDC_COPY, ImageButton, "복사(&P)", 257, 335, 47, 24, Style::None, IDI_ICON_COPY},
     {D::IDC_INPUT_FOLDER, Edit, nullptr, 16, 76, 237, 14, kFolderField},
-    {D::IDC_HEADING_INPUT, Label, "1. 입력 폴더 선택 ( 하위 폴더 전체 탐색 )", 10, 62, 152, 8, kHeading},
+    {D::IDC_HEADING_INPUT, Label, "1. 입력 폴더 선택 ( 하위 폴더 전체 탐색 )", 10, 62, 152, 8,
+     kHeading},
     {D::IDC_HEADING_FOLDER_RULE, Label,
-     "3. 하위 폴더 생성 규칙 ( 파일의 정보를 기반으로 자동으로 복사/이동 폴더 생성 )", 8, 162, 295, 8, kHeading},
+     "3. 하위 폴더 생성 규칙 ( 파일의 정보를 기반으로 자동으로 복사/이동 폴더 생성 )", 8, 162, 295,
+     8, kHeading},
     {D::IDC_HEADING_NAMES, Label, "4. 파일이름 변환 설정", 8, 222, 95, 8, kHeading},
     {D::IDC_HEADING_OUTPUT, Label, "2. 출력 폴더 선택", 9, 118, 97, 8, kHeading},
     {D::IDC_OUTPUT_FOLDER, Edit, nullptr, 16, 133, 237, 14, kFolderField},
-    {D::IDC_CREDIT_PICTURE, Picture, nullptr, 160, 370, 49, 16, Style::Notify | Style::Transparent, IDB_CREDIT},
+    {D::IDC_CREDIT_PICTURE, Picture, nullptr, 160, 370, 49, 16, Style::Notify | Style::Transparent,
+     IDB_CREDIT},
     {D::IDC_CREDIT_CAPTION, Label, D::kCreditCaption, 106, 375, 55, 8,
      Style::Notify | Style::Transparent | Style::RightAlign},
     {D::IDC_BANNER, Picture, nullptr, 0, 0, 320, 47, Style::Notify, IDB_BANNER},
 };
 
-constexpr DialogTemplate kTemplate{D::kTemplateId, D::kTitle, 319, 387, Style::SystemMenu, kControls};
+constexpr DialogTemplate kTemplate{D::kTemplateId,    D::kTitle, 319, 387,
+                                   Style::SystemMenu, kControls};
 
 constexpr ControlBinding kBindings[] = {
-    Bind<CMyEdit>(D::IDC_INPUT_FOLDER),      Bind<CMyEdit>(D::IDC_OUTPUT_FOLDER),
-    Bind<CMyComboBox>(D::IDC_FOLDER_RULE),   Bind<CPictureEx>(D::IDC_CREDIT_PICTURE),
-    Bind<CMyStatic>(D::IDC_CREDIT_CAPTION),  Bind<CMyStatic>(D::IDC_BANNER),
+    Bind<CMyEdit>(D::IDC_INPUT_FOLDER),     Bind<CMyEdit>(D::IDC_OUTPUT_FOLDER),
+    Bind<CMyComboBox>(D::IDC_FOLDER_RULE),  Bind<CPictureEx>(D::IDC_CREDIT_PICTURE),
+    Bind<CMyStatic>(D::IDC_CREDIT_CAPTION), Bind<CMyStatic>(D::IDC_BANNER),
 };
 
 constexpr int kFolderRuleColumnWidth = 150;
@@ -116,7 +124,8 @@ std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
     return kEntries;
 }
 
-CSorvaneDlg::CSorvaneDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent), background_(LoadBitmap(IDB_BACKGROUND)) {
+CSorvaneDlg::CSorvaneDlg(QWidget* parent)
+    : Dialog(kTemplate, kBindings, parent), background_(LoadBitmap(IDB_BACKGROUND)) {
     Control<CPictureEx>(IDC_CREDIT_PICTURE)->SetTransparentColour(QColor(0xFF, 0xFF, 0xFF));
     for (int id : {IDC_OPEN_INPUT, IDC_OPEN_OUTPUT}) {
         ControlWidget(id)->setCursor(LoadHandCursor());
@@ -154,7 +163,8 @@ void CSorvaneDlg::OnInitDialog() {
 void CSorvaneDlg::SetUpHeadings() {
     QFont headingFont = ControlWidget(IDC_HEADING_NAMES)->font();
     headingFont.setBold(true);
-    for (int id : {IDC_HEADING_INPUT, IDC_HEADING_OUTPUT, IDC_HEADING_FOLDER_RULE, IDC_HEADING_NAMES}) {
+    for (int id :
+         {IDC_HEADING_INPUT, IDC_HEADING_OUTPUT, IDC_HEADING_FOLDER_RULE, IDC_HEADING_NAMES}) {
         ControlWidget(id)->setFont(headingFont);
     }
 }
@@ -325,7 +335,9 @@ void CSorvaneDlg::OnInputFilter() {
     filters.DoModal();
 }
 
-void CSorvaneDlg::OnBanner() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(CAboutDlg::kWebPage))); }
+void CSorvaneDlg::OnBanner() {
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(CAboutDlg::kWebPage)));
+}
 
 void CSorvaneDlg::OnAbout() {
     CAboutDlg about(this);

@@ -55,7 +55,8 @@ public:
         "4. 이동/복사 ( 버튼을 누르는 즉시 이동/복사 작업이 시작됩니다 )\r\n";
     static constexpr const char* kInputTitle = "입력 디렉토리 선택";
     static constexpr const char* kOutputTitle = "출력 디렉토리 선택";
-    static constexpr const char* kSameFolder = "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요";
+    static constexpr const char* kSameFolder =
+        "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요";
     static constexpr const char* kRootRefused = "최상위 디렉토리는 선택하실 수 없습니다!";
     static constexpr const char* kCopyInputMissing = "입력폴더가 정상적인 폴더가 아닙니다!";
     static constexpr const char* kMoveInputMissing = "입력디렉토리를 읽을 수 없습니다!";

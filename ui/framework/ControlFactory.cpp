@@ -36,7 +36,8 @@ Standard* Make(QWidget* parent, ControlBinding::Factory bound) {
     }
     QWidget* widget = bound(parent);
     auto* typed = qobject_cast<Standard*>(widget);
-    Q_ASSERT_X(typed != nullptr, "CreateControl", "bound class does not derive from the kind's widget");
+    Q_ASSERT_X(typed != nullptr, "CreateControl",
+               "bound class does not derive from the kind's widget");
     return typed;
 }
 
@@ -55,7 +56,8 @@ QWidget* MakeButton(const ControlSpec& entry, QWidget* parent, ControlBinding::F
 QWidget* MakeLabel(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* label = Make<QLabel>(parent, bound);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment((Has(entry, Style::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    label->setAlignment((Has(entry, Style::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
     return label;
 }
 
@@ -106,8 +108,9 @@ QWidget* MakeEdit(const ControlSpec& entry, QWidget* parent, ControlBinding::Fac
 QWidget* MakeList(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
     auto* list = Make<QTableWidget>(parent, bound);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(Has(entry, Style::SingleSelection) ? QAbstractItemView::SingleSelection
-                                                            : QAbstractItemView::ExtendedSelection);
+    list->setSelectionMode(Has(entry, Style::SingleSelection)
+                               ? QAbstractItemView::SingleSelection
+                               : QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setFrameShape(Has(entry, Style::Border) ? QFrame::StyledPanel : QFrame::NoFrame);
     return list;
@@ -150,8 +153,8 @@ QWidget* MakeWidget(const ControlSpec& entry, QWidget* parent, ControlBinding::F
 }
 
 bool IsDecoration(ControlKind kind) {
-    return kind == ControlKind::GroupBox || kind == ControlKind::EtchedFrame || kind == ControlKind::EtchedLine ||
-           kind == ControlKind::GrayFrame;
+    return kind == ControlKind::GroupBox || kind == ControlKind::EtchedFrame ||
+           kind == ControlKind::EtchedLine || kind == ControlKind::GrayFrame;
 }
 
 // The closed list is as tall as its font needs; the template's height is that of the open list.
@@ -169,7 +172,8 @@ void Place(const ControlSpec& entry, QWidget* widget) {
     } else if (entry.kind == ControlKind::Label) {
         // The units come from a font whose line is 12 pixels high; a taller substitute font
         // would lose the bottom of its descenders and underscores (a file name's "_").
-        widget->setGeometry(area.x(), area.y(), area.width(), std::max(area.height(), widget->fontMetrics().height()));
+        widget->setGeometry(area.x(), area.y(), area.width(),
+                            std::max(area.height(), widget->fontMetrics().height()));
     } else {
         widget->setGeometry(area);
     }
@@ -185,8 +189,9 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent, ControlBinding
     if (entry.id >= 0) {
         widget->setObjectName(QStringLiteral("control%1").arg(entry.id));
     }
-    if (entry.caption != nullptr && entry.kind != ControlKind::Picture && entry.kind != ControlKind::Icon &&
-        entry.kind != ControlKind::DropDownList && entry.kind != ControlKind::ReportList) {
+    if (entry.caption != nullptr && entry.kind != ControlKind::Picture &&
+        entry.kind != ControlKind::Icon && entry.kind != ControlKind::DropDownList &&
+        entry.kind != ControlKind::ReportList) {
         SetControlText(widget, entry.caption);
     }
     Place(entry, widget);

@@ -13,7 +13,9 @@ namespace sorvane {
 namespace {
 constexpr const char* kBytesProperty = "sorvaneTextBytes";
 
-QString DisplayText(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString DisplayText(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 void SetEditText(QLineEdit* edit, const QString& text) {
     {
@@ -44,7 +46,8 @@ QString ShownText(const QWidget* control) {
 
 void SetControlText(QWidget* control, const std::string& bytes) {
     const QString text = DisplayText(bytes);
-    control->setProperty(kBytesProperty, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    control->setProperty(kBytesProperty,
+                         QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         SetEditText(edit, text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {

@@ -40,24 +40,31 @@ Qt::WindowFlags FlagsFor(unsigned style) {
     return flags;
 }
 
-bool IsEnterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+bool IsEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 
-QByteArray ItemBytes(const QComboBox* combo, int index) { return combo->itemData(index, Qt::UserRole).toByteArray(); }
+QByteArray ItemBytes(const QComboBox* combo, int index) {
+    return combo->itemData(index, Qt::UserRole).toByteArray();
+}
 
 }  // namespace
 
-Dialog::Dialog(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings, QWidget* parent)
+Dialog::Dialog(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings,
+               QWidget* parent)
     : QDialog(parent, FlagsFor(dialogTemplate.style)) {
     setFont(DialogFont());
     setWindowTitle(QString::fromUtf8(dialogTemplate.title));
-    setFixedSize(DialogUnitsToPixelsX(dialogTemplate.width), DialogUnitsToPixelsY(dialogTemplate.height));
+    setFixedSize(DialogUnitsToPixelsX(dialogTemplate.width),
+                 DialogUnitsToPixelsY(dialogTemplate.height));
     setModal(true);
     BuildControls(dialogTemplate, bindings);
 }
 
 Dialog::~Dialog() = default;
 
-void Dialog::BuildControls(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings) {
+void Dialog::BuildControls(const DialogTemplate& dialogTemplate,
+                           std::span<const ControlBinding> bindings) {
     for (const ControlSpec& entry : dialogTemplate.controls) {
         QWidget* widget = CreateControl(entry, this, BoundFactory(bindings, entry.id));
         AddToRadioGroup(entry, widget);
@@ -87,19 +94,24 @@ void Dialog::WireControl(int id, QWidget* widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        connect(edit, &QLineEdit::textChanged, this, [this, id] { Dispatch(Event::TextChanged, id); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, id] { Dispatch(Event::TextChanged, id); });
         edit->installEventFilter(this);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, id] { Dispatch(Event::TextChanged, id); });
+        connect(edit, &QPlainTextEdit::textChanged, this,
+                [this, id] { Dispatch(Event::TextChanged, id); });
         edit->installEventFilter(this);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         // Only the user's pick is reported; selecting by program is silent.
-        connect(combo, &QComboBox::activated, this, [this, id] { Dispatch(Event::SelectionChanged, id); });
+        connect(combo, &QComboBox::activated, this,
+                [this, id] { Dispatch(Event::SelectionChanged, id); });
     } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, id] { Dispatch(Event::SelectionChanged, id); });
-        connect(view, &QAbstractItemView::doubleClicked, this, [this, id] { Dispatch(Event::DoubleClicked, id); });
-    } else if (qobject_cast<QLabel*>(widget) != nullptr && widget->property(kReportsClicksProperty).toBool()) {
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this, id] { Dispatch(Event::DoubleClicked, id); });
+    } else if (qobject_cast<QLabel*>(widget) != nullptr &&
+               widget->property(kReportsClicksProperty).toBool()) {
         widget->installEventFilter(this);
     }
 }
@@ -108,9 +120,7 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     const int id = widget != nullptr ? widget->property(kControlIdProperty).toInt() : -1;
     switch (event->type()) {
-        case QEvent::FocusOut:
-            Dispatch(Event::FocusLost, id);
-            break;
+        case QEvent::FocusOut: Dispatch(Event::FocusLost, id); break;
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (qobject_cast<QLabel*>(widget) != nullptr && mouse->button() == Qt::LeftButton &&
@@ -165,7 +175,9 @@ void Dialog::OnCommand(int id) {
     }
 }
 
-void Dialog::AddHandler(Event event, int id, Handler handler) { handlers_.emplace(std::make_pair(event, id), std::move(handler)); }
+void Dialog::AddHandler(Event event, int id, Handler handler) {
+    handlers_.emplace(std::make_pair(event, id), std::move(handler));
+}
 
 bool Dialog::Dispatch(Event event, int id, intptr_t wParam, intptr_t lParam) {
     const auto [first, last] = handlers_.equal_range(std::make_pair(event, id));
@@ -229,7 +241,9 @@ std::string Dialog::Text(int id) const {
     return control == nullptr ? std::string() : ControlText(control);
 }
 
-void Dialog::SetTitle(const std::string& bytes) { setWindowTitle(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))); }
+void Dialog::SetTitle(const std::string& bytes) {
+    setWindowTitle(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 void Dialog::Enable(int id, bool enabled) {
     if (QWidget* control = ControlWidget(id)) {
@@ -323,7 +337,8 @@ void Dialog::KillTimer(int id) {
 
 void Dialog::PostMessage(int message, intptr_t wParam, intptr_t lParam) {
     QMetaObject::invokeMethod(
-        this, [this, message, wParam, lParam] { Dispatch(Event::Message, message, wParam, lParam); },
+        this,
+        [this, message, wParam, lParam] { Dispatch(Event::Message, message, wParam, lParam); },
         Qt::QueuedConnection);
 }
 
@@ -333,7 +348,8 @@ void Dialog::SendMessage(int message, intptr_t wParam, intptr_t lParam) {
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, message, wParam, lParam] { Dispatch(Event::Message, message, wParam, lParam); },
+        this,
+        [this, message, wParam, lParam] { Dispatch(Event::Message, message, wParam, lParam); },
         Qt::BlockingQueuedConnection);
 }
 

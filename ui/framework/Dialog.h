@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <span>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/framework/ControlBinding.h"
@@ -64,7 +64,7 @@ public:
 
     // Drop-down lists: items are appended, or inserted in byte order with Style::Sorted.
     int AddString(int id, const std::string& bytes);
-    int CurSel(int id) const;      // -1 without a selection
+    int CurSel(int id) const;           // -1 without a selection
     void SetCurSel(int id, int index);  // an index out of range clears the selection
 
     // Timers fire Event::Timer with their id every `milliseconds` until killed; setting a
@@ -88,14 +88,17 @@ public slots:
 
 protected:
     template <class DialogClass>
-    void ConnectEvents(DialogClass* self, std::span<const EventEntry<std::type_identity_t<DialogClass>>> entries) {
+    void ConnectEvents(DialogClass* self,
+                       std::span<const EventEntry<std::type_identity_t<DialogClass>>> entries) {
         for (const EventEntry<DialogClass>& entry : entries) {
             if (entry.messageHandler != nullptr) {
                 const auto handler = entry.messageHandler;
-                AddHandler(entry.event, entry.id, [self, handler](intptr_t w, intptr_t l) { (self->*handler)(w, l); });
+                AddHandler(entry.event, entry.id,
+                           [self, handler](intptr_t w, intptr_t l) { (self->*handler)(w, l); });
             } else {
                 const auto handler = entry.handler;
-                AddHandler(entry.event, entry.id, [self, handler](intptr_t, intptr_t) { (self->*handler)(); });
+                AddHandler(entry.event, entry.id,
+                           [self, handler](intptr_t, intptr_t) { (self->*handler)(); });
             }
         }
     }
@@ -106,7 +109,8 @@ protected:
 private:
     using Handler = std::function<void(intptr_t, intptr_t)>;
 
-    void BuildControls(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings);
+    void BuildControls(const DialogTemplate& dialogTemplate,
+                       std::span<const ControlBinding> bindings);
     void AddToRadioGroup(const ControlSpec& entry, QWidget* widget);
     void WireControl(int id, QWidget* widget);
     void AddHandler(Event event, int id, Handler handler);

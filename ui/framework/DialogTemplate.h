@@ -6,43 +6,43 @@ namespace sorvane {
 
 // What a template entry creates. Positions and sizes of every entry are dialog units.
 enum class ControlKind {
-    PushButton,      // three-dimensional push button
-    DefPushButton,   // the dialog's default push button
-    FlatButton,      // flat push button
-    ImageButton,     // push button with a 16 x 16 icon left of its caption (resource = icon id)
-    CheckBox,        // toggles itself when clicked
-    RadioButton,     // one of a group; Style::Group starts a new group
-    GroupBox,        // frame with a caption; drawn under the controls it encloses
-    Label,           // static text
-    Picture,         // static bitmap at its own size (resource = bitmap id)
-    Icon,            // static icon at 32 x 32 (resource = icon id)
-    EtchedFrame,     // sunken rectangle
-    EtchedLine,      // sunken horizontal line
-    GrayFrame,       // plain grey rectangle
-    Edit,            // single-line edit field (Style::Multiline for several lines)
-    DropDownList,    // combo box without an edit part; the height is that of the opened list
-    ReportList,      // list of rows and columns
+    PushButton,     // three-dimensional push button
+    DefPushButton,  // the dialog's default push button
+    FlatButton,     // flat push button
+    ImageButton,    // push button with a 16 x 16 icon left of its caption (resource = icon id)
+    CheckBox,       // toggles itself when clicked
+    RadioButton,    // one of a group; Style::Group starts a new group
+    GroupBox,       // frame with a caption; drawn under the controls it encloses
+    Label,          // static text
+    Picture,        // static bitmap at its own size (resource = bitmap id)
+    Icon,           // static icon at 32 x 32 (resource = icon id)
+    EtchedFrame,    // sunken rectangle
+    EtchedLine,     // sunken horizontal line
+    GrayFrame,      // plain grey rectangle
+    Edit,           // single-line edit field (Style::Multiline for several lines)
+    DropDownList,   // combo box without an edit part; the height is that of the opened list
+    ReportList,     // list of rows and columns
     ProgressBar,
-    LinkButton,      // underlined web address that opens itself when clicked
+    LinkButton,  // underlined web address that opens itself when clicked
 };
 
 // Styles of a template entry, or of the dialog itself; combine with |.
 namespace Style {
 inline constexpr unsigned None = 0;
-inline constexpr unsigned Group = 1u << 0;           // starts a radio group
-inline constexpr unsigned Disabled = 1u << 1;        // created disabled
-inline constexpr unsigned ReadOnly = 1u << 2;        // edit: cannot be typed into
-inline constexpr unsigned Multiline = 1u << 3;       // edit: several lines, vertical scroll bar
-inline constexpr unsigned AcceptFiles = 1u << 4;     // receives items dropped from the file manager
-inline constexpr unsigned Sorted = 1u << 5;          // drop-down list: AddString keeps byte order
-inline constexpr unsigned SingleSelection = 1u << 6; // report list: at most one selected row
-inline constexpr unsigned Notify = 1u << 7;          // label or picture reports clicks
-inline constexpr unsigned Transparent = 1u << 8;     // label: no background of its own
-inline constexpr unsigned RightAlign = 1u << 9;      // label: text aligned right
-inline constexpr unsigned Border = 1u << 10;         // list or bar with a border
-inline constexpr unsigned Hidden = 1u << 11;         // created invisible
+inline constexpr unsigned Group = 1u << 0;        // starts a radio group
+inline constexpr unsigned Disabled = 1u << 1;     // created disabled
+inline constexpr unsigned ReadOnly = 1u << 2;     // edit: cannot be typed into
+inline constexpr unsigned Multiline = 1u << 3;    // edit: several lines, vertical scroll bar
+inline constexpr unsigned AcceptFiles = 1u << 4;  // receives items dropped from the file manager
+inline constexpr unsigned Sorted = 1u << 5;       // drop-down list: AddString keeps byte order
+inline constexpr unsigned SingleSelection = 1u << 6;  // report list: at most one selected row
+inline constexpr unsigned Notify = 1u << 7;           // label or picture reports clicks
+inline constexpr unsigned Transparent = 1u << 8;      // label: no background of its own
+inline constexpr unsigned RightAlign = 1u << 9;       // label: text aligned right
+inline constexpr unsigned Border = 1u << 10;          // list or bar with a border
+inline constexpr unsigned Hidden = 1u << 11;          // created invisible
 // Dialog styles.
-inline constexpr unsigned SystemMenu = 1u << 16;     // title bar with a close box
+inline constexpr unsigned SystemMenu = 1u << 16;  // title bar with a close box
 }  // namespace Style
 
 // Extent that a label takes from its text: labels whose template gives only a position.
@@ -63,7 +63,7 @@ struct ControlSpec {
 struct DialogTemplate {
     int id;
     const char* title;
-    int width;   // client area, dialog units
+    int width;  // client area, dialog units
     int height;
     unsigned style;
     std::span<const ControlSpec> controls;  // in template order, which is the tab order

@@ -26,7 +26,8 @@ struct EventEntry {
     using Handler = void (DialogClass::*)();
     using MessageHandler = void (DialogClass::*)(intptr_t, intptr_t);
 
-    constexpr EventEntry(Event event, int id, Handler handler) : event(event), id(id), handler(handler) {}
+    constexpr EventEntry(Event event, int id, Handler handler)
+        : event(event), id(id), handler(handler) {}
     constexpr EventEntry(Event event, int id, MessageHandler handler)
         : event(event), id(id), messageHandler(handler) {}
 

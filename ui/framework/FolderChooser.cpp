@@ -13,8 +13,8 @@ FolderChooserHook& CurrentHook() {
 
 std::string ShowPlatformChooser(const FolderRequest& request) {
     const QString chosen = QFileDialog::getExistingDirectory(
-        request.owner, QString::fromUtf8(request.title), QFile::decodeName(request.startFolder.c_str()),
-        QFileDialog::ShowDirsOnly);
+        request.owner, QString::fromUtf8(request.title),
+        QFile::decodeName(request.startFolder.c_str()), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         return {};
     }

@@ -16,7 +16,9 @@ LinkButton::LinkButton(QWidget* parent) : QAbstractButton(parent) {
 
 std::string LinkButton::Target() const { return target_.empty() ? text().toStdString() : target_; }
 
-QSize LinkButton::sizeHint() const { return fontMetrics().size(Qt::TextSingleLine, text()) + QSize(4, 4); }
+QSize LinkButton::sizeHint() const {
+    return fontMetrics().size(Qt::TextSingleLine, text()) + QSize(4, 4);
+}
 
 void LinkButton::OpenTarget() {
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(Target())));
@@ -30,7 +32,8 @@ void LinkButton::paintEvent(QPaintEvent*) {
     linkFont.setUnderline(true);
     painter.setFont(linkFont);
     painter.setPen(palette().color(visited_ ? QPalette::LinkVisited : QPalette::Link));
-    painter.drawText(rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    painter.drawText(rect().adjusted(2, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

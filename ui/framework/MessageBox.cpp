@@ -29,7 +29,8 @@ int ShowPlatformBox(const MessageRequest& request) {
 }
 }  // namespace
 
-int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, MessageButtons buttons) {
+int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+               MessageButtons buttons) {
     const MessageRequest request{owner, text, caption, buttons};
     if (CurrentHook()) {
         return CurrentHook()(request);

@@ -3,9 +3,9 @@
 // The windows read and write a settings store in a temporary folder, never the user's own.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -46,7 +46,8 @@ std::unique_ptr<Dialog> Picker(int mode, int selectedRow) {
     auto picker = std::make_unique<sorvane::CKeywordInsertDlg>();
     picker->pickerMode = mode;
     picker->Create();
-    picker->Control<sorvane::CMyListCtrl>(sorvane::CKeywordInsertDlg::IDC_LIST)->SetRowSelected(selectedRow, true);
+    picker->Control<sorvane::CMyListCtrl>(sorvane::CKeywordInsertDlg::IDC_LIST)
+        ->SetRowSelected(selectedRow, true);
     return picker;
 }
 
@@ -88,7 +89,8 @@ std::unique_ptr<Dialog> RuleEditor() {
     editor->Create();
     editor->SetText(CAdvancedOptionDlg::IDC_FIND_PATTERN, "[a-z]+");
     editor->SetText(CAdvancedOptionDlg::IDC_REPLACEMENT, "{maker1}");
-    editor->Control<sorvane::CMyListCtrl>(CAdvancedOptionDlg::IDC_RULE_LIST)->SetRowSelected(1, true);
+    editor->Control<sorvane::CMyListCtrl>(CAdvancedOptionDlg::IDC_RULE_LIST)
+        ->SetRowSelected(1, true);
     return editor;
 }
 
@@ -101,8 +103,8 @@ void MakeSampleTree(const QDir& root) {
         int hour;
     };
     const SampleFile files[] = {
-        {"DSC_0001.JPG", 24, 9},  {"DSC_0002.JPG", 24, 10},   {"DSC_0003.JPG", 25, 16},
-        {"DSC_0004.JPG", 25, 17}, {"바다/DSC_0101.JPG", 26, 8}, {"바다/DSC_0102.JPG", 26, 11},
+        {"DSC_0001.JPG", 24, 9},     {"DSC_0002.JPG", 24, 10},     {"DSC_0003.JPG", 25, 16},
+        {"DSC_0004.JPG", 25, 17},    {"바다/DSC_0101.JPG", 26, 8}, {"바다/DSC_0102.JPG", 26, 11},
         {"산/DSC_0201.JPG", 27, 14}, {"산/DSC_0202.JPG", 27, 15},
     };
     for (const SampleFile& file : files) {
@@ -112,7 +114,8 @@ void MakeSampleTree(const QDir& root) {
         if (out.open(QIODevice::WriteOnly)) {
             out.write("not a photo");
             out.flush();  // a later write would date the file anew
-            out.setFileTime(QDateTime(QDate(2017, 6, file.day), QTime(file.hour, 0)), QFileDevice::FileModificationTime);
+            out.setFileTime(QDateTime(QDate(2017, 6, file.day), QTime(file.hour, 0)),
+                            QFileDevice::FileModificationTime);
         }
     }
 }
@@ -186,14 +189,15 @@ QImage ArtworkSheet() {
     painter.drawPixmap(10, 10, LoadBitmap(IDB_BANNER));
     painter.drawPixmap(10, 90, LoadBitmap(IDB_CREDIT));
     int x = 110;
-    for (int id : {IDR_MAINFRAME, IDI_ICON_RULES, IDI_ICON_PREVIEW, IDI_ICON_UP, IDI_ICON_DOWN, IDI_ICON_PLUS,
-                   IDI_ICON_TEST, IDI_ICON_OPEN, IDI_ICON_COPY, IDI_ICON_PASTE}) {
+    for (int id : {IDR_MAINFRAME, IDI_ICON_RULES, IDI_ICON_PREVIEW, IDI_ICON_UP, IDI_ICON_DOWN,
+                   IDI_ICON_PLUS, IDI_ICON_TEST, IDI_ICON_OPEN, IDI_ICON_COPY, IDI_ICON_PASTE}) {
         painter.drawPixmap(x, 90, LoadIcon(id).pixmap(16, 16));
         painter.drawPixmap(x, 110, LoadIcon(id).pixmap(32, 32));
         x += 40;
     }
     painter.drawPixmap(10, 150, LoadHandCursor().pixmap());
-    painter.drawPixmap(QRect(50, 150, 128, 128), LoadHandCursor().pixmap());  // four times, to judge its pixels
+    painter.drawPixmap(QRect(50, 150, 128, 128),
+                       LoadHandCursor().pixmap());  // four times, to judge its pixels
     painter.drawPixmap(10, 290, LoadBitmap(IDB_BACKGROUND).scaled(280, 290));
     return sheet;
 }
