@@ -110,13 +110,13 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
 }
 
 bool ArrangeJob::MoveCurrent() {
-    bool moved = MoveFileNoReplace(current_.sourcePath, current_.targetPath);
+    bool moved = MoveFileNoReplace(current_.sourcePath, current_.targetPath).Done();
     current_ = {};
     return moved;
 }
 
 bool ArrangeJob::CopyCurrent() {
-    bool copied = CopyFileNoReplace(current_.sourcePath, current_.targetPath);
+    bool copied = CopyFileNoReplace(current_.sourcePath, current_.targetPath).Done();
     current_ = {};
     return copied;
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace sorvane {
+
+// How the contents of two files compare.
+enum class ContentMatch {
+    Same,        // the same bytes (or one file under two names)
+    Different,   // another size or other bytes
+    Unreadable,  // either file is missing, not a regular file, or cannot be read
+};
+
+// Compares two files by size first and then byte for byte. Links to files are followed.
+ContentMatch CompareFileContent(const std::string& first, const std::string& second);
+
+// True when both paths name the same file (the same device and inode), however they are spelt.
+bool IsSameFile(const std::string& first, const std::string& second);
+
+}  // namespace sorvane
