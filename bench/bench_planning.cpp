@@ -166,8 +166,8 @@ void StoreSettings(const std::string& input, const std::string& output, bool rul
     store.WriteString(setting::kOutputDirectory, output);
     store.WriteDword(setting::kFolderCreateOption, 5);
     store.WriteDword(setting::kAddWeekday, 1);
-    store.WriteDword(setting::kAddFToFilename, 1);
-    store.WriteDword(setting::kAddDToFilename, 1);
+    store.WriteDword(setting::kAddApertureToName, 1);
+    store.WriteDword(setting::kAddFocalLengthToName, 1);
     store.WriteDword(setting::kAddShootTime, 1);
     store.WriteDword(setting::kApplyAdvancedOption, rules ? 1 : 0);
     if (rules) sorvane::rule_list::Add("^IMG_", "{DATE}_{TIME}_{model2}_{FLen}_{ID}_");

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "engine/RenameRuleTest.h"
 #include "settings/RuleList.h"
+#include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 
 namespace sorvane::cli {
@@ -24,10 +25,9 @@ int AddRule(const std::string& pattern, const std::string& replacement, std::ost
         err << "sorvane-cli: a rule needs a pattern\n";
         return kExitFailure;
     }
-    if (pattern.size() > SettingsStore::kMaxPatternBytes ||
-        replacement.size() > SettingsStore::kMaxTextBytes) {
+    if (pattern.size() > SettingsStore::kMaxPatternBytes || replacement.size() > kMaxTextBytes) {
         err << "sorvane-cli: a pattern holds at most " << SettingsStore::kMaxPatternBytes
-            << " bytes and a replacement at most " << SettingsStore::kMaxTextBytes << "\n";
+            << " bytes and a replacement at most " << kMaxTextBytes << "\n";
         return kExitFailure;
     }
     if (!rule_list::Add(pattern, replacement)) {

@@ -79,9 +79,9 @@ int RunSetCommand(const Arguments& arguments, std::ostream&, std::ostream& err) 
         }
         return kExitOk;
     }
-    if (value.size() > SettingsStore::kMaxTextBytes) {
-        err << "sorvane-cli: a text setting holds at most " << SettingsStore::kMaxTextBytes
-            << " bytes; this one has " << value.size() << "\n";
+    if (value.size() > MaxTextBytes(definition->name)) {
+        err << "sorvane-cli: " << definition->name << " holds at most "
+            << MaxTextBytes(definition->name) << " bytes; this one has " << value.size() << "\n";
         return kExitFailure;
     }
     if (!store.WriteString(definition->name, value)) {

@@ -28,8 +28,8 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
         flags |= ArrangeJob::kApplyRenameRules;
         return flags;  // the simple options are not even read
     }
-    if (ReadSettingNumber(store, setting::kAddDToFilename)) flags |= ArrangeJob::kAddFocalLength;
-    if (ReadSettingNumber(store, setting::kAddFToFilename)) flags |= ArrangeJob::kAddAperture;
+    if (ReadSettingNumber(store, setting::kAddFocalLengthToName)) flags |= ArrangeJob::kAddFocalLength;
+    if (ReadSettingNumber(store, setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
     if (ReadSettingNumber(store, setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
     return flags;
 }

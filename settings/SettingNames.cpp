@@ -9,17 +9,32 @@ namespace {
 
 using enum SettingKind;
 
+// clang-format off
 const SettingDefinition kDefinitions[] = {
-    {setting::kInputDirectory, Text, "", 0},          {setting::kOutputDirectory, Text, "", 0},
-    {setting::kFolderCreateOption, Dword, "", 0},     {setting::kAddWeekday, Dword, "", 0},
-    {setting::kAddShootTime, Dword, "", 0},           {setting::kAddFToFilename, Dword, "", 0},
-    {setting::kAddDToFilename, Dword, "", 0},         {setting::kApplyAdvancedOption, Dword, "", 0},
-    {setting::kDeleteEmptyDirectory, Dword, "", 0},   {setting::kVersion, Text, "", 0},
-    {setting::kSearchAllType, Dword, "", 0},          {setting::kCheckPsRetouched, Dword, "", 0},
-    {setting::kRetouchProgram, Text, "Photoshop", 0}, {setting::kCheckExifExistence, Dword, "", 0},
-    {setting::kComboExifExistToggle, Dword, "", 0},   {setting::kIgnoreDirectory, Text, "", 0},
-    {setting::kSampleFileName, Text, "DSC_1234", 0},
+    {setting::kInputDirectory, Text, "", 0, kMaxPathBytes},
+    {setting::kOutputDirectory, Text, "", 0, kMaxPathBytes},
+    {setting::kFolderCreateOption, Dword, "", 0, 0},
+    {setting::kAddWeekday, Dword, "", 0, 0},
+    {setting::kAddShootTime, Dword, "", 0, 0},
+    {setting::kAddApertureToName, Dword, "", 0, 0},
+    {setting::kAddFocalLengthToName, Dword, "", 0, 0},
+    {setting::kApplyAdvancedOption, Dword, "", 0, 0},
+    {setting::kDeleteEmptyDirectory, Dword, "", 0, 0},
+    {setting::kVersion, Text, "", 0, kMaxTextBytes},
+    {setting::kSearchAllType, Dword, "", 0, 0},
+    {setting::kCheckPsRetouched, Dword, "", 0, 0},
+    {setting::kRetouchProgram, Text, "Photoshop", 0, kMaxTextBytes},
+    {setting::kCheckExifExistence, Dword, "", 0, 0},
+    {setting::kComboExifExistToggle, Dword, "", 0, 0},
+    {setting::kIgnoreDirectory, Text, "", 0, kMaxTextBytes},
+    {setting::kSampleFileName, Text, "DSC_1234", 0, kMaxTextBytes},
+    {setting::kKeepCompanions, Dword, "", 1, 0},
+    {setting::kDateFromName, Dword, "", 1, 0},
+    {setting::kNumberCollisions, Dword, "", 0, 0},
+    {setting::kClockShiftMinutes, Dword, "", 0, 0},
+    {setting::kClockShiftModel, Text, "", 0, kMaxTextBytes},
 };
+// clang-format on
 
 }  // namespace
 
@@ -32,6 +47,11 @@ const SettingDefinition* FindSetting(std::string_view name) {
     for (const SettingDefinition& definition : kDefinitions)
         if (name == definition.name) return &definition;
     return nullptr;
+}
+
+size_t MaxTextBytes(std::string_view name) {
+    const SettingDefinition* definition = FindSetting(name);
+    return definition && definition->kind == Text ? definition->maxTextBytes : kMaxTextBytes;
 }
 
 std::string ReadSettingText(const SettingsStore& store, const char* name) {

@@ -13,8 +13,9 @@ inline constexpr const char* kOutputDirectory = "OUTPUT_DIRECTORY";
 inline constexpr const char* kFolderCreateOption = "FOLDER_CREATE_OPTION";
 inline constexpr const char* kAddWeekday = "ADD_WEEKDAY";
 inline constexpr const char* kAddShootTime = "ADD_SHOOT_TIME";
-inline constexpr const char* kAddFToFilename = "ADD_F_TO_FILENAME";
-inline constexpr const char* kAddDToFilename = "ADD_D_TO_FILENAME";
+// The stored names keep their letters: F for the F-number (aperture), D for the focal length.
+inline constexpr const char* kAddApertureToName = "ADD_F_TO_FILENAME";
+inline constexpr const char* kAddFocalLengthToName = "ADD_D_TO_FILENAME";
 inline constexpr const char* kApplyAdvancedOption = "APPLY_ADVANCED_OPTION";
 inline constexpr const char* kDeleteEmptyDirectory = "DELETE_EMPTY_DIRECTORY";
 inline constexpr const char* kVersion = "VERSION";
@@ -25,7 +26,28 @@ inline constexpr const char* kCheckExifExistence = "CHECK_EXIF_EXISTENCE";
 inline constexpr const char* kComboExifExistToggle = "COMBO_EXIF_EXIST_TOGGLE";
 inline constexpr const char* kIgnoreDirectory = "IGNORE_DIRECTORY";
 inline constexpr const char* kSampleFileName = "SAMPLE_FILE_NAME";
+inline constexpr const char* kKeepCompanions = "KEEP_COMPANIONS";
+inline constexpr const char* kDateFromName = "DATE_FROM_NAME";
+inline constexpr const char* kNumberCollisions = "NUMBER_COLLISIONS";
+inline constexpr const char* kClockShiftMinutes = "CLOCK_SHIFT_MINUTES";  // signed
+inline constexpr const char* kClockShiftModel = "CLOCK_SHIFT_MODEL";
 }  // namespace setting
+
+// The file types a job takes (SEARCH_ALL_TYPE).
+enum class FileTypeChoice : uint32_t {
+    JpgOnly = 0,
+    AllFiles = 1,
+    AllButJpg = 2,
+    PhotosAndVideos = 3,  // JPG and every photo and video format whose capture time is read
+};
+
+// FOLDER_CREATE_OPTION of the rule that puts every file directly into the output folder.
+inline constexpr uint32_t kFolderRuleWithoutDateFolders = 19;
+
+// Longest text a value holds: a folder path may be as long as this platform allows, every other
+// text as long as the original registry's buffers allowed.
+inline constexpr size_t kMaxTextBytes = 254;
+inline constexpr size_t kMaxPathBytes = 4095;
 
 enum class SettingKind { Text, Dword };
 
@@ -34,12 +56,15 @@ struct SettingDefinition {
     SettingKind kind;
     const char* textDefault;  // for text values
     uint32_t numberDefault;   // for DWORD values
+    size_t maxTextBytes;      // for text values
 };
 
 // The value table, in the order the settings are listed.
 const SettingDefinition* SettingDefinitions(size_t& count);
 // The definition of a name, or nullptr for a name the table does not know.
 const SettingDefinition* FindSetting(std::string_view name);
+// The longest text a value of the application key holds (kMaxTextBytes for unknown names).
+size_t MaxTextBytes(std::string_view name);
 
 class SettingsStore;
 // A text or DWORD value read with its table default.

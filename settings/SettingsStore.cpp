@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "settings/SettingNames.h"
+
 namespace sorvane {
 namespace {
 
@@ -71,7 +73,7 @@ std::string SettingsStore::ReadString(const std::string& name,
                                       const std::string& defaultText) const {
     std::optional<RegistryValue> value = FindValue(name);
     if (!value || (value->type != kRegSz && value->type != kRegExpandSz)) return defaultText;
-    if (value->data.size() > kReadBufferBytes) return defaultText;
+    if (value->data.size() > TextLimit(name) + 1) return defaultText;
     return TextUpToZero(value->data);
 }
 
@@ -86,7 +88,7 @@ uint32_t SettingsStore::ReadDword(const std::string& name, uint32_t defaultNumbe
 }
 
 bool SettingsStore::WriteString(const std::string& name, const std::string& text) {
-    if (text.size() > kMaxTextBytes) return false;
+    if (text.size() > TextLimit(name)) return false;
     return StoreValue({name, kRegSz, TextUpToZero(text) + '\0'});
 }
 
@@ -104,6 +106,12 @@ bool SettingsStore::DeleteValue(const std::string& name) {
         key->values.erase(found);
         return true;
     });
+}
+
+// The folder paths of the application key may be as long as a path; every other text, and every
+// value of the rule key, holds what a 255-byte registry buffer holds.
+size_t SettingsStore::TextLimit(const std::string& name) const {
+    return keyPath_ == kApplicationKey ? MaxTextBytes(name) : kMaxTextBytes;
 }
 
 int SettingsStore::CountValues() const {

@@ -16,8 +16,8 @@ class SettingsStore {
 public:
     static constexpr const char* kApplicationKey = "Software\\TarnelTools\\Sorvane";
     static constexpr const char* kRuleKey = "Software\\TarnelTools\\Sorvane\\Regex";
-    // Longest text a value can hold, and longest pattern a rule value name can carry.
-    static constexpr size_t kMaxTextBytes = 254;
+    // Longest pattern a rule value name can carry. Text limits are those of the settings table
+    // (MaxTextBytes): 254 bytes, a folder path up to this platform's path limit.
     static constexpr size_t kMaxPatternBytes = 250;
 
     // Points at the application key, creating it when missing.
@@ -38,6 +38,7 @@ public:
 
 private:
     std::optional<RegistryValue> FindValue(const std::string& name) const;
+    size_t TextLimit(const std::string& name) const;
     bool StoreValue(RegistryValue value);
 
     RegistryFile registry_;

@@ -46,7 +46,12 @@ TEST_F(SettingsCommands, ListShowsEverySettingWithItsDefault) {
               "CHECK_EXIF_EXISTENCE\tdword\t0\n"
               "COMBO_EXIF_EXIST_TOGGLE\tdword\t0\n"
               "IGNORE_DIRECTORY\ttext\t\n"
-              "SAMPLE_FILE_NAME\ttext\tDSC_1234\n");
+              "SAMPLE_FILE_NAME\ttext\tDSC_1234\n"
+              "KEEP_COMPANIONS\tdword\t1\n"
+              "DATE_FROM_NAME\tdword\t1\n"
+              "NUMBER_COLLISIONS\tdword\t0\n"
+              "CLOCK_SHIFT_MINUTES\tdword\t0\n"
+              "CLOCK_SHIFT_MODEL\ttext\t\n");
 }
 
 TEST_F(SettingsCommands, SetStoresWithTheKindOfTheName) {
@@ -83,8 +88,9 @@ TEST_F(SettingsCommands, RefusedValuesChangeNothing) {
         {"set", "FOLDER_CREATE_OPTION", ""},
         {"set", "FOLDER_CREATE_OPTION", " 5"},
         {"set", "FOLDER_CREATE_OPTION", "+5"},
-        {"set", "INPUT_DIRECTORY", std::string(255, 'i')},
-        {"set", "INPUT_DIRECTORY", Repeated("가", 85)},  // 255 bytes in 85 characters
+        {"set", "RETOUCH_PROGRAM", std::string(255, 'i')},
+        {"set", "RETOUCH_PROGRAM", Repeated("가", 85)},  // 255 bytes in 85 characters
+        {"set", "INPUT_DIRECTORY", std::string(4096, 'i')},
     };
     for (const Words& words : refused) {
         CliResult result = RunCli(words);

@@ -410,8 +410,8 @@ TEST_F(JobRunnerTest, LastWriteTimeBefore1900PlansIntoTheOutputFolder) {
 
 TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {
     Jpeg("IMG_0001.JPG", Photo("2017:06:25 14:05:00", "x"));
-    for (const char* name : {setting::kAddWeekday, setting::kAddFToFilename,
-                             setting::kAddDToFilename, setting::kAddShootTime})
+    for (const char* name : {setting::kAddWeekday, setting::kAddApertureToName,
+                             setting::kAddFocalLengthToName, setting::kAddShootTime})
         Set(name, 1u);
     Set(setting::kApplyAdvancedOption, 1u);
     // No rule key yet: the name stays, the weekday still applies.

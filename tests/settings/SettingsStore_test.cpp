@@ -32,11 +32,13 @@ TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
 
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
-    ASSERT_EQ(count, 17u);
+    ASSERT_EQ(count, 22u);
     for (size_t i = 0; i < count; ++i) {
         const SettingDefinition& definition = definitions[i];
         std::string name = definition.name;
-        if (definition.kind == SettingKind::Dword) {
+        if (name == "KEEP_COMPANIONS" || name == "DATE_FROM_NAME") {
+            EXPECT_EQ(ReadSettingNumber(store, definition.name), 1u) << name;
+        } else if (definition.kind == SettingKind::Dword) {
             EXPECT_EQ(ReadSettingNumber(store, definition.name), 0u) << name;
         } else if (name == "RETOUCH_PROGRAM") {
             EXPECT_EQ(ReadSettingText(store, definition.name), "Photoshop");
@@ -70,18 +72,33 @@ TEST(SettingsStoreTest, ValuesOfEveryKindReadAsTheRegistryWould) {
     EXPECT_EQ(store.QueryValueType("MISSING"), 0u);
 }
 
-TEST(SettingsStoreTest, TextsUpTo254BytesAreStoredAndLongerOnesRefused) {
+// A folder path may be as long as this platform allows; every other text holds 254 bytes.
+TEST(SettingsStoreTest, TextsUpToTheirLimitAreStoredAndLongerOnesRefused) {
     ScopedConfigHome home;
-    SettingsStore store;
-    std::string fits(254, 'x');
-    ASSERT_TRUE(store.WriteString("INPUT_DIRECTORY", fits));
-    EXPECT_EQ(store.ReadString("INPUT_DIRECTORY", ""), fits);
-    EXPECT_FALSE(store.WriteString("INPUT_DIRECTORY", fits + "y"));
-    EXPECT_EQ(store.ReadString("INPUT_DIRECTORY", ""), fits) << "the old value stays";
+    struct Case {
+        const char* name;
+        size_t limit;
+    } cases[] = {{"RETOUCH_PROGRAM", 254},
+                 {"SAMPLE_FILE_NAME", 254},
+                 {"INPUT_DIRECTORY", 4095},
+                 {"OUTPUT_DIRECTORY", 4095}};
+    for (const Case& c : cases) {
+        SettingsStore store;
+        std::string fits(c.limit, 'x');
+        ASSERT_TRUE(store.WriteString(c.name, fits)) << c.name;
+        EXPECT_EQ(store.ReadString(c.name, ""), fits) << c.name;
+        EXPECT_FALSE(store.WriteString(c.name, fits + "y")) << c.name;
+        EXPECT_EQ(store.ReadString(c.name, ""), fits) << c.name << ": the old value stays";
+    }
 
     std::string korean = "/home/사용자/사진 2017";  // bytes, not characters, are counted
-    ASSERT_TRUE(store.WriteString("OUTPUT_DIRECTORY", korean));
+    ASSERT_TRUE(SettingsStore().WriteString("OUTPUT_DIRECTORY", korean));
     EXPECT_EQ(SettingsStore().ReadString("OUTPUT_DIRECTORY", ""), korean);
+
+    SettingsStore rules;
+    ASSERT_TRUE(rules.SetKey(SettingsStore::kRuleKey, true));
+    EXPECT_FALSE(rules.WriteString("0001INPUT_DIRECTORY", std::string(255, 'r')))
+        << "a rule's replacement holds 254 bytes whatever its name";
 }
 
 TEST(SettingsStoreTest, NumbersAreFourBinaryBytesAndDeletedValuesReadAsDefault) {

@@ -144,7 +144,7 @@ private slots:
         store.WriteString(setting::kInputDirectory, input);
         store.WriteString(setting::kOutputDirectory, output);
         store.WriteDword(setting::kFolderCreateOption, 19);
-        for (const char* name : {setting::kAddDToFilename, setting::kAddFToFilename,
+        for (const char* name : {setting::kAddFocalLengthToName, setting::kAddApertureToName,
                                  setting::kAddWeekday, setting::kAddShootTime,
                                  setting::kDeleteEmptyDirectory, setting::kApplyAdvancedOption}) {
             store.WriteDword(name, 1);
@@ -208,8 +208,8 @@ private slots:
         QTest::newRow("empty folders") << D::IDC_DELETE_EMPTY << setting::kDeleteEmptyDirectory;
         QTest::newRow("weekday") << D::IDC_ADD_WEEKDAY << setting::kAddWeekday;
         QTest::newRow("shooting time") << D::IDC_ADD_SHOOT_TIME << setting::kAddShootTime;
-        QTest::newRow("f-number") << D::IDC_ADD_F_NUMBER << setting::kAddFToFilename;
-        QTest::newRow("focal length") << D::IDC_ADD_FOCAL_LENGTH << setting::kAddDToFilename;
+        QTest::newRow("f-number") << D::IDC_ADD_F_NUMBER << setting::kAddApertureToName;
+        QTest::newRow("focal length") << D::IDC_ADD_FOCAL_LENGTH << setting::kAddFocalLengthToName;
         QTest::newRow("rename rules") << D::IDC_APPLY_ADVANCED << setting::kApplyAdvancedOption;
     }
     void eachCheckBoxStoresItsNewState() {
@@ -230,7 +230,7 @@ private slots:
         for (int id : kSimpleNameOptions) QVERIFY(!main.Enabled(id));
         QVERIFY(main.Enabled(D::IDC_ADD_WEEKDAY));
         QVERIFY(main.Checked(D::IDC_ADD_F_NUMBER));
-        QCOMPARE(StoredNumber(setting::kAddFToFilename), 1u);
+        QCOMPARE(StoredNumber(setting::kAddApertureToName), 1u);
         main.Press(D::IDC_APPLY_ADVANCED);
         for (int id : kSimpleNameOptions) QVERIFY(main.Enabled(id));
         QVERIFY(main.Checked(D::IDC_ADD_F_NUMBER));

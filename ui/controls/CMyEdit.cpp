@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "ui/framework/ControlText.h"
 #include "ui/framework/MessageBox.h"
@@ -79,7 +80,7 @@ void CMyEdit::DropPaths(const std::vector<std::string>& paths) {
     if (acceptKind != kAcceptFolder && acceptKind != kAcceptFile) {
         return;
     }
-    if (path.size() > SettingsStore::kMaxTextBytes) {
+    if (path.size() > kMaxTextBytes) {
         Refuse(kPathTooLong);
         return;
     }

@@ -161,7 +161,7 @@ void CAdvancedOptionDlg::OnAdd() {
         SetFocus(IDC_FIND_PATTERN);
         return;
     }
-    if (replacement.size() > SettingsStore::kMaxTextBytes) {
+    if (replacement.size() > kMaxTextBytes) {
         MessageBox(this, kReplacementTooLong);
         SetFocus(IDC_REPLACEMENT);
         return;

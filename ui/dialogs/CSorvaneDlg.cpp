@@ -194,8 +194,8 @@ void CSorvaneDlg::SetUpFolderRules() {
 
 void CSorvaneDlg::ShowStoredChecks() {
     SettingsStore store;
-    SetCheck(IDC_ADD_FOCAL_LENGTH, StoredCheck(store.ReadDword(setting::kAddDToFilename, 0)));
-    SetCheck(IDC_ADD_F_NUMBER, StoredCheck(store.ReadDword(setting::kAddFToFilename, 0)));
+    SetCheck(IDC_ADD_FOCAL_LENGTH, StoredCheck(store.ReadDword(setting::kAddFocalLengthToName, 0)));
+    SetCheck(IDC_ADD_F_NUMBER, StoredCheck(store.ReadDword(setting::kAddApertureToName, 0)));
     SetCheck(IDC_ADD_WEEKDAY, StoredCheck(store.ReadDword(setting::kAddWeekday, 0)));
     SetCheck(IDC_ADD_SHOOT_TIME, StoredCheck(store.ReadDword(setting::kAddShootTime, 0)));
     SetCheck(IDC_DELETE_EMPTY, StoredCheck(store.ReadDword(setting::kDeleteEmptyDirectory, 0)));
@@ -254,7 +254,7 @@ std::string CSorvaneDlg::ChooseFolder(const char* title) {
     }
     // The store could not keep a longer path, and the jobs read the store: showing it would
     // show a folder that no job uses.
-    if (chosen.size() > SettingsStore::kMaxTextBytes) {
+    if (chosen.size() > kMaxTextBytes) {
         MessageBox(this, CMyEdit::kPathTooLong);
         return {};
     }
@@ -306,9 +306,9 @@ void CSorvaneDlg::OnAddWeekday() { StoreCheck(IDC_ADD_WEEKDAY, setting::kAddWeek
 
 void CSorvaneDlg::OnAddShootTime() { StoreCheck(IDC_ADD_SHOOT_TIME, setting::kAddShootTime); }
 
-void CSorvaneDlg::OnAddFNumber() { StoreCheck(IDC_ADD_F_NUMBER, setting::kAddFToFilename); }
+void CSorvaneDlg::OnAddFNumber() { StoreCheck(IDC_ADD_F_NUMBER, setting::kAddApertureToName); }
 
-void CSorvaneDlg::OnAddFocalLength() { StoreCheck(IDC_ADD_FOCAL_LENGTH, setting::kAddDToFilename); }
+void CSorvaneDlg::OnAddFocalLength() { StoreCheck(IDC_ADD_FOCAL_LENGTH, setting::kAddFocalLengthToName); }
 
 // The simple options are ignored while the rules apply; they keep their marks and values.
 void CSorvaneDlg::OnApplyAdvanced() {
