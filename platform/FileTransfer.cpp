@@ -27,11 +27,6 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
-bool IsSymbolicLink(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -214,9 +209,9 @@ PlacedCopy CopyIntoFreeName(const std::string& source, const std::string& target
 // bytes. Two names of one file are left alone: on a file system that ignores letter case they
 // may be one entry, and removing the source would remove the file.
 TransferResult MoveOntoExisting(const std::string& source, const std::string& target) {
-    if (IsSameFile(source, target)) return Result(TransferOutcome::AlreadyThere);
     if (CompareFileContent(source, target) != ContentMatch::Same)
         return Result(TransferOutcome::TargetTaken, EEXIST);
+    if (IsSameFile(source, target)) return Result(TransferOutcome::AlreadyThere);
     if (unlink(source.c_str()) != 0) return Result(TransferOutcome::Failed, errno);
     return Result(TransferOutcome::AlreadyThere);
 }
@@ -259,10 +254,8 @@ TransferResult MoveAfterRename(const std::string& source, const std::string& tar
 // A move within a file system that offers no way to rename without replacing: the target name
 // is claimed first, with a move mark beside it that tells a later run's clean-up what an empty
 // file under that name means when this move dies before it renames.
-TransferResult MoveByClaim(const std::string& source, const std::string& target) {
-    struct stat status;
-    if (lstat(source.c_str(), &status) != 0)
-        return Result(TransferOutcome::SourceUnreadable, errno);
+TransferResult MoveByClaim(const std::string& source, const struct stat& status,
+                           const std::string& target) {
     // An empty file would look like an unfinished claim once moved: it goes by copy instead,
     // which costs nothing.
     if (status.st_size == 0) return MoveByCopy(source, target);
@@ -284,11 +277,17 @@ TransferResult CopyFileNoReplace(const std::string& source, const std::string& t
 }
 
 TransferResult MoveFileNoReplace(const std::string& source, const std::string& target) {
+    struct stat status;
+    if (lstat(source.c_str(), &status) != 0)
+        return Result(TransferOutcome::SourceUnreadable, errno);
     // A link to a file moves as that file: its content arrives and the link goes, never the
     // file it points to.
-    if (IsSymbolicLink(source)) return MoveByCopy(source, target);
+    if (S_ISLNK(status.st_mode)) return MoveByCopy(source, target);
+    // Folders, pipes and devices are not files to arrange.
+    if (!S_ISREG(status.st_mode))
+        return Result(TransferOutcome::SourceUnreadable, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     int error = RenameIfFree(source, target);
-    if (error == kNoSafeRename) return MoveByClaim(source, target);
+    if (error == kNoSafeRename) return MoveByClaim(source, status, target);
     return MoveAfterRename(source, target, error);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -81,8 +82,8 @@ struct TrialFile {
 class Trial {
 public:
     Trial(const TransferPlaces& places, int index, std::mt19937_64& random, int largeMegabytes) {
-        std::string in = places.SourceRoot() + "/trial" + std::to_string(index);
-        std::string out = places.TargetRoot() + "/trial" + std::to_string(index);
+        in_ = places.SourceRoot() + "/trial" + std::to_string(index);
+        out_ = places.TargetRoot() + "/trial" + std::to_string(index);
         std::vector<size_t> sizes = {0};
         for (int i = 0; i < 6; ++i) sizes.push_back(1 + random() % (64 << 10));
         for (int i = 0; i < 2; ++i)
@@ -98,12 +99,21 @@ public:
                                 std::min<size_t>(8, content.size() - at));
             }
             std::string day = i % 2 ? "2017/06/25" : "2017/06/26";
-            TrialFile file{in + "/" + name, out + "/" + day + "/" + name,
+            TrialFile file{in_ + "/" + name, out_ + "/" + day + "/" + name,
                            std::hash<std::string>{}(content), content.size()};
             WriteFile(file.source, content);
             files_.push_back(file);
         }
     }
+
+    // The trial's files go with it, so that many trials fit on a small volume.
+    ~Trial() {
+        std::error_code ignored;
+        std::filesystem::remove_all(in_, ignored);
+        std::filesystem::remove_all(out_, ignored);
+    }
+    Trial(const Trial&) = delete;
+    Trial& operator=(const Trial&) = delete;
 
     const std::vector<TrialFile>& Files() const { return files_; }
 
@@ -203,6 +213,8 @@ private:
         return false;
     }
 
+    std::string in_;
+    std::string out_;
     std::vector<TrialFile> files_;
 };
 

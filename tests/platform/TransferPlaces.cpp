@@ -13,9 +13,9 @@ const char* PlaceName(Place place) {
     return "?";
 }
 
-TransferPlaces::TransferPlaces(Place source, Place target, int exfatMegabytes) {
-    std::string sourcePlace = PlaceFolder(source, exfatMegabytes);
-    std::string targetPlace = PlaceFolder(target, exfatMegabytes);
+TransferPlaces::TransferPlaces(Place source, Place target, int megabytes) {
+    std::string sourcePlace = PlaceFolder(source, megabytes);
+    std::string targetPlace = PlaceFolder(target, megabytes);
     if (!problem_.empty()) return;
     sourceRoot_ = sourcePlace + "/in";
     targetRoot_ = targetPlace + "/out";
@@ -25,7 +25,7 @@ TransferPlaces::TransferPlaces(Place source, Place target, int exfatMegabytes) {
 
 TransferPlaces::~TransferPlaces() = default;
 
-std::string TransferPlaces::PlaceFolder(Place place, int exfatMegabytes) {
+std::string TransferPlaces::PlaceFolder(Place place, int megabytes) {
     std::string folder = temp_ / PlaceName(place);
     if (place == Place::Local || !problem_.empty()) {
         mkdir(folder.c_str(), 0755);
@@ -33,11 +33,11 @@ std::string TransferPlaces::PlaceFolder(Place place, int exfatMegabytes) {
     }
     if (place == Place::Tmpfs && !tmpfs_) {
         mkdir(folder.c_str(), 0755);
-        tmpfs_.emplace(TmpfsMount::Small(folder, "2g"));
+        tmpfs_.emplace(TmpfsMount::Small(folder, std::to_string(megabytes) + "m"));
         if (!tmpfs_->Mounted()) problem_ = "cannot mount a tmpfs here (needs root)";
     }
     if (place == Place::Exfat && !exfat_) {
-        exfat_ = std::make_unique<ExfatVolume>(folder, exfatMegabytes);
+        exfat_ = std::make_unique<ExfatVolume>(folder, megabytes);
         if (!exfat_->Mounted()) problem_ = "no exFAT volume through FUSE: " + exfat_->Problem();
     }
     return folder;

@@ -22,7 +22,8 @@ const char* PlaceName(Place place);
 // Problem() says why, for the test to skip with.
 class TransferPlaces {
 public:
-    TransferPlaces(Place source, Place target, int exfatMegabytes = 256);
+    // Mounted file systems hold the given megabytes.
+    TransferPlaces(Place source, Place target, int megabytes = 256);
     ~TransferPlaces();
 
     bool Ready() const { return problem_.empty(); }
@@ -32,7 +33,7 @@ public:
 
 private:
     // The root folder of a place, mounting it first when needed; empty when it cannot be had.
-    std::string PlaceFolder(Place place, int exfatMegabytes);
+    std::string PlaceFolder(Place place, int megabytes);
 
     TempFolder temp_;  // first, so that it goes last, after the mounts inside it
     std::optional<TmpfsMount> tmpfs_;
