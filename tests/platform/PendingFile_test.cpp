@@ -12,6 +12,7 @@
 
 #include "platform/FileTransfer.h"
 #include "tests/platform/TransferTestSupport.h"
+#include "tests/support/PendingLeftover.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorvane {
@@ -19,25 +20,13 @@ namespace {
 
 using testing::EntriesOf;
 using testing::Exists;
+using testing::LeavePendingFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
 // A run that starts after everything a test made, and one that started before.
 PointInTime LaterRun() { return std::time(nullptr) + 2; }
 PointInTime EarlierRun() { return std::time(nullptr) - 60; }
-
-// A pending file as a killed transfer leaves it: written, unlocked, still under its hidden name.
-std::string LeavePendingFile(const std::string& target, PendingPurpose purpose,
-                             const std::string& content = "") {
-    std::optional<PendingFile> pending = PendingFile::Create(target, purpose, Nameless::Refused);
-    if (!pending) throw std::runtime_error("cannot make a pending file for " + target);
-    if (write(pending->Fd(), content.data(), content.size()) !=
-        static_cast<ssize_t>(content.size()))
-        throw std::runtime_error("cannot write a pending file");
-    std::string path = pending->Path();
-    pending->ForgetName();
-    return path;
-}
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
