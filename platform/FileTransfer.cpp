@@ -225,7 +225,11 @@ TransferResult MoveByCopy(const std::string& source, const std::string& target) 
     PlacedCopy copy = CopyIntoFreeName(source, target, Durability::Immediate, Ownership::Source);
     if (copy.result.outcome == TransferOutcome::AlreadyThere)
         return MoveOntoExisting(source, target);
-    if (!copy.result.Done()) return copy.result;
+    if (!copy.result.Done()) {
+        // Placed but not made durable: the source stays, so the copy goes.
+        if (copy.placed.st_nlink > 0) RemoveIfSameFile(target, copy.placed);
+        return copy.result;
+    }
     ReportTransferStep(TransferStep::MoveCopyDurable);
     if (unlink(source.c_str()) == 0) return copy.result;
     int error = errno;

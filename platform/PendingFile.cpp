@@ -175,17 +175,20 @@ std::optional<PendingFile> PendingFile::Create(const std::string& target, Pendin
             [&] { return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
         if (fd) return PendingFile(std::move(fd), "");
     }
-    while (true) {
+    // A random part drawn twice is drawn again; a file system that calls every name taken
+    // gets a few tries, not an endless loop.
+    for (int attempt = 0; attempt < 16; ++attempt) {
         std::string path = folder + "/" + HiddenName(target, purpose);
         UniqueFd fd(RetryOnInterrupt([&] {
             return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         }));
-        if (!fd && errno == EEXIST) continue;  // a random part drawn twice: draw again
+        if (!fd && errno == EEXIST) continue;
         if (!fd) return std::nullopt;
         // Without a lock service the file's age alone protects it from other runs' clean-up.
         RetryOnInterrupt([&] { return flock(fd.Get(), LOCK_EX); });
         return PendingFile(std::move(fd), std::move(path));
     }
+    return std::nullopt;  // errno is still EEXIST
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept

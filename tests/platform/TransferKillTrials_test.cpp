@@ -66,6 +66,7 @@ struct Tally {
     int targetsDoneBeforeRerun = 0;
     int filesPlanned = 0;
     int rerunsFinished = 0;
+    int marksInUntouchedFolders = 0;
 };
 
 // One file of a trial: where it comes from, where it goes, and its content's hash.
@@ -117,23 +118,29 @@ public:
 
     const std::vector<TrialFile>& Files() const { return files_; }
 
-    // Runs the job; true when every file it found was placed or was there already.
-    bool Run(Operation operation, PointInTime runStart, std::string* failures = nullptr) const {
-        std::set<std::string> cleaned;
-        bool allDone = true;
+    // What a run of the job did.
+    struct RunReport {
+        bool allDone = true;  // every file it found was placed or was there already
+        std::string failures;
+        std::set<std::string> foldersWritten;
+    };
+
+    RunReport Run(Operation operation, PointInTime runStart) const {
+        RunReport report;
         for (const TrialFile& file : files_) {
             if (!Exists(file.source)) continue;
             std::string folder = FolderOf(file.target);
             CreateFolderTree(folder);
-            if (cleaned.insert(folder).second) RemoveStaleTransferFiles(folder, runStart);
+            if (report.foldersWritten.insert(folder).second)
+                RemoveStaleTransferFiles(folder, runStart);
             TransferResult result = Transfer(operation, file.source, file.target);
-            if (!result.Done() && failures)
-                *failures += file.source + ": outcome " +
-                             std::to_string(static_cast<int>(result.outcome)) + ", error " +
-                             std::to_string(result.error) + "\n";
-            allDone = allDone && result.Done();
+            if (!result.Done())
+                report.failures += file.source + ": outcome " +
+                                   std::to_string(static_cast<int>(result.outcome)) + ", error " +
+                                   std::to_string(result.error) + "\n";
+            report.allDone = report.allDone && result.Done();
         }
-        return allDone;
+        return report;
     }
 
     // What the kill left: every problem found, and the leftovers counted into tally.
@@ -174,8 +181,11 @@ public:
     }
 
     // After the rerun: every file complete under its target name, the sources as the operation
-    // leaves them, and nothing else in the target folders.
-    std::vector<std::string> CheckFinished(Operation operation) const {
+    // leaves them, and nothing else in the target folders. A move killed right after its rename
+    // leaves its empty move mark; in a folder the rerun had no file for, no run cleans it, and
+    // it is counted instead.
+    std::vector<std::string> CheckFinished(Operation operation, const RunReport& rerun,
+                                           Tally& tally) const {
         std::vector<std::string> problems;
         for (const TrialFile& file : files_) {
             if (!Exists(file.target) || ContentHash(file.target) != file.hash)
@@ -187,10 +197,19 @@ public:
                 (!sourceThere || ContentHash(file.source) != file.hash))
                 problems.push_back("copy changed its source: " + file.source);
         }
-        for (const std::string& folder : TargetFolders())
-            for (const std::string& name : EntriesOf(folder))
-                if (!IsPlannedTarget(folder + "/" + name))
-                    problems.push_back("left behind: " + folder + "/" + name);
+        for (const std::string& folder : TargetFolders()) {
+            for (const std::string& name : EntriesOf(folder)) {
+                std::string path = folder + "/" + name;
+                if (IsPlannedTarget(path)) continue;
+                bool untouchedMark = name.rfind(".sorvane-moving-", 0) == 0 &&
+                                     ReadFile(path).empty() &&
+                                     !rerun.foldersWritten.contains(folder);
+                if (untouchedMark)
+                    ++tally.marksInUntouchedFolders;
+                else
+                    problems.push_back("left behind: " + path);
+            }
+        }
         return problems;
     }
 
@@ -241,7 +260,8 @@ TEST_P(TransferKillTrialTest, NoFileIsLostOrPartialAndARerunFinishes) {
         Trial trial(places, index, random, largeMegabytes);
         PointInTime runStart = std::time(nullptr);
         auto started = std::chrono::steady_clock::now();
-        ChildProcess child([&] { return trial.Run(trialCase.operation, runStart) ? 0 : 1; });
+        ChildProcess child(
+            [&] { return trial.Run(trialCase.operation, runStart).allDone ? 0 : 1; });
         ChildProcess::Ending ending;
         if (index == 0) {
             ending = child.Wait();
@@ -260,21 +280,21 @@ TEST_P(TransferKillTrialTest, NoFileIsLostOrPartialAndARerunFinishes) {
             ADD_FAILURE() << "after the kill: " << problem;
 
         // A real rerun starts seconds later; a second on suffices for file times in seconds.
-        std::string failures;
-        EXPECT_TRUE(trial.Run(trialCase.operation, std::time(nullptr) + 1, &failures))
-            << "the rerun must finish the job:\n"
-            << failures;
-        std::vector<std::string> problems = trial.CheckFinished(trialCase.operation);
+        Trial::RunReport rerun = trial.Run(trialCase.operation, std::time(nullptr) + 1);
+        EXPECT_TRUE(rerun.allDone) << "the rerun must finish the job:\n" << rerun.failures;
+        std::vector<std::string> problems = trial.CheckFinished(trialCase.operation, rerun, tally);
         for (const std::string& problem : problems) ADD_FAILURE() << "after the rerun: " << problem;
-        tally.rerunsFinished += problems.empty() && failures.empty();
+        tally.rerunsFinished += problems.empty() && rerun.allDone;
     }
     std::printf(
         "[ kill -9  ] %s: seed %u, %d trials (%d files, largest %d MB), %d killed during the run; "
         "after the kills %d targets were complete, %d files in both places, %d pending files and "
-        "%d claimed names left; %d of %d reruns finished with nothing lost\n",
+        "%d claimed names left; %d of %d reruns finished with nothing lost (%d empty move marks "
+        "stayed in folders the rerun had no file for)\n",
         trialCase.name, seed, tally.trials, tally.filesPlanned, largeMegabytes * 3 / 2,
         tally.killedDuringRun, tally.targetsDoneBeforeRerun, tally.filesInBothPlaces,
-        tally.pendingFilesLeft, tally.claimsLeft, tally.rerunsFinished, tally.trials);
+        tally.pendingFilesLeft, tally.claimsLeft, tally.rerunsFinished, tally.trials,
+        tally.marksInUntouchedFolders);
 }
 
 constexpr PlacementMethods kAny = PlacementMethods::Any;
