@@ -76,6 +76,8 @@ std::string ArrangeJob::PlanInto(const std::string& folder, const std::string& s
         errorCode_ = kErrorAccessDenied;
         return {};
     }
+    // The run's first file into a folder: what crashed copies and moves left there goes first.
+    if (execute && !folderPlans_.contains(folder)) RemoveStaleTransferFiles(folder, startTime_);
     FolderPlans& plans = folderPlans_[folder];
     int sequenceNumber = ++plans.fileCount;
     SplitName sourceName = SplitFileName(FileNameOf(sourcePath));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,8 @@ private:
     std::unordered_map<std::string, FolderPlans> folderPlans_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
+    // When the run began: pending files of copies and moves older than that were left by a crash.
+    PointInTime startTime_ = std::time(nullptr);
 };
 
 }  // namespace sorvane

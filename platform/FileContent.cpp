@@ -1,12 +1,19 @@
 #include "platform/FileContent.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "platform/PathText.h"
+#include "platform/PendingFile.h"
+#include "platform/RetryOnInterrupt.h"
 #include "platform/UniqueFd.h"
 
 namespace sorvane {
@@ -28,9 +35,54 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
 }
 
 UniqueFd OpenRegular(const std::string& path, struct stat& status) {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(
+        RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return UniqueFd();
     return fd;
+}
+
+bool IsOnFuse(const std::string& path) {
+    struct statfs status;
+    return statfs(path.c_str(), &status) == 0 && status.f_type == FUSE_SUPER_MAGIC;
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// True when the folder of path lists its name exactly, byte for byte; false when the file
+// system found the file under another spelling, or the folder cannot be read.
+bool ListedExactly(const std::string& path) {
+    std::string name = NameOf(path);
+    DIR* dir = opendir(FolderOf(path).c_str());
+    if (!dir) return false;
+    bool listed = false;
+    while (struct dirent* entry = readdir(dir))
+        if (name == entry->d_name) {
+            listed = true;
+            break;
+        }
+    closedir(dir);
+    return listed;
+}
+
+// True unless the two folders can be shown to be different: a hidden file made in the first is
+// looked for in the second, which finds it under any spelling of the same folder.
+bool MayBeOneFolder(const std::string& first, const std::string& second) {
+    if (first == second) return true;
+    std::optional<PendingFile> probe =
+        PendingFile::Create(first + "/probe", PendingPurpose::CopyData, Nameless::Refused);
+    if (!probe) return true;
+    struct stat status;
+    return lstat((second + "/" + NameOf(probe->Path())).c_str(), &status) == 0;
+}
+
+// For two names of one FUSE file system with different numbers: true unless the folders or
+// their listings show two entries. Only one entry under two spellings is one file; two links
+// to a file are two entries, and removing one keeps the file.
+bool MayBeOneEntry(const std::string& first, const std::string& second) {
+    if (!MayBeOneFolder(FolderOf(first), FolderOf(second))) return false;
+    // A name the listing lacks was matched to another spelling, perhaps the other name.
+    if (!ListedExactly(first) || !ListedExactly(second)) return true;
+    return NameOf(first) == NameOf(second);
 }
 
 }  // namespace
@@ -57,8 +109,10 @@ ContentMatch CompareFileContent(const std::string& first, const std::string& sec
 
 bool IsSameFile(const std::string& first, const std::string& second) {
     struct stat a, b;
-    return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+    if (a.st_dev != b.st_dev) return false;
+    if (a.st_ino == b.st_ino) return true;
+    return IsOnFuse(first) && MayBeOneEntry(first, second);
 }
 
 }  // namespace sorvane

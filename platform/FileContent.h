@@ -15,6 +15,9 @@ enum class ContentMatch {
 ContentMatch CompareFileContent(const std::string& first, const std::string& second);
 
 // True when both paths name the same file (the same device and inode), however they are spelt.
+// FUSE file systems such as exFAT may number one file differently under two spellings of its
+// name in another letter case; there the folder listings decide, and where even they leave a
+// doubt the answer is true, so that a move never removes a source that might be its target.
 bool IsSameFile(const std::string& first, const std::string& second);
 
 }  // namespace sorvane

@@ -10,6 +10,7 @@ SORVANE_PACKAGES=(
   qt6-base-dev libgl-dev fonts-nanum
   clang libclang-rt-14-dev
   xauth xvfb
+  exfat-fuse exfatprogs mount  # the exFAT volume (FUSE on a loop device) of the transfer tests
 )
 
 as_root() {

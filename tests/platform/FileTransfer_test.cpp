@@ -1,10 +1,19 @@
 #include "platform/FileTransfer.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/PathText.h"
+#include "platform/TransferTestSeams.h"
+#include "platform/UniqueFd.h"
+#include "tests/platform/TransferPlaces.h"
+#include "tests/platform/TransferTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TmpfsMount.h"
 
@@ -14,6 +23,7 @@ namespace {
 using testing::Exists;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Transfer;
 using testing::WriteFile;
 
 struct stat StatusOf(const std::string& path) {
@@ -184,6 +194,102 @@ TEST(FileTransferTest, AMovedLinkDeliversItsFileAndLeavesTheFileItPointsTo) {
     EXPECT_EQ(ReadFile(temp / "out/a.jpg"), "linked photo");
     EXPECT_FALSE(Exists(temp / "in-link.jpg"));
     EXPECT_EQ(ReadFile(temp / "elsewhere/real.jpg"), "linked photo");
+}
+
+// Set-user-ID, set-group-ID and sticky bits were set for the file's owner: a copy belongs to
+// whoever copies and never carries them. A move keeps the file itself: by rename on one file
+// system, and across file systems, run as root, with its owner, group and every bit, as mv does.
+TEST(FileTransferTest, SpecialPermissionBitsAndOwnersGoOnlyWithTheFileItself) {
+    testing::TransferPlaces places(testing::Place::Local, testing::Place::Tmpfs);
+    if (!places.Ready()) GTEST_SKIP() << places.Problem();
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+    std::string in = places.SourceRoot(), out = places.TargetRoot();
+    const uid_t nobody = 65534;
+    struct Row {
+        testing::Operation operation;
+        std::string target;
+        mode_t mode;
+        uid_t owner;
+    };
+    const Row rows[] = {
+        {testing::Operation::Copy, in + "/copy.jpg", 0755, 0},
+        {testing::Operation::Copy, out + "/copy.jpg", 0755, 0},
+        {testing::Operation::Move, in + "/moved.jpg", 07755, nobody},
+        {testing::Operation::Move, out + "/moved.jpg", 07755, nobody},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        std::string source = in + "/a.jpg";
+        WriteFile(source, "photo");
+        ASSERT_EQ(chown(source.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chmod(source.c_str(), 07755), 0);
+        ASSERT_TRUE(Transfer(row.operation, source, row.target).Done());
+        struct stat status = StatusOf(row.target);
+        EXPECT_EQ(status.st_mode & 07777, row.mode);
+        EXPECT_EQ(status.st_uid, row.owner);
+        EXPECT_EQ(status.st_gid, row.owner == nobody ? nobody : 0u);
+        unlink(source.c_str());
+    }
+}
+
+// A source written while it is copied: the copy could be torn, and a move would lose what came
+// later. Nothing is placed and the source stays, with all that was written.
+TEST(FileTransferTest, ASourceThatChangesWhileCopiedIsNotPlaced) {
+    static std::string growing;
+    testing::TransferPlaces places(testing::Place::Local, testing::Place::Tmpfs);
+    if (!places.Ready()) GTEST_SKIP() << places.Problem();
+    growing = places.SourceRoot() + "/growing.mov";
+    SetTransferStepObserverForTests([](TransferStep step) {
+        if (step != TransferStep::ContentCopied) return;
+        UniqueFd fd(open(growing.c_str(), O_WRONLY | O_APPEND));
+        if (write(fd.Get(), "more", 4) != 4) std::abort();
+    });
+    for (testing::Operation operation : {testing::Operation::Copy, testing::Operation::Move}) {
+        WriteFile(growing, std::string(100000, 'm'));
+        TransferResult result = Transfer(operation, growing, places.TargetRoot() + "/a.mov");
+        EXPECT_EQ(result.outcome, TransferOutcome::SourceUnreadable);
+        EXPECT_EQ(result.error, EBUSY);
+        EXPECT_EQ(ReadFile(growing), std::string(100000, 'm') + "more");
+        EXPECT_EQ(EntryCount(places.TargetRoot()), 0);
+    }
+    SetTransferStepObserverForTests(nullptr);
+}
+
+// A move whose source will not go (a read-only input, an immutable file) must not leave the
+// file in two places: nothing is copied, or the copy is taken back.
+TEST(FileTransferTest, AMoveWhoseSourceCannotGoLeavesNoCopy) {
+    testing::TransferPlaces places(testing::Place::Tmpfs, testing::Place::Local);
+    if (!places.Ready()) GTEST_SKIP() << places.Problem();
+    std::string tmpfs = places.SourceRoot(), local = places.TargetRoot();
+
+    // An immutable file on the local file system, moved within it and across.
+    std::string immutable = local + "/in/b.jpg";
+    WriteFile(immutable, "immutable photo");
+    UniqueFd fd(open(immutable.c_str(), O_RDONLY));
+    int flags = 0;
+    if (ioctl(fd.Get(), FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ioctl(fd.Get(), FS_IOC_SETFLAGS, &flags) != 0))
+        GTEST_SKIP() << "cannot make a file immutable here (needs root on ext4 or similar)";
+    for (const std::string& target : {local + "/b.jpg", tmpfs + "/b.jpg"}) {
+        SCOPED_TRACE(target);
+        TransferResult result = MoveFileNoReplace(immutable, target);
+        EXPECT_EQ(result.outcome, TransferOutcome::Failed);
+        EXPECT_EQ(result.error, EPERM);
+        EXPECT_FALSE(Exists(target)) << "the copy must be taken back";
+        EXPECT_EQ(ReadFile(immutable), "immutable photo");
+    }
+    flags &= ~FS_IMMUTABLE_FL;
+    ASSERT_EQ(ioctl(fd.Get(), FS_IOC_SETFLAGS, &flags), 0);
+
+    // A read-only memory card: nothing is copied at all.
+    std::string onCard = tmpfs + "/a.jpg";
+    WriteFile(onCard, "photo on a read-only card");
+    ASSERT_EQ(mount(nullptr, FolderOf(tmpfs).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    TransferResult result = MoveFileNoReplace(onCard, local + "/a.jpg");
+    EXPECT_EQ(result.outcome, TransferOutcome::Failed);
+    EXPECT_EQ(result.error, EROFS);
+    EXPECT_EQ(ReadFile(onCard), "photo on a read-only card");
+    EXPECT_FALSE(Exists(local + "/a.jpg"));
 }
 
 }  // namespace

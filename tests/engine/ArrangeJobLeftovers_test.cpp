@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ArrangeJob.h"
+#include "tests/support/PendingLeftover.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorvane {
+namespace {
+
+using testing::Exists;
+using testing::LeavePendingFile;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+constexpr uint32_t kRuleNoDateFolders = 19;
+constexpr int64_t kOldTime = 1498386600;  // 2017-06-25
+
+// A copy killed while it held its target name left a hidden pending file and an empty file
+// under that name. An executing run clears both before its first file goes into the folder, so
+// the rerun finishes instead of colliding with its own leftovers; a preview touches nothing.
+TEST(ArrangeJobLeftoversTest, AnExecutingRunClearsCrashLeftoversBeforeItsFirstFile) {
+    TempFolder temp;
+    std::string out = temp / "out";
+    std::string target = out + "/a.jpg";
+    WriteFile(temp / "in/a.jpg", "photo");
+    WriteFile(target, "");
+    std::string pending = LeavePendingFile(target, PendingPurpose::CopyData, "pho");
+    testing::WaitForTheNextSecond();
+
+    ArrangeJob preview(out, kRuleNoDateFolders, 0);
+    EXPECT_EQ(preview.PlanByFileTime(temp / "in/a.jpg", kOldTime, false), target);
+    EXPECT_TRUE(Exists(pending));
+    EXPECT_TRUE(Exists(target));
+
+    ArrangeJob run(out, kRuleNoDateFolders, 0);
+    ASSERT_EQ(run.PlanByFileTime(temp / "in/a.jpg", kOldTime, true), target);
+    EXPECT_FALSE(Exists(pending));
+    EXPECT_TRUE(run.CopyCurrent());
+    EXPECT_EQ(ReadFile(target), "photo");
+}
+
+}  // namespace
+}  // namespace sorvane

@@ -1,0 +1,150 @@
+#include "platform/PendingFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/FileTransfer.h"
+#include "tests/platform/TransferTestSupport.h"
+#include "tests/support/PendingLeftover.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorvane {
+namespace {
+
+using testing::EntriesOf;
+using testing::Exists;
+using testing::LeavePendingFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// A run that starts after everything a test made, and one that started before.
+PointInTime LaterRun() { return std::time(nullptr) + 2; }
+PointInTime EarlierRun() { return std::time(nullptr) - 60; }
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::vector<std::string> SortedEntries(const std::string& folder) {
+    std::vector<std::string> names = EntriesOf(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PendingFileTest, IsHiddenLockedAndGoneWithTheObjectUnlessPlaced) {
+    TempFolder temp;
+    std::string path;
+    {
+        std::optional<PendingFile> pending =
+            PendingFile::Create(temp / "a.jpg", PendingPurpose::CopyData, Nameless::Refused);
+        ASSERT_TRUE(pending);
+        path = pending->Path();
+        EXPECT_EQ(NameOf(path).rfind(".sorvane-copying-", 0), 0u) << path;
+        RemoveStaleTransferFiles(temp.Path(), LaterRun());
+        EXPECT_TRUE(Exists(path)) << "a pending file in use is never taken for a leftover";
+    }
+    EXPECT_FALSE(Exists(path));
+
+    std::optional<PendingFile> placed =
+        PendingFile::Create(temp / "b.jpg", PendingPurpose::MoveMark, Nameless::Refused);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(NameOf(placed->Path()).rfind(".sorvane-moving-", 0), 0u);
+    ASSERT_EQ(rename(placed->Path().c_str(), (temp / "b.jpg").c_str()), 0);
+    placed->ForgetName();
+    placed.reset();
+    EXPECT_TRUE(Exists(temp / "b.jpg")) << "a placed file keeps its new name";
+}
+
+TEST(RemoveStaleTransferFilesTest, RemovesLeftoversOfDeadRunsAndNothingElse) {
+    TempFolder temp;
+    std::string copyData = LeavePendingFile(temp / "a.jpg", PendingPurpose::CopyData, "part");
+    std::string moveMark = LeavePendingFile(temp / "b.jpg", PendingPurpose::MoveMark);
+    WriteFile(temp / ".sorvane-copy-Ab12Cd", "an earlier version's temporary file");
+    // The user's own files, and names that only look like Sorvane's.
+    std::vector<std::string> kept = {"photo.jpg",
+                                     ".hidden",
+                                     "empty.jpg",
+                                     ".sorvane-copying-xyz",
+                                     ".sorvane-copy-Ab12Cd7",
+                                     ".sorvane-copy-Ab-2Cd",
+                                     NameOf(copyData).substr(1),
+                                     NameOf(copyData) + ".jpg",
+                                     ".sorvane-copying-0123456789ABCDEF-0123456789abcdef"};
+    for (const std::string& name : kept)
+        WriteFile(temp / name, name == "empty.jpg" ? "" : "user data");
+    std::string lookalikeFolder = NameOf(moveMark);
+    lookalikeFolder.back() = lookalikeFolder.back() == '0' ? '1' : '0';
+    ASSERT_EQ(mkdir((temp / lookalikeFolder).c_str(), 0755), 0);
+    kept.push_back(lookalikeFolder);
+
+    RemoveStaleTransferFiles(temp.Path(), EarlierRun());
+    EXPECT_TRUE(Exists(copyData) && Exists(moveMark)) << "younger than the run: not stale";
+
+    RemoveStaleTransferFiles(temp.Path(), LaterRun());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(SortedEntries(temp.Path()), kept);
+}
+
+// A transfer that died between claiming its target name and renaming onto it left an empty file
+// there; the clean-up removes it only where the leftover beside it says it was such a claim.
+struct ClaimCase {
+    const char* name;
+    PendingPurpose purpose;
+    const char* pendingContent;
+    const char* pendingFor;  // the target name the pending file was made for
+    const char* targetName;  // the file found in the folder
+    const char* targetContent;
+    bool targetRemoved;
+};
+
+class ClaimCleanUpTest : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(ClaimCleanUpTest, RemovesOnlyTheEmptyClaimOfADeadTransfer) {
+    const ClaimCase& claim = GetParam();
+    TempFolder temp;
+    std::string pending =
+        LeavePendingFile(temp / claim.pendingFor, claim.purpose, claim.pendingContent);
+    WriteFile(temp / claim.targetName, claim.targetContent);
+
+    RemoveStaleTransferFiles(temp.Path(), LaterRun());
+    EXPECT_FALSE(Exists(pending));
+    EXPECT_EQ(Exists(temp / claim.targetName), !claim.targetRemoved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClaimCleanUpTest,
+    ::testing::Values(ClaimCase{"CopyDiedHoldingTheName", PendingPurpose::CopyData, "photo",
+                                "a.jpg", "a.jpg", "", true},
+                      ClaimCase{"MoveDiedHoldingTheName", PendingPurpose::MoveMark, "", "a.jpg",
+                                "a.jpg", "", true},
+                      // An empty file copied is already whole under its name.
+                      ClaimCase{"EmptyFileCopied", PendingPurpose::CopyData, "", "a.jpg", "a.jpg",
+                                "", false},
+                      ClaimCase{"CopyTargetWithContent", PendingPurpose::CopyData, "photo", "a.jpg",
+                                "a.jpg", "other photo", false},
+                      ClaimCase{"MoveTargetWithContent", PendingPurpose::MoveMark, "", "a.jpg",
+                                "a.jpg", "moved photo", false},
+                      ClaimCase{"EmptyFileOfAnotherName", PendingPurpose::MoveMark, "", "a.jpg",
+                                "b.jpg", "", false},
+                      ClaimCase{"NameDiffersInCase", PendingPurpose::CopyData, "photo", "a.jpg",
+                                "A.jpg", "", false}),
+    [](const ::testing::TestParamInfo<ClaimCase>& info) { return info.param.name; });
+
+TEST(RemoveStaleTransferFilesTest, KeepsTheClaimOfATransferStillRunning) {
+    TempFolder temp;
+    std::optional<PendingFile> running =
+        PendingFile::Create(temp / "a.jpg", PendingPurpose::MoveMark, Nameless::Refused);
+    ASSERT_TRUE(running);
+    WriteFile(temp / "a.jpg", "");
+    RemoveStaleTransferFiles(temp.Path(), LaterRun());
+    EXPECT_TRUE(Exists(running->Path()));
+    EXPECT_TRUE(Exists(temp / "a.jpg"));
+}
+
+}  // namespace
+}  // namespace sorvane

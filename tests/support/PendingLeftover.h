@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/PendingFile.h"
+
+namespace sorvane::testing {
+
+// Leaves a pending file for target as a killed transfer leaves it: written, unlocked, under its
+// hidden name in the target's folder. Its path.
+std::string LeavePendingFile(const std::string& target, PendingPurpose purpose,
+                             const std::string& content = "");
+
+// Waits until the clock has passed the current second, so that what was made before counts
+// as older than a run that starts after.
+void WaitForTheNextSecond();
+
+}  // namespace sorvane::testing
