@@ -1,7 +1,6 @@
 #include "platform/RegistryFile.h"
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TmpfsMount.h"
 
@@ -142,33 +142,13 @@ TEST(RegistryFileTest, AFileMostlyNotRegistryTextIsNotReplaced) {
     }
 }
 
-// The folder of the settings made read-only where it is, by a read-only bind mount of it onto
-// itself, for the object's life.
-class ReadOnlyInPlace {
-public:
-    explicit ReadOnlyInPlace(const std::string& folder) : folder_(folder) {
-        bound_ = mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        readOnly_ = bound_ && mount(nullptr, folder.c_str(), nullptr,
-                                    MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-    }
-    ~ReadOnlyInPlace() {
-        if (bound_) umount2(folder_.c_str(), MNT_DETACH);
-    }
-    bool ReadOnly() const { return readOnly_; }
-
-private:
-    std::string folder_;
-    bool bound_ = false;
-    bool readOnly_ = false;
-};
-
 TEST(RegistryFileTest, WritesOnAReadOnlyFileSystemFailWithTheSystemsReason) {
     TempFolder folder;
     std::string path = folder / "sorvane/registry.reg";
     WriteFile(path, kSettings);
     WriteFile(folder / "sorvane/registry.lock", "");
     {
-        ReadOnlyInPlace readOnly(folder / "sorvane");
+        testing::ReadOnlyBindMount readOnly(folder / "sorvane");
         if (!readOnly.ReadOnly()) GTEST_SKIP() << "no read-only bind mount here (needs root)";
         RegistryFile file(path);
         EXPECT_FALSE(SetValue(file, "VERSION", "1.1"));
