@@ -17,9 +17,9 @@ struct ValueRow {
 };
 
 // Appends a row for every value of the key, as a registry read with 255-byte buffers gives them:
-// the first four characters of the name, the rest of it, the data up to its first zero byte. A
-// value whose name or data does not fit stops the reading (false), and the rows read so far stay
-// unsorted; otherwise the new rows are put in index order (false never loses rows already there).
+// the first four characters of the name, the rest of it, the data up to its first zero byte. The
+// new rows are put in index order. A value whose name or data does not fit stops the reading:
+// false, and the rows appended so far stay unsorted.
 bool AppendValueRows(const RegistryKey& key, std::vector<ValueRow>& rows);
 
 }  // namespace sorvane
