@@ -222,6 +222,9 @@ TEST(RuleListUnderFaultsTest, ConcurrentAddsGetDistinctContiguousIndexes) {
         patterns.insert(rows[i].pattern);
     }
     EXPECT_EQ(patterns.size(), rows.size()) << "a rule was stored twice";
+    std::printf(
+        "%d processes adding %d rules each: %zu rules, %zu patterns, indexes 0001 to %04zu\n",
+        kProcesses, addsEach, rows.size(), patterns.size(), rows.size());
 }
 
 // How an edit made alongside others went: 'A' an add done, 'D' a delete done, 'M' a move done,
@@ -268,15 +271,16 @@ TEST(RuleListUnderFaultsTest, ConcurrentEditsOfAllKindsKeepTheListWhole) {
         channels.push_back(channel[0]);
         children.push_back(child);
     }
-    long expectedCount = 4;
+    std::string allMarks;
     for (size_t p = 0; p < children.size(); ++p) {
         std::string marks = ReadAll(channels[p]);
         waitpid(children[p], nullptr, 0);
         EXPECT_EQ(marks.size(), static_cast<size_t>(editsEach));
         EXPECT_EQ(marks.find('x'), std::string::npos) << "an edit failed: " << marks;
-        expectedCount += std::count(marks.begin(), marks.end(), 'A');
-        expectedCount -= std::count(marks.begin(), marks.end(), 'D');
+        allMarks += marks;
     }
+    auto count = [&](char mark) { return std::count(allMarks.begin(), allMarks.end(), mark); };
+    long expectedCount = 4 + count('A') - count('D');
     std::vector<ValueRow> rows = rule_list::Read();
     EXPECT_EQ(static_cast<long>(rows.size()), expectedCount);
     std::set<std::string> patterns;
@@ -285,6 +289,11 @@ TEST(RuleListUnderFaultsTest, ConcurrentEditsOfAllKindsKeepTheListWhole) {
         patterns.insert(rows[i].pattern);
     }
     EXPECT_EQ(patterns.size(), rows.size()) << "a rule was stored twice";
+    std::printf(
+        "%d processes making %d edits each: %ld adds, %ld deletes, %ld moves done, %ld "
+        "refused as the rows had changed; %zu rules, numbered 0001 to %04zu\n",
+        kProcesses, editsEach, count('A'), count('D'), count('M'), count('-'), rows.size(),
+        rows.size());
 }
 
 }  // namespace
