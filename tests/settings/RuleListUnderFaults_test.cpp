@@ -134,6 +134,17 @@ std::string ReadAll(int fd) {
     return text;
 }
 
+// The rules are numbered 0001 to n without a gap, and each (every pattern is one of a kind) is
+// there once.
+void ExpectNumberedOnceEach(const std::vector<ValueRow>& rows) {
+    std::set<std::string> patterns;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(std::stoul(rows[i].index), i + 1) << rows[i].pattern;
+        patterns.insert(rows[i].pattern);
+    }
+    EXPECT_EQ(patterns.size(), rows.size()) << "a rule was stored twice";
+}
+
 // Each edit is one locked replacement of the file: a kill at any moment leaves the rules as they
 // were before the edit in progress or as it made them, never lost, doubled or misnumbered.
 TEST(RuleListUnderFaultsTest, AKilledEditLeavesTheListBeforeOrAfterIt) {
@@ -216,15 +227,9 @@ TEST(RuleListUnderFaultsTest, ConcurrentAddsGetDistinctContiguousIndexes) {
     }
     std::vector<ValueRow> rows = rule_list::Read();
     ASSERT_EQ(rows.size(), static_cast<size_t>(kProcesses * addsEach));
-    std::set<std::string> patterns;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(std::stoul(rows[i].index), i + 1) << rows[i].pattern;
-        patterns.insert(rows[i].pattern);
-    }
-    EXPECT_EQ(patterns.size(), rows.size()) << "a rule was stored twice";
-    std::printf(
-        "%d processes adding %d rules each: %zu rules, %zu patterns, indexes 0001 to %04zu\n",
-        kProcesses, addsEach, rows.size(), patterns.size(), rows.size());
+    ExpectNumberedOnceEach(rows);
+    std::printf("%d processes adding %d rules each: %zu rules, numbered 0001 to %04zu\n",
+                kProcesses, addsEach, rows.size(), rows.size());
 }
 
 // How an edit made alongside others went: 'A' an add done, 'D' a delete done, 'M' a move done,
@@ -283,12 +288,7 @@ TEST(RuleListUnderFaultsTest, ConcurrentEditsOfAllKindsKeepTheListWhole) {
     long expectedCount = 4 + count('A') - count('D');
     std::vector<ValueRow> rows = rule_list::Read();
     EXPECT_EQ(static_cast<long>(rows.size()), expectedCount);
-    std::set<std::string> patterns;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(std::stoul(rows[i].index), i + 1) << rows[i].pattern;
-        patterns.insert(rows[i].pattern);
-    }
-    EXPECT_EQ(patterns.size(), rows.size()) << "a rule was stored twice";
+    ExpectNumberedOnceEach(rows);
     std::printf(
         "%d processes making %d edits each: %ld adds, %ld deletes, %ld moves done, %ld "
         "refused as the rows had changed; %zu rules, numbered 0001 to %04zu\n",
