@@ -2,78 +2,85 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 
 #include "cli/CommandLine.h"
 #include "engine/RenameRuleTest.h"
 #include "settings/RuleList.h"
-#include "settings/SettingNames.h"
-#include "settings/SettingsStore.h"
 
 namespace sorvane::cli {
 namespace {
 
+using rule_list::Outcome;
+
 int ListRules(std::ostream& out) {
-    for (const ValueRow& row : rule_list::Read(false))
+    for (const ValueRow& row : rule_list::Read())
         out << row.index << "\t" << row.pattern << "\t" << row.replacement << "\n";
     return kExitOk;
 }
 
-int AddRule(const std::string& pattern, const std::string& replacement, std::ostream& err) {
-    if (pattern.empty()) {
-        err << "sorvane-cli: a rule needs a pattern\n";
-        return kExitFailure;
+// The rule a delete, up or down names, as the user typed it, for wording the answer.
+struct NamedRule {
+    std::string action;
+    std::string position;
+    size_t ruleCount = 0;
+};
+
+// Words the rule list's answer; the rule list has checked everything.
+int Report(const rule_list::Result& result, const NamedRule& rule, std::ostream& err) {
+    if (result.Done()) return kExitOk;
+    err << "sorvane-cli: ";
+    switch (result.outcome) {
+        case Outcome::Done: break;
+        case Outcome::PatternEmpty: err << "a rule needs a pattern"; break;
+        case Outcome::PatternTooLong:
+            err << "a pattern holds at most " << rule_list::kMaxPatternBytes << " bytes";
+            break;
+        case Outcome::ReplacementTooLong:
+            err << "a replacement holds at most " << rule_list::kMaxReplacementBytes << " bytes";
+            break;
+        case Outcome::ListFull:
+            err << "there are " << rule_list::kMaxRules << " rules already, as many as can be";
+            break;
+        case Outcome::NoSuchRule:
+            err << "there is no rule " << rule.position << " (there are " << rule.ruleCount << ")";
+            break;
+        case Outcome::CannotMove:
+            err << (rule.action == "up" ? "the first rule cannot move up"
+                                        : "the last rule cannot move down");
+            break;
+        case Outcome::ListChanged:
+            err << "the rules changed while this command ran; nothing was changed";
+            break;
+        case Outcome::NotWritten:
+            err << "the rules could not be stored: " << result.writeError.Text();
+            break;
     }
-    if (pattern.size() > SettingsStore::kMaxPatternBytes || replacement.size() > kMaxTextBytes) {
-        err << "sorvane-cli: a pattern holds at most " << SettingsStore::kMaxPatternBytes
-            << " bytes and a replacement at most " << kMaxTextBytes << "\n";
-        return kExitFailure;
-    }
-    if (!rule_list::Add(pattern, replacement)) {
-        err << "sorvane-cli: the rule could not be stored\n";
-        return kExitFailure;
-    }
-    return kExitOk;
+    err << "\n";
+    return kExitFailure;
 }
 
-// The 1-based position N of "rules delete|up|down N", checked against the rules there are.
-// Decimal digits only: strtoll alone would also take leading blanks and signs.
-bool ParsePosition(const std::string& text, size_t ruleCount, size_t& position, std::ostream& err) {
+// The 1-based position N of "rules delete|up|down N" as a 0-based one. Decimal digits only:
+// strtoull alone would also take leading blanks and signs. Anything else, or 0, is past the end.
+size_t ParsePosition(const std::string& text) {
     bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
                                                    [](unsigned char c) { return std::isdigit(c); });
+    if (!digitsOnly) return SIZE_MAX;
     errno = 0;
-    char* end = nullptr;
-    long long value = digitsOnly ? std::strtoll(text.c_str(), &end, 10) : 0;
-    if (!digitsOnly || errno != 0 || value < 1 ||
-        static_cast<unsigned long long>(value) > ruleCount) {
-        err << "sorvane-cli: there is no rule " << text << " (there are " << ruleCount << ")\n";
-        return false;
-    }
-    position = static_cast<size_t>(value - 1);
-    return true;
+    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || value == 0 || value > SIZE_MAX) return SIZE_MAX;
+    return static_cast<size_t>(value - 1);
 }
 
 int ChangeRule(const std::string& action, const std::string& positionText, std::ostream& err) {
-    std::vector<ValueRow> rows = rule_list::Read(false);
-    size_t position = 0;
-    if (!ParsePosition(positionText, rows.size(), position, err)) return kExitFailure;
-    if (action == "delete") {
-        rule_list::Delete(rows, position);
-    } else if (action == "up") {
-        if (position == 0) {
-            err << "sorvane-cli: the first rule cannot move up\n";
-            return kExitFailure;
-        }
-        rule_list::MoveUp(rows, position);
-    } else {
-        if (position + 1 == rows.size()) {
-            err << "sorvane-cli: the last rule cannot move down\n";
-            return kExitFailure;
-        }
-        rule_list::MoveDown(rows, position);
-    }
-    return kExitOk;
+    std::vector<ValueRow> rows = rule_list::Read();
+    size_t position = ParsePosition(positionText);
+    rule_list::Result result = action == "delete" ? rule_list::Delete(rows, position)
+                               : action == "up"   ? rule_list::MoveUp(rows, position)
+                                                  : rule_list::MoveDown(rows, position);
+    return Report(result, {action, positionText, rows.size()}, err);
 }
 
 int TestRule(const Arguments& arguments, std::ostream& out) {
@@ -88,7 +95,8 @@ int TestRule(const Arguments& arguments, std::ostream& out) {
 int RunRulesCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return ListRules(out);
     const std::string& action = arguments[0];
-    if (action == "add" && arguments.size() == 3) return AddRule(arguments[1], arguments[2], err);
+    if (action == "add" && arguments.size() == 3)
+        return Report(rule_list::Add(arguments[1], arguments[2]), {}, err);
     if (action == "test" && arguments.size() == 4) return TestRule(arguments, out);
     if ((action == "delete" || action == "up" || action == "down") && arguments.size() == 2)
         return ChangeRule(action, arguments[1], err);

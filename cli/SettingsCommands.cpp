@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <string_view>
 
 #include "cli/CommandLine.h"
 #include "settings/SettingNames.h"
@@ -14,22 +16,42 @@ namespace {
 
 const char* KindName(SettingKind kind) { return kind == SettingKind::Text ? "text" : "dword"; }
 
-std::string ValueText(const SettingsStore& store, const SettingDefinition& definition) {
-    if (definition.kind == SettingKind::Text) return ReadSettingText(store, definition.name);
-    return std::to_string(ReadSettingNumber(store, definition.name));
+std::string ValueText(const SettingsSnapshot& snapshot, const SettingDefinition& definition) {
+    switch (definition.kind) {
+        case SettingKind::Text: return ReadSettingText(snapshot, definition.name);
+        case SettingKind::Dword:
+            return std::to_string(ReadSettingNumber(snapshot, definition.name));
+        case SettingKind::SignedDword:
+            return std::to_string(
+                static_cast<int32_t>(ReadSettingNumber(snapshot, definition.name)));
+    }
+    return "";
 }
 
-// Decimal digits only: strtoull alone would also take leading blanks and signs.
-bool ParseNumber(const std::string& text, uint32_t& number) {
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return false;
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The four bytes a number is stored as: decimal digits only (strtoll alone would also take
+// blanks and a plus), with a minus in front only for a signed setting.
+bool ParseNumber(const std::string& text, SettingKind kind, uint32_t& stored) {
+    bool negative = kind == SettingKind::SignedDword && text.starts_with('-');
+    std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
+    if (!AllDigits(digits)) return false;
     errno = 0;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value > UINT32_MAX) return false;
-    number = static_cast<uint32_t>(value);
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0) return false;
+    bool fits = kind == SettingKind::SignedDword ? value >= INT32_MIN && value <= INT32_MAX
+                                                 : value >= 0 && value <= UINT32_MAX;
+    if (!fits) return false;
+    stored = static_cast<uint32_t>(value);  // a negative number as its two's complement
     return true;
+}
+
+const char* NumberRange(SettingKind kind) {
+    return kind == SettingKind::SignedDword ? "from -2147483648 to 2147483647"
+                                            : "from 0 to 4294967295";
 }
 
 const SettingDefinition* KnownSetting(const std::string& name, std::ostream& err) {
@@ -38,16 +60,23 @@ const SettingDefinition* KnownSetting(const std::string& name, std::ostream& err
     return definition;
 }
 
+int ReportWrite(bool written, const SettingsStore& store, std::ostream& err) {
+    if (written) return kExitOk;
+    err << "sorvane-cli: the setting could not be stored: " << store.LastWriteError().Text()
+        << "\n";
+    return kExitFailure;
+}
+
 }  // namespace
 
 int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream&) {
     if (!arguments.empty()) return kExitUsage;
-    SettingsStore store;
+    SettingsSnapshot snapshot = SettingsStore().Snapshot();
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
     for (size_t i = 0; i < count; ++i) {
         out << definitions[i].name << "\t" << KindName(definitions[i].kind) << "\t"
-            << ValueText(store, definitions[i]) << "\n";
+            << ValueText(snapshot, definitions[i]) << "\n";
     }
     return kExitOk;
 }
@@ -56,8 +85,7 @@ int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     if (arguments.size() != 1) return kExitUsage;
     const SettingDefinition* definition = KnownSetting(arguments[0], err);
     if (!definition) return kExitFailure;
-    SettingsStore store;
-    out << ValueText(store, *definition) << "\n";
+    out << ValueText(SettingsStore().Snapshot(), *definition) << "\n";
     return kExitOk;
 }
 
@@ -67,28 +95,16 @@ int RunSetCommand(const Arguments& arguments, std::ostream&, std::ostream& err) 
     if (!definition) return kExitFailure;
     const std::string& value = arguments[1];
     SettingsStore store;
-    if (definition->kind == SettingKind::Dword) {
+    if (definition->kind != SettingKind::Text) {
         uint32_t number = 0;
-        if (!ParseNumber(value, number)) {
-            err << "sorvane-cli: " << definition->name << " takes a number from 0 to 4294967295\n";
+        if (!ParseNumber(value, definition->kind, number)) {
+            err << "sorvane-cli: " << definition->name << " takes a number "
+                << NumberRange(definition->kind) << "\n";
             return kExitFailure;
         }
-        if (!store.WriteDword(definition->name, number)) {
-            err << "sorvane-cli: the settings file could not be written\n";
-            return kExitFailure;
-        }
-        return kExitOk;
+        return ReportWrite(store.WriteDword(definition->name, number), store, err);
     }
-    if (value.size() > MaxTextBytes(definition->name)) {
-        err << "sorvane-cli: " << definition->name << " holds at most "
-            << MaxTextBytes(definition->name) << " bytes; this one has " << value.size() << "\n";
-        return kExitFailure;
-    }
-    if (!store.WriteString(definition->name, value)) {
-        err << "sorvane-cli: the settings file could not be written\n";
-        return kExitFailure;
-    }
-    return kExitOk;
+    return ReportWrite(store.WriteString(definition->name, value), store, err);
 }
 
 }  // namespace sorvane::cli

@@ -4,12 +4,27 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
+
+#include "platform/TextEncoding.h"
 
 namespace sorvane {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+// The first line of the registry editor's Unicode exports.
+constexpr std::string_view kUnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRootName = "HKEY_CURRENT_USER";
+// Every root of the registry. Keys of the others are not ours, and their values are not read.
+constexpr std::string_view kAllRootNames[] = {
+    kRootName,
+    "HKEY_CLASSES_ROOT",
+    "HKEY_LOCAL_MACHINE",
+    "HKEY_USERS",
+    "HKEY_CURRENT_CONFIG",
+    "HKEY_DYN_DATA",
+    "HKEY_PERFORMANCE_DATA",
+};
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -182,15 +197,42 @@ std::optional<RegistryValue> ParseValueLine(std::string_view line) {
     return value;
 }
 
-// The key path of a section header, or nothing for a header outside HKEY_CURRENT_USER.
-std::optional<std::string> ParseKeyHeader(std::string_view line) {
-    if (line.size() < 2 || line.back() != ']') return std::nullopt;
-    std::string_view full = line.substr(1, line.size() - 2);
-    if (!EqualIgnoringCase(full.substr(0, kRootName.size()), kRootName)) return std::nullopt;
-    std::string_view rest = full.substr(kRootName.size());
-    if (rest.empty()) return std::string();
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return EqualIgnoringCase(text.substr(0, start.size()), start);
+}
+
+// The path below root that a key line's text names, or nothing when it names another root.
+std::optional<std::string_view> PathBelow(std::string_view keyName, std::string_view root) {
+    if (!StartsWithIgnoringCase(keyName, root)) return std::nullopt;
+    std::string_view rest = keyName.substr(root.size());
+    if (rest.empty()) return rest;
     if (rest[0] != '\\') return std::nullopt;
-    return std::string(rest.substr(1));
+    return rest.substr(1);
+}
+
+// A whole key line: "[", a root of the registry, optionally a backslash and a path, "]".
+struct KeyLine {
+    bool ours = false;  // a key under HKEY_CURRENT_USER
+    std::string path;   // its path below HKEY_CURRENT_USER
+};
+
+// The key a line names, or nothing when it is not a whole key line (then it is a damaged line).
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
+    std::string_view keyName = line.substr(1, line.size() - 2);
+    if (std::optional<std::string_view> path = PathBelow(keyName, kRootName))
+        return KeyLine{true, std::string(*path)};
+    // A leading minus is the registry editor's way of deleting a key: not one to read either.
+    if (keyName.starts_with('-')) keyName.remove_prefix(1);
+    for (std::string_view root : kAllRootNames)
+        if (PathBelow(keyName, root)) return KeyLine{false, {}};
+    return std::nullopt;
 }
 
 // Splits into logical lines: a line that ends in a backslash after hex data goes on in the next.
@@ -217,6 +259,24 @@ std::vector<std::string> LogicalLines(std::string_view text) {
     return lines;
 }
 
+// A name that occurs twice keeps its first place and its last data, as if each line were stored
+// over the one before. In one pass: a rule key may hold thousands of values.
+void KeepOneValueOfEachName(std::vector<RegistryValue>& values) {
+    std::unordered_map<std::string, size_t> placeOfName;
+    std::vector<RegistryValue> kept;
+    kept.reserve(values.size());
+    for (RegistryValue& value : values) {
+        auto [place, isNew] = placeOfName.try_emplace(value.name, kept.size());
+        if (isNew) {
+            kept.push_back(std::move(value));
+        } else {
+            kept[place->second].type = value.type;
+            kept[place->second].data = std::move(value.data);
+        }
+    }
+    values = std::move(kept);
+}
+
 }  // namespace
 
 RegistryValue* RegistryKey::FindValue(std::string_view name) {
@@ -229,24 +289,54 @@ const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
     return const_cast<RegistryKey*>(this)->FindValue(name);
 }
 
-RegistryDocument RegistryDocument::Parse(std::string_view text) {
+void RegistryKey::SetValue(RegistryValue value) {
+    if (RegistryValue* existing = FindValue(value.name))
+        *existing = std::move(value);
+    else
+        values.push_back(std::move(value));
+}
+
+bool RegistryKey::RemoveValue(std::string_view name) {
+    auto found = std::find_if(values.begin(), values.end(),
+                              [&](const RegistryValue& value) { return value.name == name; });
+    if (found == values.end()) return false;
+    values.erase(found);
+    return true;
+}
+
+RegistryDocument RegistryDocument::Parse(std::string_view bytes,
+                                         std::optional<std::string_view> homeKey) {
     RegistryDocument document;
-    RegistryKey* section = nullptr;
-    for (const std::string& line : LogicalLines(text)) {
-        if (line.empty() || line[0] == ';') continue;
-        if (line[0] == '[') {
-            std::optional<std::string> path = ParseKeyHeader(line);
-            section = path ? &document.CreateKey(*path) : nullptr;
-            continue;
+    // The key that values belong to: a key of the document, another root's (not kept), or none
+    // before the first readable key line.
+    std::optional<size_t> section;
+    bool inOtherRoot = false;
+    auto takeIn = [&](const std::string& line, bool kept) {
+        (kept ? document.coverage_.keptBytes : document.coverage_.droppedBytes) += line.size() + 1;
+    };
+    for (const std::string& rawLine : LogicalLines(TextAsUtf8(bytes))) {
+        std::string_view line = WithoutTrailingBlanks(rawLine);
+        if (line.empty()) continue;
+        if (line == kHeader || line == kUnicodeHeader) {
+            takeIn(rawLine, true);
+        } else if (line[0] == '[') {
+            std::optional<KeyLine> key = ParseKeyLine(line);
+            if (key) {
+                inOtherRoot = !key->ours;
+                section = key->ours ? std::optional(document.KeyIndex(key->path)) : std::nullopt;
+            }
+            takeIn(rawLine, key && key->ours);
+        } else if (line[0] == '"' || line[0] == '@') {
+            std::optional<RegistryValue> value = ParseValueLine(line);
+            if (value && !section && !inOtherRoot && homeKey) section = document.KeyIndex(*homeKey);
+            bool kept = value && section;
+            if (kept) document.keys_[*section].values.push_back(std::move(*value));
+            takeIn(rawLine, kept);
+        } else {
+            takeIn(rawLine, false);  // a comment, or a line that cannot be read
         }
-        if (!section || (line[0] != '"' && line[0] != '@')) continue;
-        std::optional<RegistryValue> value = ParseValueLine(line);
-        if (!value) continue;
-        if (RegistryValue* existing = section->FindValue(value->name))
-            *existing = std::move(*value);
-        else
-            section->values.push_back(std::move(*value));
     }
+    for (RegistryKey& key : document.keys_) KeepOneValueOfEachName(key.values);
     return document;
 }
 
@@ -277,10 +367,12 @@ const RegistryKey* RegistryDocument::FindKey(std::string_view path) const {
     return const_cast<RegistryDocument*>(this)->FindKey(path);
 }
 
-RegistryKey& RegistryDocument::CreateKey(std::string_view path) {
-    if (RegistryKey* existing = FindKey(path)) return *existing;
+RegistryKey& RegistryDocument::CreateKey(std::string_view path) { return keys_[KeyIndex(path)]; }
+
+size_t RegistryDocument::KeyIndex(std::string_view path) {
+    if (RegistryKey* existing = FindKey(path)) return static_cast<size_t>(existing - keys_.data());
     keys_.push_back(RegistryKey{std::string(path), {}});
-    return keys_.back();
+    return keys_.size() - 1;
 }
 
 }  // namespace sorvane

@@ -31,7 +31,7 @@ const SettingDefinition kDefinitions[] = {
     {setting::kKeepCompanions, Dword, "", 1, 0},
     {setting::kDateFromName, Dword, "", 1, 0},
     {setting::kNumberCollisions, Dword, "", 0, 0},
-    {setting::kClockShiftMinutes, Dword, "", 0, 0},
+    {setting::kClockShiftMinutes, SignedDword, "", 0, 0},
     {setting::kClockShiftModel, Text, "", 0, kMaxTextBytes},
 };
 // clang-format on
@@ -54,14 +54,22 @@ size_t MaxTextBytes(std::string_view name) {
     return definition && definition->kind == Text ? definition->maxTextBytes : kMaxTextBytes;
 }
 
-std::string ReadSettingText(const SettingsStore& store, const char* name) {
+std::string ReadSettingText(const SettingsSnapshot& snapshot, const char* name) {
     const SettingDefinition* definition = FindSetting(name);
-    return store.ReadString(name, definition ? definition->textDefault : "");
+    return snapshot.ReadString(name, definition ? definition->textDefault : "");
+}
+
+uint32_t ReadSettingNumber(const SettingsSnapshot& snapshot, const char* name) {
+    const SettingDefinition* definition = FindSetting(name);
+    return snapshot.ReadDword(name, definition ? definition->numberDefault : 0);
+}
+
+std::string ReadSettingText(const SettingsStore& store, const char* name) {
+    return ReadSettingText(store.Snapshot(), name);
 }
 
 uint32_t ReadSettingNumber(const SettingsStore& store, const char* name) {
-    const SettingDefinition* definition = FindSetting(name);
-    return store.ReadDword(name, definition ? definition->numberDefault : 0);
+    return ReadSettingNumber(store.Snapshot(), name);
 }
 
 }  // namespace sorvane

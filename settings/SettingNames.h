@@ -29,7 +29,7 @@ inline constexpr const char* kSampleFileName = "SAMPLE_FILE_NAME";
 inline constexpr const char* kKeepCompanions = "KEEP_COMPANIONS";
 inline constexpr const char* kDateFromName = "DATE_FROM_NAME";
 inline constexpr const char* kNumberCollisions = "NUMBER_COLLISIONS";
-inline constexpr const char* kClockShiftMinutes = "CLOCK_SHIFT_MINUTES";  // signed
+inline constexpr const char* kClockShiftMinutes = "CLOCK_SHIFT_MINUTES";
 inline constexpr const char* kClockShiftModel = "CLOCK_SHIFT_MODEL";
 }  // namespace setting
 
@@ -49,7 +49,9 @@ inline constexpr uint32_t kFolderRuleWithoutDateFolders = 19;
 inline constexpr size_t kMaxTextBytes = 254;
 inline constexpr size_t kMaxPathBytes = 4095;
 
-enum class SettingKind { Text, Dword };
+// How a value is stored and read: a text, or four bytes read as an unsigned number or (a signed
+// DWORD, such as a clock shift that may go back) as a two's-complement one.
+enum class SettingKind { Text, Dword, SignedDword };
 
 struct SettingDefinition {
     const char* name;
@@ -67,7 +69,11 @@ const SettingDefinition* FindSetting(std::string_view name);
 size_t MaxTextBytes(std::string_view name);
 
 class SettingsStore;
-// A text or DWORD value read with its table default.
+class SettingsSnapshot;
+// A text or DWORD value read with its table default. A signed DWORD is the same four bytes:
+// static_cast<int32_t> of the number gives its signed value.
+std::string ReadSettingText(const SettingsSnapshot& snapshot, const char* name);
+uint32_t ReadSettingNumber(const SettingsSnapshot& snapshot, const char* name);
 std::string ReadSettingText(const SettingsStore& store, const char* name);
 uint32_t ReadSettingNumber(const SettingsStore& store, const char* name);
 

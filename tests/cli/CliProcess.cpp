@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 namespace sorvane::testing {
-namespace {
 
 // The program beside this build's test executables: <build>/cli/sorvane-cli.
 std::string CliPath() {
@@ -22,6 +21,8 @@ std::string CliPath() {
     std::string path(self, static_cast<size_t>(length));
     return path.substr(0, path.rfind("/tests/")) + "/cli/sorvane-cli";
 }
+
+namespace {
 
 std::string ReadAll(int fd) {
     std::string text;

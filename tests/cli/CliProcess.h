@@ -12,6 +12,9 @@ struct CliResult {
     std::string err;
 };
 
+// The built sorvane-cli.
+std::string CliPath();
+
 // Runs the built sorvane-cli with these arguments and the test's environment (so a
 // ScopedConfigHome applies to it), standard input closed.
 CliResult RunCli(const std::vector<std::string>& arguments);

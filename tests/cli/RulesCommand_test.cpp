@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegistryFile.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorvane {
@@ -92,6 +94,50 @@ TEST_F(RulesCommand, RefusesPositionsAndRulesItCannotTake) {
         EXPECT_EQ(result.exitCode, 2) << words[1];
         EXPECT_NE(result.err.find("usage: sorvane-cli"), std::string::npos);
     }
+}
+
+TEST_F(RulesCommand, RefusalsSayWhy) {
+    Add("a", "1");
+    Add("b", "2");
+    struct Case {
+        Words words;
+        std::string message;
+    } cases[] = {
+        {{"rules", "add", "", "x"}, "sorvane-cli: a rule needs a pattern\n"},
+        {{"rules", "add", std::string(251, 'p'), "x"},
+         "sorvane-cli: a pattern holds at most 250 bytes\n"},
+        {{"rules", "add", "p", std::string(255, 'r')},
+         "sorvane-cli: a replacement holds at most 254 bytes\n"},
+        {{"rules", "delete", "3"}, "sorvane-cli: there is no rule 3 (there are 2)\n"},
+        {{"rules", "up", "x"}, "sorvane-cli: there is no rule x (there are 2)\n"},
+        {{"rules", "up", "1"}, "sorvane-cli: the first rule cannot move up\n"},
+        {{"rules", "down", "2"}, "sorvane-cli: the last rule cannot move down\n"},
+    };
+    for (const Case& c : cases) {
+        CliResult result = RunCli(c.words);
+        EXPECT_EQ(result.exitCode, 1) << c.words[1];
+        EXPECT_EQ(result.err, c.message);
+    }
+}
+
+// Every change that could not be written ends in failure, with the file and the system's reason.
+TEST_F(RulesCommand, ChangesThatCannotBeWrittenFailAndSayWhy) {
+    Add("a", "1");
+    Add("b", "2");
+    std::string path = RegistryFile::DefaultPath();
+    testing::ReadOnlyBindMount readOnly(config_.Path() + "/sorvane");
+    if (!readOnly.ReadOnly()) GTEST_SKIP() << "no read-only bind mount here (needs root)";
+    const std::string message = "sorvane-cli: the rules could not be stored: " + path +
+                                " could not be written (Read-only file system)\n";
+    for (const Words& words : std::vector<Words>{{"rules", "add", "c", "3"},
+                                                 {"rules", "delete", "1"},
+                                                 {"rules", "up", "2"},
+                                                 {"rules", "down", "1"}}) {
+        CliResult result = RunCli(words);
+        EXPECT_EQ(result.exitCode, 1) << words[1];
+        EXPECT_EQ(result.err, message) << words[1];
+    }
+    EXPECT_EQ(List(), "0001\ta\t1\n0002\tb\t2\n");
 }
 
 TEST_F(RulesCommand, TestTellsPassingAndRefusedRulesByExitCode) {

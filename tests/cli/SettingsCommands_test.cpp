@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "platform/RegistryFile.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace sorvane {
 namespace {
@@ -99,6 +104,72 @@ TEST_F(SettingsCommands, RefusedValuesChangeNothing) {
         EXPECT_TRUE(result.out.empty()) << words[1];
     }
     EXPECT_EQ(RunCli({"list"}).out, before);
+}
+
+// A clock shift may go back: the one signed setting takes a minus, stored as the four bytes of
+// its two's complement, and is shown with its sign. Every other number refuses one.
+TEST_F(SettingsCommands, TheSignedSettingTakesAndShowsNegativeNumbers) {
+    struct Case {
+        std::string value;
+        std::string storedBytes;
+    } cases[] = {
+        {"-90", "a6,ff,ff,ff"},        {"90", "5a,00,00,00"}, {"-2147483648", "00,00,00,80"},
+        {"2147483647", "ff,ff,ff,7f"}, {"-0", "00,00,00,00"},
+    };
+    for (const Case& c : cases) {
+        CliResult set = RunCli({"set", "CLOCK_SHIFT_MINUTES", c.value});
+        EXPECT_EQ(set.exitCode, 0) << c.value << ": " << set.err;
+        EXPECT_EQ(Get("CLOCK_SHIFT_MINUTES"), (c.value == "-0" ? "0" : c.value) + "\n");
+        EXPECT_NE(testing::ReadFile(RegistryFile::DefaultPath())
+                      .find("\"CLOCK_SHIFT_MINUTES\"=hex:" + c.storedBytes + "\n"),
+                  std::string::npos)
+            << c.value;
+    }
+    ASSERT_EQ(RunCli({"set", "CLOCK_SHIFT_MINUTES", "-90"}).exitCode, 0);
+    EXPECT_NE(RunCli({"list"}).out.find("CLOCK_SHIFT_MINUTES\tdword\t-90\n"), std::string::npos);
+
+    for (const char* refused :
+         {"2147483648", "-2147483649", "--1", "-", "+5", " -5", "-5x", "- 5", ""}) {
+        CliResult result = RunCli({"set", "CLOCK_SHIFT_MINUTES", refused});
+        EXPECT_EQ(result.exitCode, 1) << refused;
+        EXPECT_EQ(result.err,
+                  "sorvane-cli: CLOCK_SHIFT_MINUTES takes a number from -2147483648 to "
+                  "2147483647\n")
+            << refused;
+    }
+    EXPECT_EQ(Get("CLOCK_SHIFT_MINUTES"), "-90\n");
+    EXPECT_EQ(RunCli({"set", "FOLDER_CREATE_OPTION", "-1"}).err,
+              "sorvane-cli: FOLDER_CREATE_OPTION takes a number from 0 to 4294967295\n");
+}
+
+// Say a run through sudo left the settings file to root: the user's set must fail, say why, and
+// leave the file, with every other setting in it, as it was.
+TEST_F(SettingsCommands, ASetThatCannotBeWrittenFailsAndSaysWhy) {
+    ASSERT_EQ(RunCli({"set", "INPUT_DIRECTORY", "/in"}).exitCode, 0);
+    std::string path = RegistryFile::DefaultPath();
+    std::string before = testing::ReadFile(path);
+    testing::TempFolder shared;  // where the user nobody may write its error output
+    chmod(shared.Path().c_str(), 0777);
+    chmod(config_.Path().c_str(), 0755);
+    chmod((config_.Path() + "/sorvane").c_str(), 0755);
+    if (geteuid() != 0) GTEST_SKIP() << "only root can leave a file the user cannot read";
+    int exitCode =
+        testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() + " " + testing::CliPath() +
+                             " set VERSION 1.1 2>" + shared.Path() + "/err");
+    if (exitCode < 0) GTEST_SKIP() << "cannot run a command as nobody here (no setpriv)";
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(testing::ReadFile(shared.Path() + "/err"),
+              "sorvane-cli: the setting could not be stored: " + path +
+                  " could not be read (Permission denied); it is left as it is so that what it "
+                  "holds is not lost\n");
+    EXPECT_EQ(testing::ReadFile(path), before);
+
+    testing::ReadOnlyBindMount readOnly(config_.Path() + "/sorvane");
+    ASSERT_TRUE(readOnly.ReadOnly());
+    CliResult result = RunCli({"set", "ADD_WEEKDAY", "1"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "sorvane-cli: the setting could not be stored: " + path +
+                              " could not be written (Read-only file system)\n");
 }
 
 TEST_F(SettingsCommands, UsageErrorsExitWithTwoAndTheUsageText) {

@@ -1,7 +1,13 @@
 #include "settings/SettingsStore.h"
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +44,7 @@ TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
         std::string name = definition.name;
         if (name == "KEEP_COMPANIONS" || name == "DATE_FROM_NAME") {
             EXPECT_EQ(ReadSettingNumber(store, definition.name), 1u) << name;
-        } else if (definition.kind == SettingKind::Dword) {
+        } else if (definition.kind != SettingKind::Text) {
             EXPECT_EQ(ReadSettingNumber(store, definition.name), 0u) << name;
         } else if (name == "RETOUCH_PROGRAM") {
             EXPECT_EQ(ReadSettingText(store, definition.name), "Photoshop");
@@ -96,9 +102,12 @@ TEST(SettingsStoreTest, TextsUpToTheirLimitAreStoredAndLongerOnesRefused) {
     EXPECT_EQ(SettingsStore().ReadString("OUTPUT_DIRECTORY", ""), korean);
 
     SettingsStore rules;
-    ASSERT_TRUE(rules.SetKey(SettingsStore::kRuleKey, true));
+    ASSERT_TRUE(rules.SetKey(SettingsStore::kRuleKey, KeyCreation::CreateIfMissing));
     EXPECT_FALSE(rules.WriteString("0001INPUT_DIRECTORY", std::string(255, 'r')))
         << "a rule's replacement holds 254 bytes whatever its name";
+    EXPECT_EQ(rules.LastWriteError().Text(), "0001INPUT_DIRECTORY holds at most 254 bytes");
+    EXPECT_EQ(rules.LastWriteError().KoreanText(),
+              "0001INPUT_DIRECTORY 값이 너무 깁니다. 254바이트 이내로 입력해 주세요!");
 }
 
 TEST(SettingsStoreTest, NumbersAreFourBinaryBytesAndDeletedValuesReadAsDefault) {
@@ -108,35 +117,139 @@ TEST(SettingsStoreTest, NumbersAreFourBinaryBytesAndDeletedValuesReadAsDefault) 
     EXPECT_EQ(store.QueryValueType("FOLDER_CREATE_OPTION"), uint32_t{kRegBinary});
     EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 0), 0x01020304u);
     EXPECT_TRUE(store.DeleteValue("FOLDER_CREATE_OPTION"));
+    EXPECT_FALSE(store.LastWriteError());
     EXPECT_FALSE(store.DeleteValue("FOLDER_CREATE_OPTION"));
+    EXPECT_EQ(store.LastWriteError().GetCause(), SettingsWriteError::Cause::ValueMissing);
     EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 42), 42u);
 }
 
 TEST(SettingsStoreTest, AMissingKeyIsNotCreatedWithoutAsking) {
     ScopedConfigHome home;
     SettingsStore store;
-    EXPECT_FALSE(store.SetKey(SettingsStore::kRuleKey, false));
+    EXPECT_FALSE(store.SetKey(SettingsStore::kRuleKey, KeyCreation::OpenExisting));
     EXPECT_EQ(store.KeyPath(), SettingsStore::kApplicationKey) << "a failed SetKey keeps the key";
-    ASSERT_TRUE(store.SetKey(SettingsStore::kRuleKey, true));
+    ASSERT_TRUE(store.SetKey(SettingsStore::kRuleKey, KeyCreation::CreateIfMissing));
     EXPECT_EQ(store.CountValues(), 0);
-    EXPECT_TRUE(SettingsStore().SetKey(SettingsStore::kRuleKey, false));
+    EXPECT_TRUE(SettingsStore().SetKey(SettingsStore::kRuleKey, KeyCreation::OpenExisting));
 }
 
-TEST(SettingsStoreTest, ADamagedOrUnreadableFileReadsAsDefaults) {
+TEST(SettingsStoreTest, ADamagedFileLosesOnlyWhatIsDamaged) {
     ScopedConfigHome home;
     std::string path = RegistryFile::DefaultPath();
     testing::WriteFile(path,
                        "\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
-                       "\"SEARCH_ALL_TYPE\"=hex:01,00\n\"VERSION\"=\"1."s);
+                       "\"RETOUCH_PROGRAM\"=\"GIMP\"\n"
+                       "\"SEARCH_ALL_TYPE\"=hex:01,00\n"
+                       "[x\n"
+                       "\"FOLDER_CREATE_OPTION\"=hex:05,00,00,00\n"
+                       "\"VERSION\"=\"1."s);
     SettingsStore store;
-    EXPECT_EQ(store.ReadDword("SEARCH_ALL_TYPE", 0), 0u);
+    EXPECT_EQ(store.ReadString("RETOUCH_PROGRAM", ""), "GIMP") << "its key line was damaged";
+    EXPECT_EQ(store.ReadDword("SEARCH_ALL_TYPE", 0), 0u) << "two bytes do not make a number";
+    EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 0), 5u) << "a damaged line is only itself";
     EXPECT_EQ(store.ReadString("VERSION", ""), "");
-    EXPECT_TRUE(store.WriteString("VERSION", "1.1"));
+    ASSERT_TRUE(store.WriteString("VERSION", "1.1"));
     EXPECT_EQ(store.ReadString("VERSION", ""), "1.1");
+    EXPECT_EQ(store.ReadString("RETOUCH_PROGRAM", ""), "GIMP") << "kept by the rewrite";
+    EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 0), 5u) << "kept by the rewrite";
+}
 
-    unlink(path.c_str());
-    mkdir(path.c_str(), 0755);  // a folder where the file should be
-    EXPECT_EQ(SettingsStore().ReadString("RETOUCH_PROGRAM", "Photoshop"), "Photoshop");
+TEST(SettingsStoreTest, AUnicodeFileIsReadAndRewrittenWithEveryValue) {
+    ScopedConfigHome home;
+    const std::u16string exported =
+        u"Windows Registry Editor Version 5.00\r\n\r\n"
+        u"[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane]\r\n"
+        u"\"OUTPUT_DIRECTORY\"=\"/사진\"\r\n"
+        u"\"ADD_WEEKDAY\"=dword:00000001\r\n";
+    std::string bytes = "\xff\xfe";
+    for (char16_t unit : exported) bytes += {static_cast<char>(unit & 0xff), char(unit >> 8)};
+    testing::WriteFile(RegistryFile::DefaultPath(), bytes);
+    SettingsStore store;
+    EXPECT_EQ(store.ReadString("OUTPUT_DIRECTORY", ""), "/사진");
+    EXPECT_EQ(store.ReadDword("ADD_WEEKDAY", 0), 1u);
+    ASSERT_TRUE(store.WriteString("VERSION", "1.1"));
+    EXPECT_EQ(store.ReadString("OUTPUT_DIRECTORY", ""), "/사진");
+    EXPECT_EQ(store.ReadDword("ADD_WEEKDAY", 0), 1u);
+    EXPECT_TRUE(testing::ReadFile(RegistryFile::DefaultPath()).starts_with("REGEDIT4\n"));
+}
+
+// Runs check in a child process that cannot read what it does not own: as the user nobody when
+// this runs as root, since root reads any file whatever its mode. check answers what went wrong.
+std::string CheckWithoutRootsRights(const std::function<std::string()>& check) {
+    int channel[2];
+    if (pipe(channel) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        constexpr uid_t kNobody = 65534;
+        bool unprivileged = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
+                                               setuid(kNobody) == 0);
+        std::string problem = unprivileged ? check() : "could not become the user nobody";
+        [[maybe_unused]] ssize_t written = write(channel[1], problem.data(), problem.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string problem;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) problem.append(buffer, got);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? problem : "the check died";
+}
+
+// Say a run through sudo left the file to root: it is not the user's to read, so every value
+// reads its default, and a write must not replace it with those defaults.
+TEST(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
+    ScopedConfigHome home;
+    std::string path = RegistryFile::DefaultPath();
+    SettingsStore().WriteString("INPUT_DIRECTORY", "/in");
+    SettingsStore().WriteDword("FOLDER_CREATE_OPTION", 5);
+    std::string before = testing::ReadFile(path);
+    chmod(home.Path().c_str(), 0755);
+    chmod((home.Path() + "/sorvane").c_str(), 0755);
+    chmod(path.c_str(), 0);
+
+    std::string problem = CheckWithoutRootsRights([&]() -> std::string {
+        SettingsStore store;
+        if (store.ReadString("INPUT_DIRECTORY", "default") != "default") return "read the file";
+        if (store.WriteString("VERSION", "1.1")) return "wrote the file";
+        const SettingsWriteError& error = store.LastWriteError();
+        if (error.FileFailure().problem != RegistryFileProblem::Unreadable ||
+            error.FileFailure().systemError != EACCES)
+            return "another cause: " + error.Text();
+        std::string expected =
+            path +
+            " could not be read (Permission denied); it is left as it is so that what it "
+            "holds is not lost";
+        if (error.Text() != expected) return "worded as " + error.Text();
+        std::string korean = error.KoreanText();
+        if (korean.find(path) == std::string::npos || korean.find("권한이 없습니다") == korean.npos)
+            return "worded in Korean as " + korean;
+        if (store.WriteDword("ADD_WEEKDAY", 1) || store.DeleteValue("FOLDER_CREATE_OPTION"))
+            return "changed the file";
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(testing::ReadFile(path), before);
+}
+
+TEST(SettingsStoreTest, AFolderInThePlaceOfTheFileReadsAsDefaultsAndIsKept) {
+    ScopedConfigHome home;
+    std::string path = RegistryFile::DefaultPath();
+    std::filesystem::create_directories(path + "/inside");
+    SettingsStore store;
+    EXPECT_EQ(store.ReadString("RETOUCH_PROGRAM", "Photoshop"), "Photoshop");
+    EXPECT_FALSE(store.WriteString("RETOUCH_PROGRAM", "GIMP"));
+    EXPECT_EQ(store.LastWriteError().Text(),
+              path +
+                  " could not be read (Is a directory); it is left as it is so that what it "
+                  "holds is not lost");
+    EXPECT_EQ(store.LastWriteError().KoreanText(),
+              "설정 파일을 읽을 수 없어서, 그 안의 설정을 잃지 않도록 저장하지 않았습니다.\n" +
+                  path + "\n(파일이 아니라 폴더입니다)");
+    EXPECT_TRUE(testing::Exists(path + "/inside"));
 }
 
 TEST(SettingsStoreTest, WritersInSeveralProcessesLoseNothing) {

@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <filesystem>
+
 #include "UiTestSupport.h"
+#include "platform/RegistryFile.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -307,6 +310,35 @@ private slots:
             QCOMPARE(editor.dialog.Text(D::IDC_REPLACEMENT), replacement.toStdString());
         }
         QCOMPARE(editor.Focused(), editor.Widget(focus));
+    }
+
+    // Say the settings file turned into something that cannot be read: the rule is not stored
+    // (the file must not be replaced), the user is told why, and can add it again later.
+    void aRuleThatCannotBeStoredSaysWhyAndKeepsItsTexts() {
+        OpenEditor editor;
+        editor.TestRule("DSC_1234", "DSC_", "{date}_");
+        const std::string path = RegistryFile::DefaultPath();
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path);
+        {
+            MessageRecorder messages;
+            editor.Press(D::IDC_ADD);
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>({std::string(D::kRuleNotStored) + "\n\n" +
+                                               "설정 파일을 읽을 수 없어서, 그 안의 설정을 잃지 "
+                                               "않도록 저장하지 않았습니다.\n" +
+                                               path + "\n(파일이 아니라 폴더입니다)"}));
+        }
+        QCOMPARE(editor.dialog.Text(D::IDC_FIND_PATTERN), std::string("DSC_"));
+        QCOMPARE(editor.dialog.Text(D::IDC_REPLACEMENT), std::string("{date}_"));
+        QVERIFY(editor.Enabled(D::IDC_ADD));
+        QCOMPARE(editor.List().ItemCount(), 0);
+
+        std::filesystem::remove(path);
+        MessageRecorder none;
+        editor.Press(D::IDC_ADD);
+        QVERIFY(none.requests.empty());
+        QCOMPARE(StoredRules(), QStringList({"0001|DSC_|{date}_"}));
     }
 
     void deletingAsksFirstAndRenumbersTheRulesAfterIt() {

@@ -153,24 +153,32 @@ void CAdvancedOptionDlg::OnTest() {
     }
 }
 
+// The rule list checks the rule and stores it; this only words its answer.
 void CAdvancedOptionDlg::OnAdd() {
-    const std::string pattern = Text(IDC_FIND_PATTERN);
-    const std::string replacement = Text(IDC_REPLACEMENT);
-    if (pattern.size() > SettingsStore::kMaxPatternBytes) {
-        MessageBox(this, kPatternTooLong);
-        SetFocus(IDC_FIND_PATTERN);
-        return;
+    using rule_list::Outcome;
+    const rule_list::Result result = rule_list::Add(Text(IDC_FIND_PATTERN), Text(IDC_REPLACEMENT));
+    switch (result.outcome) {
+        case Outcome::Done:
+            SetText(IDC_FIND_PATTERN, "");
+            SetText(IDC_REPLACEMENT, "");
+            SetFocus(IDC_FIND_PATTERN);
+            RefillList();
+            return;
+        case Outcome::PatternTooLong:
+            MessageBox(this, kPatternTooLong);
+            SetFocus(IDC_FIND_PATTERN);
+            return;
+        case Outcome::ReplacementTooLong:
+            MessageBox(this, kReplacementTooLong);
+            SetFocus(IDC_REPLACEMENT);
+            return;
+        case Outcome::ListFull: MessageBox(this, kRuleListFull); return;
+        default:
+            // Not written: the store's sentence names the file and the reason. (A tested rule
+            // is never refused otherwise.) The texts stay, so the add can be tried again.
+            MessageBox(this, std::string(kRuleNotStored) + "\n\n" + result.writeError.KoreanText());
+            return;
     }
-    if (replacement.size() > kMaxTextBytes) {
-        MessageBox(this, kReplacementTooLong);
-        SetFocus(IDC_REPLACEMENT);
-        return;
-    }
-    rule_list::Add(pattern, replacement);
-    SetText(IDC_FIND_PATTERN, "");
-    SetText(IDC_REPLACEMENT, "");
-    SetFocus(IDC_FIND_PATTERN);
-    RefillList();
 }
 
 void CAdvancedOptionDlg::OnDelete() {

@@ -40,6 +40,9 @@ public:
         "찾을 문자열이 너무 깁니다. 250바이트 이내로 입력해 주세요!";
     static constexpr const char* kReplacementTooLong =
         "변경할 문자열이 너무 깁니다. 254바이트 이내로 입력해 주세요!";
+    static constexpr const char* kRuleListFull = "규칙은 9999개까지만 추가할 수 있습니다!";
+    // Followed by the store's own sentences on the file and the reason.
+    static constexpr const char* kRuleNotStored = "규칙을 저장하지 못했습니다.";
 
     explicit CAdvancedOptionDlg(QWidget* parent = nullptr);
 
