@@ -61,35 +61,37 @@ bool IsEscapedByte(char32_t codePoint) {
     return codePoint >= kEscapedByteBase + 0x80 && codePoint <= kEscapedByteBase + 0xFF;
 }
 
-}  // namespace
+enum class InvalidBytes { Refused, Escaped };
 
-std::optional<std::wstring> DecodeUtf8(std::string_view text) {
+// The code points of text; a byte that is not part of a well-formed character either ends the
+// decoding with nothing or stands escaped as one code point.
+std::optional<std::wstring> Decode(std::string_view text, InvalidBytes invalidBytes) {
     std::wstring decoded;
     decoded.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const Decoded character = DecodeOne(text, at);
-        if (character.length == 0) return std::nullopt;
-        decoded += static_cast<wchar_t>(character.codePoint);
-        at += character.length;
-    }
-    return decoded;
-}
-
-std::wstring DecodeUtf8Losslessly(std::string_view text) {
-    std::wstring decoded;
-    decoded.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const Decoded character = DecodeOne(text, at);
-        if (character.length == 0) {
+        if (character.length > 0) {
+            decoded += static_cast<wchar_t>(character.codePoint);
+            at += character.length;
+        } else if (invalidBytes == InvalidBytes::Escaped) {
             decoded +=
                 static_cast<wchar_t>(kEscapedByteBase + static_cast<unsigned char>(text[at]));
             ++at;
         } else {
-            decoded += static_cast<wchar_t>(character.codePoint);
-            at += character.length;
+            return std::nullopt;
         }
     }
     return decoded;
+}
+
+}  // namespace
+
+std::optional<std::wstring> DecodeUtf8(std::string_view text) {
+    return Decode(text, InvalidBytes::Refused);
+}
+
+std::wstring DecodeUtf8Losslessly(std::string_view text) {
+    return *Decode(text, InvalidBytes::Escaped);
 }
 
 std::string EncodeUtf8(std::wstring_view text) {

@@ -103,31 +103,22 @@ TEST_F(JobCommands, CopyAndMoveTellWhatStayedBehindAndExitWithTwo) {
         int exitCode;
         std::string out;
         Tree input, output;
-    } cases[] = {
-        {"copy",
-         2,
-         "모든 작업(총 3건)이 완료되었습니다.\n"
-         "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
-         input_,
-         {{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
-          {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}},
-        // The rerun: the two placed files are already there, the third still collides.
-        {"copy",
-         2,
-         "모든 작업(총 3건)이 완료되었습니다.\n"
-         "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
-         input_,
-         {{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
-          {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}},
-        // Moving over the copies removes the sources they hold already.
-        {"move",
-         2,
-         "모든 작업(총 3건)이 완료되었습니다.\n"
-         "1개의 파일이 이동되지 않았습니다 (이름 중복 1개).\n",
-         {{"b/IMG_1.JPG", input_["b/IMG_1.JPG"]}},
-         {{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
-          {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}},
     };
+    const Tree arranged = {{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
+                           {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}};
+    const Case copy = {"copy", 2,
+                       "모든 작업(총 3건)이 완료되었습니다.\n"
+                       "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
+                       input_, arranged};
+    // Moving over the copies removes the sources they hold already.
+    const Case move = {"move",
+                       2,
+                       "모든 작업(총 3건)이 완료되었습니다.\n"
+                       "1개의 파일이 이동되지 않았습니다 (이름 중복 1개).\n",
+                       {{"b/IMG_1.JPG", input_["b/IMG_1.JPG"]}},
+                       arranged};
+    // The copy's rerun finds two files already there and the third still colliding.
+    const Case cases[] = {copy, copy, move};
     for (const Case& c : cases) {
         CliResult run = RunCli({c.command});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.command << ": " << run.err;
@@ -136,8 +127,7 @@ TEST_F(JobCommands, CopyAndMoveTellWhatStayedBehindAndExitWithTwo) {
         EXPECT_EQ(testing::ReadTree(In()), c.input) << c.command;
         EXPECT_EQ(testing::ReadTree(Out()), c.output) << c.command;
     }
-    // With the collision gone, the rest of the run finishes cleanly.
-    fs::remove(Out("2017-06-25/IMG_1.JPG"));
+    // Under a name of its own, the file left behind follows cleanly.
     fs::rename(In("b/IMG_1.JPG"), In("b/IMG_3.JPG"));
     CliResult last = RunCli({"move"});
     EXPECT_EQ(last.exitCode, 0) << last.err;
