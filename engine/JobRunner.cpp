@@ -1,13 +1,10 @@
 #include "engine/JobRunner.h"
 
-#include <filesystem>
-
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/RenameRuleChain.h"
-#include "platform/FileContent.h"
 #include "platform/FolderOps.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
@@ -28,12 +25,6 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
     if (ReadSettingNumber(store, setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
     if (ReadSettingNumber(store, setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
     return flags;
-}
-
-// Whether anything, a dangling link included, holds the name.
-bool NameTaken(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 }  // namespace
@@ -128,13 +119,14 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
     return true;
 }
 
-void JobRunner::CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan) const {
+void JobRunner::CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan) {
     // A target planned before in this job is a collision already.
-    if (job_->TargetCount(entry.targetPath) > 1 || !NameTaken(entry.targetPath)) return;
-    if (CompareFileContent(entry.sourcePath, entry.targetPath) == ContentMatch::Same)
-        ++plan.alreadyThereCount;
-    else
-        ++plan.collisionCount;
+    if (job_->TargetCount(entry.targetPath) > 1) return;
+    switch (targetsOnDisk_.Look(entry.sourcePath, entry.targetPath)) {
+        case TargetOnDisk::Free: return;
+        case TargetOnDisk::SameContent: ++plan.alreadyThereCount; return;
+        case TargetOnDisk::OtherContent: ++plan.collisionCount; return;
+    }
 }
 
 LoadResult JobRunner::StartRun() {

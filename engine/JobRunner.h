@@ -13,6 +13,7 @@
 #include "engine/JobReporter.h"
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
+#include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
 
@@ -83,7 +84,7 @@ public:
 
 private:
     std::string PlanFacts(const FileFacts& facts, PlanMode mode, uint32_t& error);
-    void CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan) const;
+    void CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan);
     void ReportGaveUpRules();
     void CompleteRun();
 
@@ -95,6 +96,7 @@ private:
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
     FileFactsReader factsReader_;
+    TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
     // How the file in hand ended when it is not placed by a copy or move (not planned), or how
     // its copy or move ended; nothing before that.
     std::optional<TransferOutcome> currentOutcome_;

@@ -153,7 +153,8 @@ std::string Expanded(const std::string& text, const KeywordValues& values, int i
         const std::string_view keywordText = KeywordText(keyword);
         if (result.find(keywordText) == std::string::npos) continue;
         std::string value = KeywordValue(keyword, values, id);
-        if (escaping == ValueEscaping::ForReplacementFormat) value = ReplaceAll(value, "$", "$$");
+        if (escaping == ValueEscaping::ForReplacementFormat && value.find('$') != std::string::npos)
+            value = ReplaceAll(value, "$", "$$");
         result = ReplaceAll(result, keywordText, value);
     }
     return TidySeparators(result);

@@ -11,9 +11,16 @@ std::regex::flag_type FlagsFor(NamePattern::LetterCase letterCase) {
                : std::regex::ECMAScript;
 }
 
+bool IsAscii(const std::string& text) {
+    for (const char byte : text)
+        if (static_cast<unsigned char>(byte) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
-NamePattern::NamePattern(const std::string& pattern, LetterCase letterCase) : text_(pattern) {
+NamePattern::NamePattern(const std::string& pattern, LetterCase letterCase)
+    : text_(pattern), asciiPattern_(IsAscii(pattern)) {
     const std::regex::flag_type flags = FlagsFor(letterCase);
     if (std::optional<std::wstring> wide = DecodeUtf8(pattern)) {
         characters_.emplace(*wide, flags);
@@ -25,9 +32,14 @@ NamePattern::NamePattern(const std::string& pattern, LetterCase letterCase) : te
     }
 }
 
+bool NamePattern::NeedsCharacters(const std::string& text) const {
+    // An ASCII pattern on an ASCII text matches the same bytes as characters; most names are.
+    return characters_ && !(asciiPattern_ && IsAscii(text));
+}
+
 std::string NamePattern::Replace(const std::string& text, const std::string& format,
                                  RegexWorkLimits limits) const {
-    if (characters_) {
+    if (NeedsCharacters(text)) {
         if (std::optional<std::wstring> wide = DecodeUtf8(text)) {
             return EncodeUtf8(BoundedRegexReplace<wchar_t>(*wide, *characters_,
                                                            DecodeUtf8Losslessly(format), limits));
@@ -38,7 +50,7 @@ std::string NamePattern::Replace(const std::string& text, const std::string& for
 }
 
 bool NamePattern::Search(const std::string& text, RegexWorkLimits limits) const {
-    if (characters_) {
+    if (NeedsCharacters(text)) {
         if (std::optional<std::wstring> wide = DecodeUtf8(text))
             return BoundedRegexSearch<wchar_t>(*wide, *characters_, limits);
     }

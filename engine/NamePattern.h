@@ -33,7 +33,10 @@ public:
     bool Search(const std::string& text, RegexWorkLimits limits = {}) const;
 
 private:
+    bool NeedsCharacters(const std::string& text) const;
+
     std::string text_;
+    bool asciiPattern_;
     std::optional<std::wregex> characters_;  // when the pattern is UTF-8
     // For texts that are not UTF-8. Missing only for a UTF-8 pattern that is no valid expression
     // over bytes (a range of characters such as [나-가] reads backwards as bytes); such texts

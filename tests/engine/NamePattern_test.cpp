@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"^.", "가나다", "X", "X나다"}, ReplaceCase{".$", "가나다", "X", "가나X"},
         ReplaceCase{"[가-다]", "가나다라", "_", "___라"},
         ReplaceCase{"(.)\\1", "가가나", "<$1>", "<가>나"}, ReplaceCase{"", "가나", "|", "|가|나|"},
+        // A pattern with characters beyond ASCII is read as characters on any UTF-8 text:
+        // here "?" makes the whole 가 optional, not its last byte.
+        ReplaceCase{"a가?", "ab", "X", "Xb"},
         // A range of characters that is no valid range of bytes: a text that is not UTF-8
         // never matches it.
         ReplaceCase{"[a-가]", "b가\xE9", "X", "b가\xE9"}, ReplaceCase{"[a-가]", "b가", "X", "XX"},
