@@ -9,7 +9,7 @@
 // a camera's photo has; 0 keeps them small), so that reading 64 KiB costs what it costs. With
 // the cache warm it times
 //   - the baseline: open each listed file, read its first 64 KiB, close it;
-//   - planning: LoadJob (scan) + BuildPreview, as the preview window runs them;
+//   - planning: PlanPreview (LoadJob's scan, then BuildPreview), as the preview window runs it;
 // and reports files per second. Peak memory is measured in a fresh process that only plans
 // (its VmHWM), so the tree building and the baseline do not count.
 // --rules plans with one rename rule full of keywords instead of the simple name options.
@@ -38,7 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using sorvane::JobRunner;
-using sorvane::PlanEntry;
 using sorvane::SettingsStore;
 namespace setting = sorvane::setting;
 
@@ -55,16 +54,12 @@ const char* const kCorpusPhotos[] = {
 constexpr const char* kDatedPhoto = "Canon_40D.jpg";
 constexpr const char* kDatedPhotoTime = "2008:05:30 15:56:01";
 
-class SilentReporter : public sorvane::JobReporter {
+// Shows only the messages, which would say that the benchmark itself is wrong.
+class MessageReporter : public sorvane::JobReporter {
 public:
     void ShowMessage(const std::string& text) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
-    void ShowPaths(const std::string&, const std::string&) override {}
-    void ShowRange(int) override {}
-    void ShowProgress(int, int) override {}
-    void ShowCompletion(const std::string&) override {}
-    void ReportPlanned(int, int) override {}
 };
 
 struct Options {
@@ -175,13 +170,9 @@ void StoreSettings(const std::string& input, const std::string& output, bool rul
 
 // One planning run as the preview makes it; the number of planned rows.
 size_t Plan() {
-    SilentReporter reporter;
-    JobRunner runner(false, reporter);
-    runner.LoadJob(JobRunner::MessageOwner::Other);
-    std::vector<PlanEntry> rows;
-    int collisions = 0;
-    runner.BuildPreview(rows, collisions);
-    return rows.size();
+    MessageReporter reporter;
+    JobRunner runner(sorvane::TransferMode::Copy, reporter);
+    return runner.PlanPreview().rows.size();
 }
 
 std::vector<std::string> ListFiles(const std::string& input) {
@@ -276,7 +267,7 @@ int RunBenchmark(const char* self, const Options& options) {
                 kPasses);
     std::printf("baseline (open, read 64 KiB, close) %10.0f              %10.0f\n",
                 count / baseline.wall, count / baseline.cpu);
-    std::printf("planning (LoadJob + BuildPreview)   %10.0f              %10.0f\n",
+    std::printf("planning (PlanPreview)              %10.0f              %10.0f\n",
                 count / planning.wall, count / planning.cpu);
     double wallRatio = baseline.wall / planning.wall, cpuRatio = baseline.cpu / planning.cpu;
     std::printf(

@@ -46,7 +46,7 @@ int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err)
         if (words[0] != command.name) continue;
         int code = command.run(Arguments(words.begin() + 1, words.end()), out, err);
         if (code == kExitUsage) PrintUsage(err);
-        return code;
+        return code == kFilesLeftBehind ? kExitFilesLeftBehind : code;
     }
     err << "sorvane-cli: unknown command '" << words[0] << "'\n";
     PrintUsage(err);

@@ -9,7 +9,12 @@ namespace sorvane::cli {
 // Exit codes of sorvane-cli.
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = 2;  // a command returns it for wrong arguments: the usage text follows
+constexpr int kExitFilesLeftBehind = 2;  // a copy or move ran to its end but left files behind
+
+// What a copy or move returns when it left files behind. It shares its exit code with a usage
+// error, so it travels under a number of its own, and the usage text does not follow.
+constexpr int kFilesLeftBehind = -kExitFilesLeftBehind;
 
 using Arguments = std::vector<std::string>;
 

@@ -17,8 +17,6 @@ void ConsoleReporter::ShowMessage(const std::string& text) {
     err_ << text << "\n";
 }
 
-void ConsoleReporter::ShowPaths(const std::string&, const std::string&) {}
-
 void ConsoleReporter::ShowRange(int fileCount) {
     if (fileCount > 0) DrawBar(0, fileCount);
 }
@@ -26,6 +24,11 @@ void ConsoleReporter::ShowRange(int fileCount) {
 void ConsoleReporter::ShowProgress(int filesDone, int fileCount) { DrawBar(filesDone, fileCount); }
 
 void ConsoleReporter::ShowCompletion(const std::string& line) {
+    EndBar();
+    out_ << line << "\n";
+}
+
+void ConsoleReporter::ShowLeftBehind(const std::string& line) {
     EndBar();
     out_ << line << "\n";
 }

@@ -7,24 +7,24 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleReporter.h"
 #include "engine/JobRunner.h"
-#include "engine/PreviewResult.h"
 
 namespace sorvane::cli {
 namespace {
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-int RunJob(bool moveMode, std::ostream& out, std::ostream& err) {
+int RunJob(TransferMode mode, std::ostream& out, std::ostream& err) {
     ConsoleReporter reporter(out, err, StandardErrorIsTerminal());
-    JobRunner runner(moveMode, reporter);
-    JobRunner::LoadResult loaded = runner.StartRun();
-    if (loaded == JobRunner::LoadResult::NoFiles) return kExitFailure;
+    JobRunner runner(mode, reporter);
+    LoadResult loaded = runner.StartRun();
+    if (loaded == LoadResult::NoFiles) return kExitFailure;
     while (true) {
         switch (runner.RunNextFile()) {
             case JobRunner::StepResult::FileDone: break;
             case JobRunner::StepResult::Refused: return kExitFailure;
             case JobRunner::StepResult::Completed:
-                return loaded == JobRunner::LoadResult::Loaded ? kExitOk : kExitFailure;
+                if (loaded != LoadResult::Loaded) return kExitFailure;
+                return runner.LeftBehindCount() > 0 ? kFilesLeftBehind : kExitOk;
         }
     }
 }
@@ -34,25 +34,23 @@ int RunJob(bool moveMode, std::ostream& out, std::ostream& err) {
 int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.empty()) return kExitUsage;
     ConsoleReporter reporter(out, err, StandardErrorIsTerminal());
-    JobRunner runner(false, reporter);
-    runner.LoadJob(JobRunner::MessageOwner::Other);
-    std::vector<PlanEntry> rows;
-    int collisions = 0;
-    runner.BuildPreview(rows, collisions);
+    // A preview does not know whether a copy or a move follows; it plans the same for both.
+    JobRunner runner(TransferMode::Copy, reporter);
+    PreviewPlan plan = runner.PlanPreview();
     reporter.EndBar();
-    for (const PlanEntry& row : rows) out << row.sourcePath << "\t" << row.targetPath << "\n";
-    out << PreviewResultLine(collisions, rows.size()) << "\n";
-    return kExitOk;
+    for (const PlanEntry& row : plan.rows) out << row.sourcePath << "\t" << row.targetPath << "\n";
+    out << plan.ResultLine() << "\n";
+    return plan.loaded == LoadResult::NoFolders ? kExitFailure : kExitOk;
 }
 
 int RunCopyCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.empty()) return kExitUsage;
-    return RunJob(false, out, err);
+    return RunJob(TransferMode::Copy, out, err);
 }
 
 int RunMoveCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (!arguments.empty()) return kExitUsage;
-    return RunJob(true, out, err);
+    return RunJob(TransferMode::Move, out, err);
 }
 
 }  // namespace sorvane::cli

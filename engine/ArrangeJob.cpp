@@ -1,14 +1,13 @@
 #include "engine/ArrangeJob.h"
 
-#include <cstdio>
+#include <utility>
 
-#include "engine/FileName.h"
 #include "engine/FolderRules.h"
+#include "engine/Formatted.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
-#include "platform/FileTransfer.h"
 #include "platform/FolderOps.h"
 
 namespace sorvane {
@@ -30,65 +29,98 @@ const RenameRuleChain& ArrangeJob::Chain() {
 
 std::string ArrangeJob::InvalidRulesMessage() { return Chain().InvalidPatternsMessage(); }
 
+std::string ArrangeJob::Plan(const FileFacts& facts, PlanMode mode) {
+    if (facts.photo) return PlanByPhoto(facts.path, *facts.photo, mode);
+    if (facts.lastWriteTime) return PlanByFileTime(facts.path, *facts.lastWriteTime, mode);
+    return {};
+}
+
 std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
-                                       bool execute) {
+                                       PlanMode mode) {
     // A time the date functions cannot place (before 1900, or beyond what they convert) still
     // gets a plan: the file goes into the output folder itself, as with the rule without date
     // folders, and its name changes only by the rename rules.
     std::optional<LocalDateTime> local = ToLocalDateTime(lastWriteTime);
     const std::string* folder = local ? DateFolder(local->year, local->month, local->day) : nullptr;
-    return PlanInto(folder ? *folder : outputFolder_, sourcePath, execute,
-                    KeywordSource::FromTime(lastWriteTime),
-                    [](const std::string& stem) { return stem; });
+    return PlanInto(folder ? *folder : outputFolder_, sourcePath, mode,
+                    KeywordSource::FromTime(lastWriteTime), "");
 }
 
 std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
-                                    bool execute) {
+                                    PlanMode mode) {
     std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
     if (!time) return {};
     const std::string* folder = DateFolder(time->year, time->month, time->day);
     if (!folder) return {};
-    // The simple options exist only for photos dated by EXIF.
-    auto withSimpleOptions = [&](const std::string& stem) {
-        std::string name = stem;
-        bool aperture = nameFlags_ & kAddAperture, focalLength = nameFlags_ & kAddFocalLength;
-        if (aperture && focalLength)
-            name += "(" + reader.FNumberText() + ", " + reader.FocalLengthText() + ")";
-        else if (aperture)
-            name += "(" + reader.FNumberText() + ")";
-        else if (focalLength)
-            name += "(" + reader.FocalLengthText() + ")";
-        if (nameFlags_ & kAddShootTime) {
-            char clock[32];
-            std::snprintf(clock, sizeof clock, "(%02d시%02d분)", time->hour, time->minute);
-            name += clock;
-        }
-        return name;
-    };
-    return PlanInto(*folder, sourcePath, execute, KeywordSource::FromPhoto(&reader),
-                    withSimpleOptions);
+    return PlanInto(*folder, sourcePath, mode, KeywordSource::FromPhoto(&reader),
+                    PhotoOptions(reader, time->hour, time->minute));
+}
+
+// The simple options exist only for photos dated by EXIF.
+std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int minute) const {
+    std::string options;
+    const bool aperture = nameFlags_ & kAddAperture, focalLength = nameFlags_ & kAddFocalLength;
+    if (aperture && focalLength)
+        options += "(" + reader.FNumberText() + ", " + reader.FocalLengthText() + ")";
+    else if (aperture)
+        options += "(" + reader.FNumberText() + ")";
+    else if (focalLength)
+        options += "(" + reader.FocalLengthText() + ")";
+    if (nameFlags_ & kAddShootTime) {
+        options += Formatted("(%02d시%02d분)", hour, minute);
+    }
+    return options;
 }
 
 std::string ArrangeJob::PlanInto(const std::string& folder, const std::string& sourcePath,
-                                 bool execute, const KeywordSource& keywordSource,
-                                 const std::function<std::string(const std::string&)>& finishStem) {
-    if (execute && CreateFolderTree(folder) == kErrorAccessDenied) {
+                                 PlanMode mode, const KeywordSource& keywordSource,
+                                 const std::string& appended) {
+    if (mode == PlanMode::Execute && CreateFolderTree(folder) == kErrorAccessDenied) {
         errorCode_ = kErrorAccessDenied;
         return {};
     }
     // The run's first file into a folder: what crashed copies and moves left there goes first.
-    if (execute && !folderPlans_.contains(folder)) RemoveStaleTransferFiles(folder, startTime_);
+    if (mode == PlanMode::Execute && !folderPlans_.contains(folder))
+        RemoveStaleTransferFiles(folder, startTime_);
     FolderPlans& plans = folderPlans_[folder];
     int sequenceNumber = ++plans.fileCount;
-    SplitName sourceName = SplitFileName(FileNameOf(sourcePath));
-    std::string stem = sourceName.stem;
-    if ((nameFlags_ & kApplyRenameRules) && !rules_.empty())
-        stem = Chain().Apply(stem, sequenceNumber, keywordSource);
-    std::string name = SafeFileName(finishStem(stem), sourceName.extension);
+    std::string name = NewName(sourcePath, sequenceNumber, keywordSource, appended);
     std::string target = folder + "/" + name;
     current_ = {sourcePath, target};
     if (++plans.nameCounts[std::move(name)] > 1) ++collisionCount_;
     return target;
+}
+
+std::string ArrangeJob::NewName(const std::string& sourcePath, int id,
+                                const KeywordSource& keywordSource, const std::string& appended) {
+    const SplitName source = SplitFileName(FileNameOf(sourcePath));
+    NameParts parts{RenamedStem(source.stem, id, keywordSource), appended, source.extension};
+    // A name too long for the platform loses the end of the original stem, not what the rules
+    // or options add to it: the rules run again on the shortened stem until the name fits (or
+    // the original stem is gone, and SafeFileName cuts what is left).
+    std::string original = source.stem;
+    while (parts.stem.size() > StemRoom(parts) && !original.empty()) {
+        const size_t excess = parts.stem.size() - StemRoom(parts);
+        original = CutAtCharacterBoundary(original,
+                                          original.size() > excess ? original.size() - excess : 0);
+        parts.stem = RenamedStem(original, id, keywordSource);
+    }
+    return SafeFileName(parts);
+}
+
+std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
+                                    const KeywordSource& keywordSource) {
+    if (!(nameFlags_ & kApplyRenameRules) || rules_.empty()) return stem;
+    std::vector<std::string> gaveUp;
+    std::string renamed = Chain().Apply(stem, id, keywordSource, &gaveUp);
+    for (std::string& pattern : gaveUp)
+        if (gaveUpPatterns_.insert(pattern).second)
+            newGaveUpPatterns_.push_back(std::move(pattern));
+    return renamed;
+}
+
+std::vector<std::string> ArrangeJob::TakeNewGaveUpPatterns() {
+    return std::exchange(newGaveUpPatterns_, {});
 }
 
 std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) const {
@@ -111,16 +143,16 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
     return &known->second;
 }
 
-bool ArrangeJob::MoveCurrent() {
-    bool moved = MoveFileNoReplace(current_.sourcePath, current_.targetPath).Done();
+TransferResult ArrangeJob::MoveCurrent() {
+    TransferResult result = MoveFileNoReplace(current_.sourcePath, current_.targetPath);
     current_ = {};
-    return moved;
+    return result;
 }
 
-bool ArrangeJob::CopyCurrent() {
-    bool copied = CopyFileNoReplace(current_.sourcePath, current_.targetPath).Done();
+TransferResult ArrangeJob::CopyCurrent() {
+    TransferResult result = CopyFileNoReplace(current_.sourcePath, current_.targetPath);
     current_ = {};
-    return copied;
+    return result;
 }
 
 int ArrangeJob::TargetCount(const std::string& targetPath) const {
@@ -130,11 +162,6 @@ int ArrangeJob::TargetCount(const std::string& targetPath) const {
     if (plans == folderPlans_.end()) return 0;
     auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));
     return count == plans->second.nameCounts.end() ? 0 : count->second;
-}
-
-int ArrangeJob::FolderCount(const std::string& folder) const {
-    auto plans = folderPlans_.find(folder);
-    return plans == folderPlans_.end() ? 0 : plans->second.fileCount;
 }
 
 }  // namespace sorvane

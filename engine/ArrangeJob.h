@@ -2,16 +2,20 @@
 
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/FileFacts.h"
+#include "engine/FileName.h"
+#include "engine/JobModes.h"
 #include "engine/KeywordSource.h"
 #include "engine/PlanEntry.h"
 #include "engine/RenameRule.h"
+#include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
 
 namespace sorvane {
@@ -21,6 +25,7 @@ class RenameRuleChain;
 
 // The naming state of one run: where files go, how they are named, the counters that number the
 // files of each target folder and detect name collisions, and the plan of the file handled last.
+// It plans from the facts gathered of each file (FileFacts), in scan order.
 class ArrangeJob {
 public:
     // Bits of nameFlags.
@@ -41,32 +46,40 @@ public:
     // The target folder of a date; nothing when the date cannot be placed.
     std::optional<std::string> FolderFor(int year, int month, int day) const;
 
-    // Plan one file; the target path, or empty when the file cannot be planned. With execute set
+    // Plans one file by its facts: by its photo values when it has them, otherwise by its
+    // last-write time; empty when it is unreadable or its folder could not be created.
+    std::string Plan(const FileFacts& facts, PlanMode mode);
+    // Plan one file; the target path, or empty when the file cannot be planned. When executing
     // the target folder is created first.
     std::string PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
-                               bool execute);
-    std::string PlanByPhoto(const std::string& sourcePath, const ExifReader& reader, bool execute);
+                               PlanMode mode);
+    std::string PlanByPhoto(const std::string& sourcePath, const ExifReader& reader, PlanMode mode);
 
     // Carry out the current plan without ever replacing an existing file; both clear current.
-    bool MoveCurrent();
-    bool CopyCurrent();
+    TransferResult MoveCurrent();
+    TransferResult CopyCurrent();
 
     const std::string& OutputFolder() const { return outputFolder_; }
-    uint32_t FolderRule() const { return folderRule_; }
-    uint32_t NameFlags() const { return nameFlags_; }
     const PlanEntry& Current() const { return current_; }
     int CollisionCount() const { return collisionCount_; }
     uint32_t ErrorCode() const { return errorCode_; }
-    const std::vector<RenameRule>& Rules() const { return rules_; }
-    // How many times a target path, or a target folder, has been planned (0 when never).
+    // How many times a target path has been planned (0 when never).
     int TargetCount(const std::string& targetPath) const;
-    int FolderCount(const std::string& folder) const;
+
+    // The rule patterns on which the matcher gave up since the last call, each named once per
+    // job, in the order it first gave up.
+    std::vector<std::string> TakeNewGaveUpPatterns();
 
 private:
     // Folder creation, numbering, naming and collision counting, shared by both plans.
-    std::string PlanInto(const std::string& folder, const std::string& sourcePath, bool execute,
-                         const KeywordSource& keywordSource,
-                         const std::function<std::string(const std::string&)>& finishStem);
+    std::string PlanInto(const std::string& folder, const std::string& sourcePath, PlanMode mode,
+                         const KeywordSource& keywordSource, const std::string& appended);
+    // The name of a file whose sequence number in its folder is id.
+    std::string NewName(const std::string& sourcePath, int id, const KeywordSource& keywordSource,
+                        const std::string& appended);
+    std::string RenamedStem(const std::string& stem, int id, const KeywordSource& keywordSource);
+    // What the name options append to a photo's stem.
+    std::string PhotoOptions(const ExifReader& reader, int hour, int minute) const;
     const RenameRuleChain& Chain();
     // FolderFor, remembered by date: the files of a run fall on few dates, and formatting the
     // folder path is a good part of planning one. Nothing when FolderFor refuses the date.
@@ -92,6 +105,8 @@ private:
     std::unordered_map<std::string, FolderPlans> folderPlans_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
+    std::set<std::string> gaveUpPatterns_;        // every pattern the matcher gave up on
+    std::vector<std::string> newGaveUpPatterns_;  // those not taken yet
     // When the run began: pending files of copies and moves older than that were left by a crash.
     PointInTime startTime_ = std::time(nullptr);
 };

@@ -35,17 +35,18 @@ private:
 };
 
 // A character pointer that reports every move and read to the meter. The matcher is a template
-// over its iterator, so it runs the very same algorithm as over std::string, only metered.
+// over its iterator, so it runs the very same algorithm as over a string, only metered.
+template <typename Char>
 class MeteredIterator {
 public:
     using iterator_category = std::bidirectional_iterator_tag;
-    using value_type = char;
+    using value_type = Char;
     using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
+    using pointer = const Char*;
+    using reference = const Char&;
 
     MeteredIterator() = default;
-    MeteredIterator(const char* position, WorkMeter* meter) : position_(position), meter_(meter) {}
+    MeteredIterator(const Char* position, WorkMeter* meter) : position_(position), meter_(meter) {}
 
     reference operator*() const {
         meter_->Step();
@@ -74,28 +75,39 @@ public:
     bool operator==(const MeteredIterator& other) const { return position_ == other.position_; }
 
 private:
-    const char* position_ = nullptr;
+    const Char* position_ = nullptr;
     WorkMeter* meter_ = nullptr;
 };
 
 }  // namespace
 
-std::string BoundedRegexReplace(const std::string& text, const std::regex& pattern,
-                                const std::string& format, RegexWorkLimits limits) {
+template <typename Char>
+std::basic_string<Char> BoundedRegexReplace(
+    const std::type_identity_t<std::basic_string<Char>>& text,
+    const std::basic_regex<Char>& pattern,
+    const std::type_identity_t<std::basic_string<Char>>& format, RegexWorkLimits limits) {
     WorkMeter meter(limits);
-    const MeteredIterator begin(text.data(), &meter);
-    const MeteredIterator end(text.data() + text.size(), &meter);
-    std::string result;
+    const MeteredIterator<Char> begin(text.data(), &meter);
+    const MeteredIterator<Char> end(text.data() + text.size(), &meter);
+    std::basic_string<Char> result;
     std::regex_replace(std::back_inserter(result), begin, end, pattern, format);
     return result;
 }
 
-bool BoundedRegexSearch(const std::string& text, const std::regex& pattern,
-                        RegexWorkLimits limits) {
+template <typename Char>
+bool BoundedRegexSearch(const std::type_identity_t<std::basic_string<Char>>& text,
+                        const std::basic_regex<Char>& pattern, RegexWorkLimits limits) {
     WorkMeter meter(limits);
-    const MeteredIterator begin(text.data(), &meter);
-    const MeteredIterator end(text.data() + text.size(), &meter);
+    const MeteredIterator<Char> begin(text.data(), &meter);
+    const MeteredIterator<Char> end(text.data() + text.size(), &meter);
     return std::regex_search(begin, end, pattern);
 }
+
+template std::string BoundedRegexReplace<char>(const std::string&, const std::regex&,
+                                               const std::string&, RegexWorkLimits);
+template std::wstring BoundedRegexReplace<wchar_t>(const std::wstring&, const std::wregex&,
+                                                   const std::wstring&, RegexWorkLimits);
+template bool BoundedRegexSearch<char>(const std::string&, const std::regex&, RegexWorkLimits);
+template bool BoundedRegexSearch<wchar_t>(const std::wstring&, const std::wregex&, RegexWorkLimits);
 
 }  // namespace sorvane

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <regex>
 #include <string>
+#include <type_traits>
 
 namespace sorvane {
 
@@ -21,11 +22,16 @@ struct RegexWorkLimits {
 // Exactly std::regex_replace(text, pattern, format): every non-overlapping match, left to right,
 // replaced by format read as an ECMAScript replacement string. When the work exceeds the limits
 // it throws std::regex_error with error_complexity (steps) or error_stack (recursion depth).
-std::string BoundedRegexReplace(const std::string& text, const std::regex& pattern,
-                                const std::string& format, RegexWorkLimits limits = {});
+// For bytes (char) and for characters (wchar_t).
+template <typename Char>
+std::basic_string<Char> BoundedRegexReplace(
+    const std::type_identity_t<std::basic_string<Char>>& text,
+    const std::basic_regex<Char>& pattern,
+    const std::type_identity_t<std::basic_string<Char>>& format, RegexWorkLimits limits = {});
 
 // Exactly std::regex_search(text, pattern), under the same limits and with the same errors.
-bool BoundedRegexSearch(const std::string& text, const std::regex& pattern,
-                        RegexWorkLimits limits = {});
+template <typename Char>
+bool BoundedRegexSearch(const std::type_identity_t<std::basic_string<Char>>& text,
+                        const std::basic_regex<Char>& pattern, RegexWorkLimits limits = {});
 
 }  // namespace sorvane

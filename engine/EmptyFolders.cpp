@@ -10,7 +10,7 @@ void RemoveEmptyFolders(const std::string& folder) {
     std::vector<FolderEntry> entries;
     ListFolder(folder, entries);
     for (const FolderEntry& entry : entries) {
-        if (entry.kind != EntryKind::Folder) continue;
+        if (entry.kind != EntryKind::Folder || entry.hidden) continue;
         std::string path = folder + "/" + entry.name;
         if (!IsFolderEmpty(path)) RemoveEmptyFolders(path);
         if (IsFolderEmpty(path)) RemoveFolder(path);

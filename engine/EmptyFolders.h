@@ -6,7 +6,9 @@ namespace sorvane {
 
 // Removes every empty folder below folder, deepest first, so that a folder holding only empty
 // folders goes too; folder itself always stays. A folder holding any entry, hidden files
-// included, is kept; links to folders are never followed. Failures are passed over.
+// included, is kept. Hidden folders (a repository's ".git", a program's ".cache") are neither
+// entered nor removed, and links to folders are never followed: only what the user sees is
+// tidied. Failures are passed over.
 void RemoveEmptyFolders(const std::string& folder);
 
 }  // namespace sorvane

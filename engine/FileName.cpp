@@ -7,15 +7,20 @@ namespace {
 
 bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-// Cuts text to at most limit bytes without splitting a UTF-8 character.
+std::string WithoutSeparators(std::string text) {
+    std::replace(text.begin(), text.end(), '/', '_');
+    std::replace(text.begin(), text.end(), '\0', '_');
+    return text;
+}
+
+}  // namespace
+
 std::string CutAtCharacterBoundary(const std::string& text, size_t limit) {
     if (text.size() <= limit) return text;
     size_t cut = limit;
     while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;
     return text.substr(0, cut);
 }
-
-}  // namespace
 
 std::string WithoutTrailingSlashes(const std::string& folder) {
     size_t end = folder.find_last_not_of('/');
@@ -43,14 +48,22 @@ bool EndsInJpg(const std::string& text) {
     return last == "JPG";
 }
 
-std::string SafeFileName(const std::string& stem, const std::string& extension) {
-    std::string safeStem = stem;
-    std::replace(safeStem.begin(), safeStem.end(), '/', '_');
-    std::replace(safeStem.begin(), safeStem.end(), '\0', '_');
-    size_t room = kMaxNameBytes > extension.size() ? kMaxNameBytes - extension.size() : 0;
-    std::string name = CutAtCharacterBoundary(safeStem, room) + extension;
-    if (name.empty() || name == "." || name == "..") return "_";
-    return name;
+size_t StemRoom(const NameParts& parts) {
+    const size_t kept = parts.appended.size() + parts.extension.size();
+    return kMaxNameBytes > kept ? kMaxNameBytes - kept : 0;
+}
+
+std::string SafeFileName(const NameParts& parts) {
+    const NameParts safe{WithoutSeparators(parts.stem), WithoutSeparators(parts.appended),
+                         parts.extension};
+    const size_t room = StemRoom(safe);
+    std::string stem = CutAtCharacterBoundary(safe.stem, room);
+    if (stem.empty())
+        stem = "_";
+    else if (stem.front() == '.')
+        stem = "_" + CutAtCharacterBoundary(stem, room > 0 ? room - 1 : 0);
+    // Only appended parts and an extension that leave no room at all reach past the limit.
+    return CutAtCharacterBoundary(stem + safe.appended + safe.extension, kMaxNameBytes);
 }
 
 }  // namespace sorvane

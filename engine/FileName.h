@@ -26,10 +26,25 @@ bool EndsInJpg(const std::string& text);
 // Longest name one folder entry can have on this platform, in bytes.
 constexpr size_t kMaxNameBytes = 255;
 
-// Joins a new stem and the extension into a name that stays one entry inside its folder
-// whatever rules and photo texts made the stem: "/" and NUL become "_", a name that would be
-// empty, "." or ".." becomes "_", and a name longer than the platform allows loses the end of
-// its stem, cut at a character boundary, so that stem and extension fit.
-std::string SafeFileName(const std::string& stem, const std::string& extension);
+// A planned name in its parts: the new stem (the original stem as the rename rules left it), what
+// the name options append to it ("(F2.8, 35.0mm)", "(14시05분)"), and the extension.
+struct NameParts {
+    std::string stem;
+    std::string appended;
+    std::string extension;
+};
+
+// How many bytes of stem fit in one name beside these appended parts and this extension.
+size_t StemRoom(const NameParts& parts);
+
+// Text cut to at most limit bytes, without splitting a UTF-8 character.
+std::string CutAtCharacterBoundary(const std::string& text, size_t limit);
+
+// Joins the parts into a name that stays one visible entry inside its folder whatever rules and
+// photo texts made them: "/" and NUL become "_"; a stem longer than StemRoom loses its end, cut
+// at a character boundary, so that the appended parts and the extension stay whole; a stem that
+// is empty becomes "_", and one that begins with "." gets a "_" before it, so that no name is
+// hidden (scans pass hidden files over) or is "." or "..".
+std::string SafeFileName(const NameParts& parts);
 
 }  // namespace sorvane

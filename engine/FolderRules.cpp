@@ -1,7 +1,7 @@
 #include "engine/FolderRules.h"
 
-#include <cstdio>
-#include <vector>
+#include "engine/Formatted.h"
+#include "settings/SettingNames.h"
 
 namespace sorvane {
 namespace {
@@ -34,14 +34,6 @@ const char* const kFolderFormats[kFolderRuleCount - 1] = {
 
 constexpr uint32_t kFirstMonthOnlyRule = 17;
 
-template <typename... Values>
-std::string Format(const char* format, const std::string& outputFolder, Values... values) {
-    int length = std::snprintf(nullptr, 0, format, outputFolder.c_str(), values...);
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    std::snprintf(buffer.data(), buffer.size(), format, outputFolder.c_str(), values...);
-    return std::string(buffer.data(), static_cast<size_t>(length));
-}
-
 }  // namespace
 
 const char* const folderRuleTexts[kFolderRuleCount] = {
@@ -69,10 +61,11 @@ const char* const folderRuleTexts[kFolderRuleCount] = {
 
 std::string RuleFolder(uint32_t folderRule, const std::string& outputFolder, int year, int month,
                        int day, const std::string& weekdayText) {
-    if (folderRule >= kFolderRuleNoDateFolders) return outputFolder;
+    if (folderRule >= kFolderRuleWithoutDateFolders) return outputFolder;
     const char* format = kFolderFormats[folderRule];
-    if (folderRule >= kFirstMonthOnlyRule) return Format(format, outputFolder, year, month);
-    return Format(format, outputFolder, year, month, day, weekdayText.c_str());
+    if (folderRule >= kFirstMonthOnlyRule)
+        return Formatted(format, outputFolder.c_str(), year, month);
+    return Formatted(format, outputFolder.c_str(), year, month, day, weekdayText.c_str());
 }
 
 }  // namespace sorvane

@@ -6,15 +6,13 @@
 namespace sorvane {
 
 constexpr uint32_t kFolderRuleCount = 20;
-// The rule that puts every file directly into the output folder.
-constexpr uint32_t kFolderRuleNoDateFolders = 19;
 
 // The 20 folder-rule texts as the main window lists them; the position is the stored rule index.
 extern const char* const folderRuleTexts[kFolderRuleCount];
 
 // The folder of a rule below the output folder for a date, with weekdayText ("(일)" or empty)
-// after the innermost day folder. A rule outside 0 to 19 counts as rule 19, so that no file is
-// ever placed outside the output folder.
+// after the innermost day folder. A rule outside 0 to 19 counts as the rule without date folders
+// (kFolderRuleWithoutDateFolders), so that no file is ever placed outside the output folder.
 std::string RuleFolder(uint32_t folderRule, const std::string& outputFolder, int year, int month,
                        int day, const std::string& weekdayText);
 

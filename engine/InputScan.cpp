@@ -1,13 +1,13 @@
 #include "engine/InputScan.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "engine/BoundedRegexReplace.h"
 #include "engine/FileName.h"
+#include "engine/NameOrder.h"
 #include "metadata/ExifReader.h"
+#include "platform/FileContent.h"
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -30,10 +30,8 @@ bool BeginsWithExif(std::FILE* file) {
            head[8] == 'i' && head[9] == 'f';
 }
 
-// Plain prefix test, letter case ignored: "/Photos/SortedOld" lies inside "/Photos/Sorted" too.
-bool StartsWithIgnoringCase(const std::string& path, const std::string& prefix) {
-    return path.size() >= prefix.size() &&
-           strncasecmp(path.c_str(), prefix.c_str(), prefix.size()) == 0;
+bool ByName(const FolderEntry& first, const FolderEntry& second) {
+    return ComesBeforeByName(first.name, second.name);
 }
 
 }  // namespace
@@ -41,11 +39,11 @@ bool StartsWithIgnoringCase(const std::string& path, const std::string& prefix) 
 InputFilters InputFilters::Read() {
     SettingsStore store;
     InputFilters filters;
-    filters.inputFolder = WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
     filters.outputFolder =
         WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
     filters.ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
-    filters.searchAllType = ReadSettingNumber(store, setting::kSearchAllType);
+    filters.fileTypes =
+        static_cast<FileTypeChoice>(ReadSettingNumber(store, setting::kSearchAllType));
     filters.checkRetouched = ReadSettingNumber(store, setting::kCheckPsRetouched) != 0;
     filters.retouchProgram = ReadSettingText(store, setting::kRetouchProgram);
     filters.checkExifExistence = ReadSettingNumber(store, setting::kCheckExifExistence) != 0;
@@ -55,20 +53,24 @@ InputFilters InputFilters::Read() {
 
 InputScan::InputScan() {
     std::string pattern = InputFilters::Read().ignorePattern;
-    ignoreValid_ = pattern.empty() || IgnoreExpression(pattern) != nullptr;
+    ignoreValid_ = pattern.empty() || IgnorePattern(pattern) != nullptr;
 }
 
-const std::regex* InputScan::IgnoreExpression(const std::string& pattern) {
+InputScan::InputScan(JobReporter& reporter, const std::atomic<bool>& stopRequested) : InputScan() {
+    reporter_ = &reporter;
+    stopRequested_ = &stopRequested;
+}
+
+const NamePattern* InputScan::IgnorePattern(const std::string& pattern) {
     if (pattern.empty()) return nullptr;
     if (pattern != compiledPattern_) {
         compiledPattern_ = pattern;
-        ignoreExpression_.reset();
+        ignorePattern_.reset();
         try {
-            ignoreExpression_ =
-                std::make_unique<std::regex>(pattern, std::regex::ECMAScript | std::regex::icase);
+            ignorePattern_.emplace(pattern, NamePattern::LetterCase::Ignored);
         } catch (const std::regex_error&) {}
     }
-    return ignoreExpression_.get();
+    return ignorePattern_ ? &*ignorePattern_ : nullptr;
 }
 
 void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& files) {
@@ -76,26 +78,35 @@ void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& 
     InputFilters filters = InputFilters::Read();
     std::vector<FolderEntry> entries;
     ListFolder(folder, entries);
+    std::sort(entries.begin(), entries.end(), ByName);
     for (const FolderEntry& entry : entries) {
+        if (Stopped()) return;
         if (entry.hidden) continue;
         std::string path = folder + "/" + entry.name;
         if (entry.kind == EntryKind::Folder) {
             if (!SkipsSubFolder(filters, path)) ScanFolder(path, files);
         } else if (entry.kind == EntryKind::File && TakesFile(filters, path, entry.name)) {
             files.push_back(path);
+            CountFound();
         }
     }
 }
 
+void InputScan::CountFound() {
+    ++filesFound_;
+    if (reporter_) reporter_->ReportScanned(filesFound_);
+}
+
 bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& path) {
-    if (filters.outputFolder.size() > filters.inputFolder.size() &&
-        StartsWithIgnoringCase(path, filters.outputFolder))
-        return true;
-    const std::regex* ignore = IgnoreExpression(filters.ignorePattern);
+    // The output folder itself, however its path is spelt (letter case on a file system that
+    // ignores it, links): its name is no prefix test, so "Sorted" never hides "SortedOld".
+    if (!filters.outputFolder.empty() && IsSameFile(path, filters.outputFolder)) return true;
+    const NamePattern* ignore = IgnorePattern(filters.ignorePattern);
     if (!ignore) return false;
     try {
-        return BoundedRegexSearch(path, *ignore);
+        return ignore->Search(path);
     } catch (const std::regex_error&) {
+        ignoreGaveUp_ = true;
         return false;  // the matcher gave up on this path: skip nothing
     }
 }
@@ -103,17 +114,19 @@ bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& p
 bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
                           const std::string& name) {
     bool isJpg = EndsInJpg(name);
-    switch (filters.searchAllType) {
-        case 0:
+    switch (filters.fileTypes) {
+        case FileTypeChoice::JpgOnly:
             if (!isJpg) return false;
             break;
-        case 1: break;
-        case 2:
+        case FileTypeChoice::AllFiles: break;
+        case FileTypeChoice::AllButJpg:
             if (isJpg) return false;
             break;
-        default: return false;
+        default: return false;  // a choice this program does not know takes no file
     }
-    if (filters.searchAllType != 0 || (!filters.checkRetouched && !filters.checkExifExistence))
+    // The head tests apply only to the JPG-only choice.
+    if (filters.fileTypes != FileTypeChoice::JpgOnly ||
+        (!filters.checkRetouched && !filters.checkExifExistence))
         return true;
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) return true;  // a file that cannot be tested is kept
@@ -129,6 +142,12 @@ bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
 std::string InvalidIgnorePatternMessage(const std::string& pattern) {
     return "무시할 하위 폴더 이름 '" + pattern +
            "'은(는) 올바른 정규표현식이 아닙니다. 하위 폴더를 제외하지 않고 탐색합니다!";
+}
+
+std::string IgnorePatternGaveUpMessage(const std::string& pattern) {
+    return "무시할 하위 폴더 이름 '" + pattern +
+           "'은(는) 너무 복잡하여 일부 하위 폴더에는 적용하지 못했습니다. 그 폴더들은 제외하지 "
+           "않고 탐색합니다!";
 }
 
 }  // namespace sorvane

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <memory>
-#include <regex>
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/JobReporter.h"
+#include "engine/NamePattern.h"
+#include "settings/SettingNames.h"
 
 namespace sorvane {
 
 // The input filters as stored: which files of the input tree a job takes.
 struct InputFilters {
-    std::string inputFolder;
     std::string outputFolder;
     std::string ignorePattern;
-    uint32_t searchAllType = 0;  // 0 JPG files only, 1 every file, 2 every file but JPG files
+    FileTypeChoice fileTypes = FileTypeChoice::JpgOnly;
     bool checkRetouched = false;
     std::string retouchProgram;
     bool checkExifExistence = false;
@@ -21,32 +24,48 @@ struct InputFilters {
     static InputFilters Read();
 };
 
-// Walks a folder tree depth first, in the order the file system gives the entries, and lists
-// every file that passes the stored input filters. Hidden entries are never listed or entered,
-// nor is a link to a folder; sub-folders inside the output folder and those the ignore pattern
-// finds are skipped.
+// Walks a folder tree depth first and lists every file that passes the stored input filters.
+// The entries of each folder are taken in name order (ComesBeforeByName), files and sub-folders
+// alike, so the list is the same on every file system. Hidden entries are never listed or
+// entered, nor is a link to a folder; the output folder (and so all below it) and the
+// sub-folders the ignore pattern finds are skipped.
 class InputScan {
 public:
+    // A scan that reports nothing and is never stopped.
     InputScan();
+    // A scan that tells the reporter how many files it has found, after each one, and stops at
+    // the next entry once stopRequested is set.
+    InputScan(JobReporter& reporter, const std::atomic<bool>& stopRequested);
 
     // False when the stored ignore pattern is not a valid regular expression; the scan then
     // skips no sub-folder by it.
     bool IgnorePatternValid() const { return ignoreValid_; }
+    // True once the matcher gave up on the ignore pattern for a sub-folder's path; such a
+    // sub-folder is scanned.
+    bool IgnorePatternGaveUp() const { return ignoreGaveUp_; }
 
     // Appends the full paths of the matching files below folder to files.
     void ScanFolder(const std::string& folder, std::vector<std::string>& files);
 
 private:
+    bool Stopped() const { return stopRequested_ && stopRequested_->load(); }
     bool SkipsSubFolder(const InputFilters& filters, const std::string& path);
     bool TakesFile(const InputFilters& filters, const std::string& path, const std::string& name);
-    const std::regex* IgnoreExpression(const std::string& pattern);
+    void CountFound();
+    const NamePattern* IgnorePattern(const std::string& pattern);
 
+    JobReporter* reporter_ = nullptr;
+    const std::atomic<bool>* stopRequested_ = nullptr;
+    int filesFound_ = 0;
     std::string compiledPattern_;
-    std::unique_ptr<std::regex> ignoreExpression_;
+    std::optional<NamePattern> ignorePattern_;
     bool ignoreValid_ = true;
+    bool ignoreGaveUp_ = false;
 };
 
 // The message shown once when a scan starts with an ignore pattern that does not compile.
 std::string InvalidIgnorePatternMessage(const std::string& pattern);
+// The message shown once when the matcher gave up on the ignore pattern.
+std::string IgnorePatternGaveUpMessage(const std::string& pattern);
 
 }  // namespace sorvane

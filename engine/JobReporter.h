@@ -5,24 +5,28 @@
 namespace sorvane {
 
 // What a running job shows. The progress window, the preview, the command line and the tests
-// each implement it; the engine never shows anything itself. Every call comes from the thread
-// that runs the job.
+// each override what they show; every other report goes nowhere. The engine never shows
+// anything itself. Every call comes from the thread that runs the job.
 class JobReporter {
 public:
     virtual ~JobReporter() = default;
 
     // A message box with an OK button, owned by the window at hand.
-    virtual void ShowMessage(const std::string& text) = 0;
-    // The source and target of the file about to be copied or moved.
-    virtual void ShowPaths(const std::string& source, const std::string& target) = 0;
+    virtual void ShowMessage(const std::string& /*text*/) {}
+    // While the input is scanned: the files found so far, after each one.
+    virtual void ReportScanned(int /*filesFound*/) {}
     // The progress bar's range, set once the input is scanned (fileCount files).
-    virtual void ShowRange(int fileCount) = 0;
+    virtual void ShowRange(int /*fileCount*/) {}
+    // The source and target of the file about to be copied or moved.
+    virtual void ShowPaths(const std::string& /*source*/, const std::string& /*target*/) {}
     // After each file of an executing run: the bar's position and the "%d/%d" counter.
-    virtual void ShowProgress(int filesDone, int fileCount) = 0;
+    virtual void ShowProgress(int /*filesDone*/, int /*fileCount*/) {}
     // The completion line of an executing run.
-    virtual void ShowCompletion(const std::string& line) = 0;
+    virtual void ShowCompletion(const std::string& /*line*/) {}
+    // After the completion line, only when files were not copied or moved: how many and why.
+    virtual void ShowLeftBehind(const std::string& /*line*/) {}
     // After each file a preview plans (planned counts from 1).
-    virtual void ReportPlanned(int fileCount, int planned) = 0;
+    virtual void ReportPlanned(int /*fileCount*/, int /*planned*/) {}
 };
 
 }  // namespace sorvane

@@ -1,16 +1,10 @@
 #include "engine/JobRunner.h"
 
-#include <fcntl.h>
-
-#include <cstdio>
-
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
+#include "engine/Formatted.h"
 #include "engine/InputScan.h"
-#include "engine/ShootingTime.h"
-#include "metadata/ExifReader.h"
-#include "platform/FileStatus.h"
-#include "platform/FileTransfer.h"
+#include "engine/RenameRuleChain.h"
 #include "platform/FolderOps.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
@@ -19,8 +13,6 @@
 namespace sorvane {
 namespace {
 
-constexpr size_t kHeadBufferBytes = 16 * 1024;
-
 uint32_t NameFlagsFromStore(const SettingsStore& store) {
     uint32_t flags = 0;
     if (ReadSettingNumber(store, setting::kAddWeekday)) flags |= ArrangeJob::kAddWeekday;
@@ -28,47 +20,24 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
         flags |= ArrangeJob::kApplyRenameRules;
         return flags;  // the simple options are not even read
     }
-    if (ReadSettingNumber(store, setting::kAddFocalLengthToName)) flags |= ArrangeJob::kAddFocalLength;
+    if (ReadSettingNumber(store, setting::kAddFocalLengthToName))
+        flags |= ArrangeJob::kAddFocalLength;
     if (ReadSettingNumber(store, setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
     if (ReadSettingNumber(store, setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
     return flags;
 }
 
-// Whether the EXIF shooting time is complete and plausible enough to date the photo by.
-bool HasUsableShootingTime(const ExifReader& reader) {
-    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
-    return time && time->IsPlausible();
-}
-
-// Opens a file for reading without blocking on a named pipe. The stream reads through buffer,
-// which holds the whole head of most photos, so that one read call usually brings it in.
-std::FILE* OpenForReading(const std::string& path, std::vector<char>& buffer) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        close(fd);
-        return nullptr;
-    }
-    if (buffer.empty()) buffer.resize(kHeadBufferBytes);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    return file;
-}
-
 }  // namespace
 
 std::string CompletionLine(int fileCount) {
-    char line[128];
-    std::snprintf(line, sizeof line, "모든 작업(총 %d건)이 완료되었습니다.", fileCount);
-    return line;
+    return Formatted("모든 작업(총 %d건)이 완료되었습니다.", fileCount);
 }
 
-JobRunner::JobRunner(bool moveMode, JobReporter& reporter)
-    : moveMode_(moveMode), reporter_(reporter) {}
+JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
 JobRunner::~JobRunner() = default;
 
-JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
+LoadResult JobRunner::LoadJob(MessageOwner owner) {
     SettingsStore store;
     std::string inputFolder =
         WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
@@ -81,11 +50,13 @@ JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
     uint32_t nameFlags = NameFlagsFromStore(store);
     uint32_t folderRule = ReadSettingNumber(store, setting::kFolderCreateOption);
 
-    InputScan scan;
+    InputScan scan(reporter_, stopRequested_);
+    const std::string ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
-        reporter_.ShowMessage(
-            InvalidIgnorePatternMessage(ReadSettingText(store, setting::kIgnoreDirectory)));
+        reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
     scan.ScanFolder(inputFolder, files_);
+    if (scan.IgnorePatternGaveUp())
+        reporter_.ShowMessage(IgnorePatternGaveUpMessage(ignorePattern));
     files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its
                              // memory
     fileCount_ = files_.size();
@@ -104,64 +75,61 @@ JobRunner::LoadResult JobRunner::LoadJob(MessageOwner owner) {
     return LoadResult::Loaded;
 }
 
-void JobRunner::ScanFolder(const std::string& folder, std::vector<std::string>& files) {
-    InputScan().ScanFolder(folder, files);
-}
-
-std::string JobRunner::PlanFile(const std::string& sourcePath, bool execute, uint32_t& error) {
-    std::string target = PlanWithoutTransfer(sourcePath, execute, error);
-    if (execute && job_) TransferPlannedFile();
-    return target;
-}
-
-std::string JobRunner::PlanWithoutTransfer(const std::string& sourcePath, bool execute,
-                                           uint32_t& error) {
+std::string JobRunner::PlanFacts(const FileFacts& facts, PlanMode mode, uint32_t& error) {
     if (!job_) return {};
-    std::string target;
-    bool planned = false;
-    if (EndsInJpg(sourcePath)) {
-        std::FILE* file = OpenForReading(sourcePath, headBuffer_);
-        if (!file) return {};  // an unreadable JPG is not dated in any other way
-        ExifReader reader;
-        bool readable = reader.ReadJpegSections(file);
-        std::fclose(file);
-        if (readable && HasUsableShootingTime(reader)) {
-            target = job_->PlanByPhoto(sourcePath, reader, execute);
-            planned = true;
-        }
-    }
-    if (!planned) {
-        std::optional<PointInTime> lastWrite = LastWriteTime(sourcePath);
-        if (!lastWrite) return {};
-        target = job_->PlanByFileTime(sourcePath, *lastWrite, execute);
-    }
-    if (target.empty()) error = job_->ErrorCode();
-    if (execute) reporter_.ShowPaths(sourcePath, target);
+    std::string target = job_->Plan(facts, mode);
+    ReportGaveUpRules();
+    if (target.empty())
+        error = job_->ErrorCode();
+    else if (mode == PlanMode::Execute)
+        reporter_.ShowPaths(facts.path, target);
     return target;
 }
 
-bool JobRunner::BuildPreview(std::vector<PlanEntry>& rows, int& collisionCount) {
+void JobRunner::ReportGaveUpRules() {
+    for (const std::string& pattern : job_->TakeNewGaveUpPatterns())
+        reporter_.ShowMessage(RuleGaveUpMessage(pattern));
+}
+
+PreviewPlan JobRunner::PlanPreview() {
+    PreviewPlan plan;
+    plan.loaded = LoadJob(MessageOwner::Other);
+    BuildPreview(plan);
+    return plan;
+}
+
+bool JobRunner::BuildPreview(PreviewPlan& plan) {
     int fileCount = static_cast<int>(files_.size());
     int planned = 0;
-    rows.reserve(rows.size() +
-                 files_.size());  // no doubling: a large tree's rows are most of its memory
+    plan.rows.reserve(plan.rows.size() +
+                      files_.size());  // no doubling: a large tree's rows are most of its memory
     for (const std::string& file : files_) {
         if (stopRequested_) return false;
         uint32_t error = 0;
-        std::string target = PlanFile(file, false, error);
+        std::string target = PlanFacts(factsReader_.Read(file), PlanMode::PlanOnly, error);
         if (error != 0) return false;
-        if (!target.empty()) rows.push_back({file, std::move(target)});
+        if (!target.empty()) {
+            plan.rows.push_back({file, std::move(target)});
+            CountTargetOnDisk(plan.rows.back(), plan);
+        }
         reporter_.ReportPlanned(fileCount, ++planned);
     }
-    if (job_) collisionCount = job_->CollisionCount();
+    if (job_) plan.collisionCount += job_->CollisionCount();
+    plan.complete = true;
     return true;
 }
 
-void JobRunner::RemoveEmptyFolders(const std::string& folder) {
-    sorvane::RemoveEmptyFolders(folder);
+void JobRunner::CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan) {
+    // A target planned before in this job is a collision already.
+    if (job_->TargetCount(entry.targetPath) > 1) return;
+    switch (targetsOnDisk_.Look(entry.sourcePath, entry.targetPath)) {
+        case TargetOnDisk::Free: return;
+        case TargetOnDisk::SameContent: ++plan.alreadyThereCount; return;
+        case TargetOnDisk::OtherContent: ++plan.collisionCount; return;
+    }
 }
 
-JobRunner::LoadResult JobRunner::StartRun() {
+LoadResult JobRunner::StartRun() {
     LoadResult result = LoadJob(MessageOwner::RunWindow);
     reporter_.ShowRange(static_cast<int>(fileCount_));
     return result;
@@ -181,20 +149,25 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
         return StepResult::Completed;
     }
     uint32_t error = 0;
-    PlanWithoutTransfer(files_[nextIndex_], true, error);
+    std::string target = PlanFacts(factsReader_.Read(files_[nextIndex_]), PlanMode::Execute, error);
     if (error == kErrorAccessDenied) {
         reporter_.ShowMessage(kRefusedMessage);
         return StepResult::Refused;
     }
+    // A file that could not be read for its date is not planned, so it stays behind.
+    if (target.empty()) currentOutcome_ = TransferOutcome::SourceUnreadable;
     return StepResult::FileDone;
 }
 
-bool JobRunner::TransferPlannedFile() {
-    if (!job_ || job_->Current().targetPath.empty()) return false;
-    return moveMode_ ? job_->MoveCurrent() : job_->CopyCurrent();
+void JobRunner::TransferPlannedFile() {
+    if (!job_ || job_->Current().targetPath.empty()) return;
+    TransferResult result = mode_ == TransferMode::Move ? job_->MoveCurrent() : job_->CopyCurrent();
+    currentOutcome_ = result.outcome;
 }
 
 void JobRunner::FinishFile() {
+    if (currentOutcome_) leftBehind_.Count(*currentOutcome_);
+    currentOutcome_.reset();
     ++nextIndex_;
     reporter_.ShowProgress(static_cast<int>(nextIndex_), static_cast<int>(fileCount_));
 }
@@ -205,8 +178,9 @@ unsigned JobRunner::TickInterval() const {
 
 void JobRunner::CompleteRun() {
     // Copies are flushed to disk once, before the user is told they are done.
-    if (!moveMode_ && job_) SyncFileSystemOf(job_->OutputFolder());
+    if (mode_ == TransferMode::Copy && job_) SyncFileSystemOf(job_->OutputFolder());
     reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
+    if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
     files_.clear();
     SettingsStore store;
     std::string inputFolder = ReadSettingText(store, setting::kInputDirectory);

@@ -3,12 +3,17 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ArrangeJob.h"
+#include "engine/FileFactsReader.h"
+#include "engine/JobModes.h"
 #include "engine/JobReporter.h"
-#include "engine/PlanEntry.h"
+#include "engine/LeftBehindTally.h"
+#include "engine/PreviewPlan.h"
+#include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
 
@@ -16,12 +21,14 @@ namespace sorvane {
 // order and, when executing, copies or moves it. The progress window drives it one file per
 // timer tick, the preview plans with it on a worker thread, and the command line runs it in a
 // loop; what it shows goes to its reporter.
+//
+// Each file is handled in two steps: its facts are gathered from the file system
+// (FileFactsReader: no job state), then the job plans from them in scan order (ArrangeJob).
 class JobRunner {
 public:
     // Who owns the messages of LoadJob: the run's own window ends itself when the scan finds
     // nothing; any other owner (the preview) is told nothing about an empty scan.
     enum class MessageOwner { RunWindow, Other };
-    enum class LoadResult { NoFolders, NoFiles, Loaded };
     // How one step of an executing run ended.
     enum class StepResult { FileDone, Completed, Refused };
 
@@ -32,15 +39,18 @@ public:
         "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
         "마세요!";
 
-    JobRunner(bool moveMode, JobReporter& reporter);
+    JobRunner(TransferMode mode, JobReporter& reporter);
     ~JobRunner();
 
-    // The job-running operations.
+    // Reads the stored settings, scans the input folder into Files() and creates the job.
     LoadResult LoadJob(MessageOwner owner);
-    void ScanFolder(const std::string& folder, std::vector<std::string>& files);
-    std::string PlanFile(const std::string& sourcePath, bool execute, uint32_t& error);
-    bool BuildPreview(std::vector<PlanEntry>& rows, int& collisionCount);
-    void RemoveEmptyFolders(const std::string& folder);
+
+    // The preview: loads the job as a preview does (an empty scan is no message) and plans
+    // every file without creating, copying or moving anything.
+    PreviewPlan PlanPreview();
+    // Plans every listed file into plan, counting the targets that are already on disk: one
+    // with the same content is already there, any other is a collision. False when stopped.
+    bool BuildPreview(PreviewPlan& plan);
 
     // The executing run. StartRun is the first timer tick: it loads the job and sets up the
     // progress. Each RunNextFile handles one file, or does the completion step after the last.
@@ -49,37 +59,48 @@ public:
 
     // RunNextFile in three parts, so a window can carry the copy or move of a large file out
     // on another thread: PlanNextFile plans the file (creating its folder), TransferPlannedFile
-    // copies or moves it and touches nothing but the job's current plan, FinishFile counts it.
-    // PlanNextFile answers Completed when no file was left (the completion step is done).
+    // copies or moves it and touches nothing but the job's current plan and its outcome,
+    // FinishFile counts it. PlanNextFile answers Completed when no file was left (the completion
+    // step is done).
     StepResult PlanNextFile();
-    bool TransferPlannedFile();
+    void TransferPlannedFile();
     void FinishFile();
 
     // Milliseconds to wait before the next file: 500 / N, so the waits of a run add up to at
     // most half a second.
     unsigned TickInterval() const;
 
+    // Files of the run so far that were not copied or moved.
+    int LeftBehindCount() const { return leftBehind_.Total(); }
+
     const std::vector<std::string>& Files() const { return files_; }
     size_t NextIndex() const { return nextIndex_; }
-    size_t FileCount() const { return fileCount_; }
-    bool MoveMode() const { return moveMode_; }
+    TransferMode Mode() const { return mode_; }
     ArrangeJob* Job() const { return job_.get(); }
 
-    // Planning is stopped at the next file (the preview window closing); thread-safe.
+    // Scanning and planning stop at the next entry or file (the preview window closing);
+    // thread-safe.
     void RequestStop();
 
 private:
-    std::string PlanWithoutTransfer(const std::string& sourcePath, bool execute, uint32_t& error);
+    std::string PlanFacts(const FileFacts& facts, PlanMode mode, uint32_t& error);
+    void CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan);
+    void ReportGaveUpRules();
     void CompleteRun();
 
     std::vector<std::string> files_;
     size_t nextIndex_ = 0;
     std::unique_ptr<ArrangeJob> job_;
-    bool moveMode_;
+    TransferMode mode_;
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
-    std::vector<char> headBuffer_;  // the read buffer of the JPG being dated, kept between files
+    FileFactsReader factsReader_;
+    TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
+    // How the file in hand ended when it is not placed by a copy or move (not planned), or how
+    // its copy or move ended; nothing before that.
+    std::optional<TransferOutcome> currentOutcome_;
+    LeftBehindTally leftBehind_;
 };
 
 // The completion line of an executing run.

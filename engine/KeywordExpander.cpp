@@ -1,38 +1,15 @@
 #include "engine/KeywordExpander.h"
 
-#include <array>
 #include <cstdio>
-#include <iterator>
-#include <regex>
 #include <string_view>
-#include <vector>
 
+#include "engine/Formatted.h"
+#include "engine/KeywordList.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
 
 namespace sorvane {
 namespace {
-
-// The keywords in the order they are replaced. The order matters: a value holding a later
-// keyword is expanded by that later step.
-constexpr const char* kKeywords[] = {
-    "date",   "DATE", "time",  "TIME",   "timedetail", "TIMEDETAIL", "year",
-    "month",  "day",  "maker", "maker1", "maker2",     "model",      "model1",
-    "model2", "Fnum", "FLen",  "ISO",    "weekday",    "ID",
-};
-constexpr size_t kKeywordCount = std::size(kKeywords);
-
-// Compiled once for the process; const use of a std::regex is safe from any thread.
-const std::array<std::regex, kKeywordCount>& KeywordPatterns() {
-    static const std::array<std::regex, kKeywordCount> patterns = [] {
-        std::array<std::regex, kKeywordCount> compiled;
-        for (size_t step = 0; step < kKeywordCount; ++step) {
-            compiled[step] = std::regex("\\{" + std::string(kKeywords[step]) + "\\}");
-        }
-        return compiled;
-    }();
-    return patterns;
-}
 
 // The clean-up, step by step. Every pattern is a fixed text, or one separator ("-", " " or "_")
 // at the end or the start of the text, so each step is done as a plain replace-all of that
@@ -95,13 +72,6 @@ std::string ApplyCleanUpStep(const std::string& text, const CleanUpStep& step) {
     return text;
 }
 
-template <typename... Numbers>
-std::string Formatted(const char* format, Numbers... numbers) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, numbers...);
-    return buffer;
-}
-
 std::string Trimmed(const std::string& text) {
     constexpr const char* kBlanks = " \t\n\r";
     const size_t first = text.find_first_not_of(kBlanks);
@@ -146,57 +116,46 @@ KeywordValues TimeValues(PointInTime time) {
     return values;
 }
 
-// The text a keyword step inserts for these values; the steps are those of kKeywords, in order.
-static_assert(kKeywordCount == 20);
-std::string KeywordText(size_t step, const KeywordValues& v, int id) {
-    switch (step) {
-        case 0: return Formatted("%04d-%02d-%02d", v.year, v.month, v.day);
-        case 1: return Formatted("%04d%02d%02d", v.year, v.month, v.day);
-        case 2: return Formatted("%02d%02d", v.hour, v.minute);
-        case 3: return Formatted("%02d시%02d분", v.hour, v.minute);
-        case 4: return Formatted("%02d%02d%02d", v.hour, v.minute, v.second);
-        case 5: return Formatted("%02d시%02d분%02d초", v.hour, v.minute, v.second);
-        case 6: return Formatted("%04d", v.year);
-        case 7: return Formatted("%02d", v.month);
-        case 8: return Formatted("%02d", v.day);
-        case 9: return v.maker;
-        case 10: return v.maker1;
-        case 11: return v.maker2;
-        case 12: return v.model;
-        case 13: return v.model1;
-        case 14: return v.model2;
-        case 15: return v.fNumber;
-        case 16: return v.focalLength;
-        case 17: return v.iso;
-        case 18: return v.weekday;
-        default: return Formatted("%04d", id);
+// The text a keyword inserts for these values.
+std::string KeywordValue(Keyword keyword, const KeywordValues& v, int id) {
+    switch (keyword) {
+        case Keyword::Date: return Formatted("%04d-%02d-%02d", v.year, v.month, v.day);
+        case Keyword::DateDigits: return Formatted("%04d%02d%02d", v.year, v.month, v.day);
+        case Keyword::Time: return Formatted("%02d%02d", v.hour, v.minute);
+        case Keyword::TimeKorean: return Formatted("%02d시%02d분", v.hour, v.minute);
+        case Keyword::TimeDetail: return Formatted("%02d%02d%02d", v.hour, v.minute, v.second);
+        case Keyword::TimeDetailKorean:
+            return Formatted("%02d시%02d분%02d초", v.hour, v.minute, v.second);
+        case Keyword::Year: return Formatted("%04d", v.year);
+        case Keyword::Month: return Formatted("%02d", v.month);
+        case Keyword::Day: return Formatted("%02d", v.day);
+        case Keyword::Maker: return v.maker;
+        case Keyword::Maker1: return v.maker1;
+        case Keyword::Maker2: return v.maker2;
+        case Keyword::Model: return v.model;
+        case Keyword::Model1: return v.model1;
+        case Keyword::Model2: return v.model2;
+        case Keyword::FNumber: return v.fNumber;
+        case Keyword::FocalLength: return v.focalLength;
+        case Keyword::Iso: return v.iso;
+        case Keyword::Weekday: return v.weekday;
+        case Keyword::Id: return Formatted("%04d", id);
     }
+    return {};
 }
 
-// The keywords with their braces, to tell cheaply which steps have anything to replace.
-const std::array<std::string, kKeywordCount>& KeywordLiterals() {
-    static const std::array<std::string, kKeywordCount> literals = [] {
-        std::array<std::string, kKeywordCount> texts;
-        for (size_t step = 0; step < kKeywordCount; ++step)
-            texts[step] = "{" + std::string(kKeywords[step]) + "}";
-        return texts;
-    }();
-    return literals;
-}
-
-std::string Expanded(const std::string& text, const KeywordValues& values, int id) {
-    const auto& patterns = KeywordPatterns();
-    const auto& literals = KeywordLiterals();
+// Every keyword replaced, in expansion order, by its value taken literally, then the clean-up.
+std::string Expanded(const std::string& text, const KeywordValues& values, int id,
+                     ValueEscaping escaping) {
     std::string result = text;
     for (size_t step = 0; step < kKeywordCount; ++step) {
-        if (result.find(literals[step]) == std::string::npos) continue;
-        // A value without "$" inserts itself as it is; one with "$" is read as the replacement
-        // string it is, so "$$" and "$&" keep their meaning.
-        std::string value = KeywordText(step, values, id);
-        if (value.find('$') == std::string::npos)
-            result = ReplaceAll(result, literals[step], value);
-        else
-            result = std::regex_replace(result, patterns[step], value);
+        const auto keyword = static_cast<Keyword>(step);
+        const std::string_view keywordText = KeywordText(keyword);
+        if (result.find(keywordText) == std::string::npos) continue;
+        std::string value = KeywordValue(keyword, values, id);
+        if (escaping == ValueEscaping::ForReplacementFormat && value.find('$') != std::string::npos)
+            value = ReplaceAll(value, "$", "$$");
+        result = ReplaceAll(result, keywordText, value);
     }
     return TidySeparators(result);
 }
@@ -229,20 +188,20 @@ const KeywordValues& SamplePhotoValues() {
 }
 
 std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReader* reader) {
-    if (!HasKeywordBrace(text)) return text;
-    // The sample values show the first file of a folder, whatever id the caller passes.
-    if (!reader) return Expanded(text, SamplePhotoValues(), 1);
-    return Expanded(text, PhotoValues(*reader), id);
+    return ExpandKeywords(text, id, KeywordSource::FromPhoto(reader), ValueEscaping::None);
 }
 
 std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time) {
-    if (!HasKeywordBrace(text)) return text;
-    return Expanded(text, TimeValues(time), id);
+    return ExpandKeywords(text, id, KeywordSource::FromTime(time), ValueEscaping::None);
 }
 
-std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source) {
-    if (source.IsPhoto()) return ExpandPhotoKeywords(text, id, source.Reader());
-    return ExpandTimeKeywords(text, id, source.Time());
+std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source,
+                           ValueEscaping escaping) {
+    if (!HasKeywordBrace(text)) return text;
+    if (!source.IsPhoto()) return Expanded(text, TimeValues(source.Time()), id, escaping);
+    // The sample values show the first file of a folder, whatever id the caller passes.
+    if (!source.Reader()) return Expanded(text, SamplePhotoValues(), 1, escaping);
+    return Expanded(text, PhotoValues(*source.Reader()), id, escaping);
 }
 
 std::string TidySeparators(const std::string& text) {

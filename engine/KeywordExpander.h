@@ -37,10 +37,10 @@ const KeywordValues& SamplePhotoValues();
 
 // Expands the keywords ("{date}", "{model2}", "{ID}" ...) of a replacement text with the values of
 // a photo whose EXIF shooting time was accepted, or with the sample values when reader is
-// nullptr, then tidies the separators that empty values leave. Values go in as ECMAScript
-// replacement strings, so a "$" in a value is interpreted ("$$" one dollar, "$&" the keyword).
-// A text without "{" comes back untouched. A date-time text that does not parse leaves the
-// fields it lacks at the unknown values above and the weekday empty.
+// nullptr, then tidies the separators that empty values leave. Values go in literally: a "$" in
+// a camera's text is a dollar sign. A value that holds a keyword of a later step is expanded by
+// that step. A text without "{" comes back untouched. A date-time text that does not parse leaves
+// the fields it lacks at the unknown values above and the weekday empty.
 std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReader* reader);
 
 // The same for a file dated by a point in time: only the date, time and "{ID}" keywords get
@@ -48,8 +48,14 @@ std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReade
 // gives the unknown date (0000-00-00, time -1-1).
 std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time);
 
-// ExpandPhotoKeywords or ExpandTimeKeywords, as the source says.
-std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source);
+// How the values go into the text: as they are, or with every "$" doubled, for a text that is
+// then read as an ECMAScript replacement string (a rename rule's), so that a "$" in a camera's
+// text still comes out as one dollar sign while the "$1" the user typed keeps its meaning.
+enum class ValueEscaping { None, ForReplacementFormat };
+
+// ExpandPhotoKeywords or ExpandTimeKeywords, as the source says, with the values escaped as asked.
+std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source,
+                           ValueEscaping escaping);
 
 // Removes empty brackets, shrinks runs of "-", "_" and spaces, and strips up to three separator
 // characters from each end: the last step of every expansion.

@@ -18,17 +18,11 @@ std::string QuotedList(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::regex CompileFindPattern(const std::string& findPattern) {
-    return std::regex(findPattern, std::regex::ECMAScript);
-}
+NamePattern CompileFindPattern(const std::string& findPattern) { return NamePattern(findPattern); }
 
-std::string ReplaceOrKeep(const std::string& name, const std::regex& pattern,
-                          const std::string& expandedReplacement, RegexWorkLimits limits) {
-    try {
-        return BoundedRegexReplace(name, pattern, expandedReplacement, limits);
-    } catch (const std::regex_error&) {
-        return name;
-    }
+std::string RuleGaveUpMessage(const std::string& pattern) {
+    return "정규표현식 '" + pattern +
+           "'은(는) 너무 복잡하여 일부 파일 이름에는 적용하지 못했습니다.";
 }
 
 RenameRuleChain::RenameRuleChain(const std::vector<RenameRule>& rules, RegexWorkLimits limits)
@@ -42,12 +36,17 @@ RenameRuleChain::RenameRuleChain(const std::vector<RenameRule>& rules, RegexWork
     }
 }
 
-std::string RenameRuleChain::Apply(const std::string& stem, int id,
-                                   const KeywordSource& source) const {
+std::string RenameRuleChain::Apply(const std::string& stem, int id, const KeywordSource& source,
+                                   std::vector<std::string>* gaveUpPatterns) const {
     std::string name = stem;
     for (const CompiledRule& rule : rules_) {
-        const std::string replacement = ExpandKeywords(rule.replacement, id, source);
-        name = ReplaceOrKeep(name, rule.pattern, replacement, limits_);
+        const std::string replacement =
+            ExpandKeywords(rule.replacement, id, source, ValueEscaping::ForReplacementFormat);
+        try {
+            name = rule.pattern.Replace(name, replacement, limits_);
+        } catch (const std::regex_error&) {
+            if (gaveUpPatterns) gaveUpPatterns->push_back(rule.pattern.Text());
+        }
     }
     return name;
 }

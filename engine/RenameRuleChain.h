@@ -1,11 +1,11 @@
 #pragma once
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/BoundedRegexReplace.h"
 #include "engine/KeywordSource.h"
+#include "engine/NamePattern.h"
 #include "engine/RenameRule.h"
 
 namespace sorvane {
@@ -19,11 +19,12 @@ public:
 
     // Applies the usable rules in order: each rule's replacement has its keywords expanded for
     // this file (id and source are the same for every rule), then replaces every match in the
-    // name left by the rule before. A rule on which the matcher gives up leaves the name as it
-    // was and the next rule goes on.
-    std::string Apply(const std::string& stem, int id, const KeywordSource& source) const;
+    // name left by the rule before, character by character where pattern and name are UTF-8
+    // (NamePattern). A rule on which the matcher gives up leaves the name as it was and the next
+    // rule goes on; its pattern is added to gaveUpPatterns when one is passed.
+    std::string Apply(const std::string& stem, int id, const KeywordSource& source,
+                      std::vector<std::string>* gaveUpPatterns = nullptr) const;
 
-    bool IsEmpty() const { return rules_.empty(); }
     // The patterns that do not compile, in list order.
     const std::vector<std::string>& InvalidPatterns() const { return invalidPatterns_; }
     // The one message that names the skipped patterns; empty when every pattern compiled.
@@ -31,7 +32,7 @@ public:
 
 private:
     struct CompiledRule {
-        std::regex pattern;
+        NamePattern pattern;
         std::string replacement;
     };
 
@@ -44,13 +45,11 @@ private:
 std::string ApplyRenameRules(const std::string& stem, const std::vector<RenameRule>& rules, int id,
                              const KeywordSource& source);
 
-// Compiles a find pattern the way every rule is compiled: ECMAScript, case-sensitive, on bytes.
-// Throws std::regex_error when the pattern is not valid.
-std::regex CompileFindPattern(const std::string& findPattern);
+// Compiles a find pattern the way every rule is compiled: ECMAScript, case-sensitive, on
+// characters where it can (NamePattern). Throws std::regex_error when the pattern is not valid.
+NamePattern CompileFindPattern(const std::string& findPattern);
 
-// Replaces every match of one compiled rule in a name, giving the name back unchanged when the
-// matcher gives up.
-std::string ReplaceOrKeep(const std::string& name, const std::regex& pattern,
-                          const std::string& expandedReplacement, RegexWorkLimits limits = {});
+// The message, shown once per job, for a rule pattern on which the matcher gave up.
+std::string RuleGaveUpMessage(const std::string& pattern);
 
 }  // namespace sorvane

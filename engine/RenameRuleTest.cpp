@@ -1,7 +1,9 @@
 #include "engine/RenameRuleTest.h"
 
+#include <optional>
 #include <regex>
 
+#include "engine/FileName.h"
 #include "engine/KeywordExpander.h"
 #include "engine/RenameRuleChain.h"
 
@@ -16,18 +18,12 @@ constexpr const char* kSampleEndsInJpgMessage =
     "확장자를 제외한 순수 파일 이름만 입력해 주세요. ex) DSC_0012";
 constexpr const char* kPatternInvalidMessage =
     "정규표현식이 올바르지 않습니다. 다시 입력해 주세요!";
+constexpr const char* kPatternTooComplexMessage =
+    "정규표현식이 이 샘플 파일명에는 너무 복잡합니다. 더 간단한 정규표현식을 입력해 주세요!";
 constexpr const char* kNameErasedMessage =
     "파일이름이 완전히 지워졌습니다. 이런 정규표현식은 허용하지 않습니다.";
 constexpr const char* kNameUnchangedMessage =
     "변환된 문자열이 입력 문자열과 동일합니다. 이런 정규표현식은 허용하지 않습니다.";
-
-// Byte-wise, ASCII letters only: a Korean character never ends in these bytes.
-bool EndsInJpg(const std::string& text) {
-    if (text.size() < 3) return false;
-    const std::string ending = text.substr(text.size() - 3);
-    return (ending[0] == 'j' || ending[0] == 'J') && (ending[1] == 'p' || ending[1] == 'P') &&
-           (ending[2] == 'g' || ending[2] == 'G');
-}
 
 RuleTestResult Refusal(RuleTestOutcome outcome, const char* message, RuleTestFocus focus) {
     return {outcome, message, focus, {}};
@@ -56,14 +52,20 @@ RuleTestResult TestRenameRule(const std::string& sampleName, const std::string& 
     if (EndsInJpg(sampleName)) {
         return Refusal(kSampleEndsInJpg, kSampleEndsInJpgMessage, RuleTestFocus::kSampleName);
     }
-    std::regex pattern;
+    std::optional<NamePattern> pattern;
     try {
-        pattern = CompileFindPattern(findPattern);
+        pattern.emplace(CompileFindPattern(findPattern));
     } catch (const std::regex_error&) {
         return Refusal(kPatternInvalid, kPatternInvalidMessage, RuleTestFocus::kFindPattern);
     }
-    const std::string expanded = ExpandPhotoKeywords(replacement, 1, nullptr);
-    const std::string result = ReplaceOrKeep(sampleName, pattern, expanded);
+    const std::string expanded = ExpandKeywords(replacement, 1, KeywordSource::FromPhoto(nullptr),
+                                                ValueEscaping::ForReplacementFormat);
+    std::string result;
+    try {
+        result = pattern->Replace(sampleName, expanded);
+    } catch (const std::regex_error&) {
+        return Refusal(kPatternTooComplex, kPatternTooComplexMessage, RuleTestFocus::kFindPattern);
+    }
     if (result.empty()) return Refusal(kNameErased, kNameErasedMessage, RuleTestFocus::kNone);
     if (result == sampleName) {
         return Refusal(kNameUnchanged, kNameUnchangedMessage, RuleTestFocus::kNone);

@@ -12,6 +12,7 @@ enum class RuleTestOutcome {
     kPatternEndsInJpg,
     kSampleEndsInJpg,
     kPatternInvalid,
+    kPatternTooComplex,  // the matcher gave up on this sample
     kNameErased,
     kNameUnchanged,
 };

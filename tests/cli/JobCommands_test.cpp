@@ -54,33 +54,21 @@ protected:
         photo.pixels = pixels;
         testing::WriteJpeg(In(relative), photo);
     }
-    // The folder ("a" or "b") whose IMG_1.JPG the scan meets first.
-    std::string FirstColliding() {
-        CliResult preview = RunCli({"preview"});
-        for (const std::string& line : Lines(preview.out))
-            if (line.find("/IMG_1.JPG\t") != std::string::npos)
-                return fs::path(line.substr(0, line.find('\t'))).parent_path().filename();
-        return "";
-    }
-
     testing::ScopedConfigHome config_;
     testing::TempFolder temp_;
     Tree input_;
 };
 
-TEST_F(JobCommands, PreviewListsThePlanAndTheCollisionLine) {
+TEST_F(JobCommands, PreviewListsThePlanInNameOrderAndTheCollisionLine) {
     CliResult preview = RunCli({"preview"});
     EXPECT_EQ(preview.exitCode, 0) << preview.err;
-    std::vector<std::string> lines = Lines(preview.out);
-    ASSERT_EQ(lines.size(), 4u) << preview.out;
-    EXPECT_EQ(lines.back(),
-              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
-    std::vector<std::string> rows(lines.begin(), lines.end() - 1);
-    std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows,
-              (std::vector<std::string>{In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
-                                        In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
-                                        In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG")}));
+    EXPECT_EQ(
+        Lines(preview.out),
+        (std::vector<std::string>{
+            In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
+            In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
+            In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG"),
+            "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"}));
     EXPECT_FALSE(fs::exists(Out()));
 
     fs::remove(In("b/IMG_1.JPG"));
@@ -89,44 +77,84 @@ TEST_F(JobCommands, PreviewListsThePlanAndTheCollisionLine) {
               "작업을 시작하세요. ");
 }
 
-TEST_F(JobCommands, PreviewOfNothingSaysSo) {
+TEST_F(JobCommands, PreviewOfNothingSaysSoAndWithoutFoldersFails) {
     Set(setting::kSearchAllType, 3u);
     CliResult nothing = RunCli({"preview"});
     EXPECT_EQ(nothing.exitCode, 0);
     EXPECT_EQ(nothing.out, "현재 설정 조건에서 검색된 파일이 하나도 없습니다\n");
     EXPECT_EQ(nothing.err, "");  // an empty scan is no message in the preview
 
-    Set(setting::kInputDirectory, "");
-    CliResult noFolders = RunCli({"preview"});
-    EXPECT_EQ(noFolders.out, "현재 설정 조건에서 검색된 파일이 하나도 없습니다\n");
-    EXPECT_EQ(noFolders.err, "입력 또는 출력 디렉토리가 이상합니다\n");
+    for (const char* folder : {setting::kInputDirectory, setting::kOutputDirectory}) {
+        Set(setting::kInputDirectory, In());
+        Set(setting::kOutputDirectory, Out());
+        Set(folder, "");
+        CliResult noFolders = RunCli({"preview"});
+        EXPECT_EQ(noFolders.exitCode, 1) << folder;
+        EXPECT_EQ(noFolders.out, "현재 설정 조건에서 검색된 파일이 하나도 없습니다\n");
+        EXPECT_EQ(noFolders.err, "입력 또는 출력 디렉토리가 이상합니다\n");
+    }
 }
 
-TEST_F(JobCommands, CopyArrangesTheTreeAndKeepsTheSources) {
-    std::string first = FirstColliding();
-    CliResult copy = RunCli({"copy"});
-    EXPECT_EQ(copy.exitCode, 0) << copy.err;
-    EXPECT_EQ(copy.out, "모든 작업(총 3건)이 완료되었습니다.\n");
-    EXPECT_EQ(copy.err, "");
-    EXPECT_EQ(testing::ReadTree(Out()),
-              (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
-                    {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
-    EXPECT_EQ(testing::ReadTree(In()), input_);
+// A copy or move that leaves files behind says how many and why, and exits with 2; a rerun
+// over its own earlier work finishes without a complaint.
+TEST_F(JobCommands, CopyAndMoveTellWhatStayedBehindAndExitWithTwo) {
+    struct Case {
+        const char* command;
+        int exitCode;
+        std::string out;
+        Tree input, output;
+    };
+    const Tree arranged = {{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
+                           {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}};
+    const Case copy = {"copy", 2,
+                       "모든 작업(총 3건)이 완료되었습니다.\n"
+                       "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
+                       input_, arranged};
+    // Moving over the copies removes the sources they hold already.
+    const Case move = {"move",
+                       2,
+                       "모든 작업(총 3건)이 완료되었습니다.\n"
+                       "1개의 파일이 이동되지 않았습니다 (이름 중복 1개).\n",
+                       {{"b/IMG_1.JPG", input_["b/IMG_1.JPG"]}},
+                       arranged};
+    // The copy's rerun finds two files already there and the third still colliding.
+    const Case cases[] = {copy, copy, move};
+    for (const Case& c : cases) {
+        CliResult run = RunCli({c.command});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.command << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.command;
+        EXPECT_EQ(run.err, "") << c.command;  // no usage text, no message
+        EXPECT_EQ(testing::ReadTree(In()), c.input) << c.command;
+        EXPECT_EQ(testing::ReadTree(Out()), c.output) << c.command;
+    }
+    // Under a name of its own, the file left behind follows cleanly.
+    fs::rename(In("b/IMG_1.JPG"), In("b/IMG_3.JPG"));
+    CliResult last = RunCli({"move"});
+    EXPECT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(last.out, "모든 작업(총 1건)이 완료되었습니다.\n");
 }
 
-TEST_F(JobCommands, MoveLeavesOnlyTheCollidingFileBehind) {
-    std::string first = FirstColliding(), second = first == "a" ? "b" : "a";
+TEST_F(JobCommands, PreviewTellsOfTargetsAlreadyInPlace) {
+    ASSERT_EQ(RunCli({"copy"}).exitCode, 2);
+    CliResult preview = RunCli({"preview"});
+    EXPECT_EQ(preview.exitCode, 0);
+    EXPECT_EQ(Lines(preview.out).back(),
+              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
+              "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다.");
+}
+
+TEST_F(JobCommands, MoveWithoutCollisionsEmptiesTheInputTree) {
+    fs::rename(In("b/IMG_1.JPG"), In("b/IMG_3.JPG"));
     Set(setting::kDeleteEmptyDirectory, 1u);
     CliResult move = RunCli({"move"});
     EXPECT_EQ(move.exitCode, 0) << move.err;
     EXPECT_EQ(move.out, "모든 작업(총 3건)이 완료되었습니다.\n");
-    EXPECT_EQ(testing::ReadTree(Out()),
-              (Tree{{"2017-06-25/IMG_1.JPG", input_[first + "/IMG_1.JPG"]},
-                    {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
-    EXPECT_EQ(testing::ReadTree(In()),
-              (Tree{{second + "/IMG_1.JPG", input_[second + "/IMG_1.JPG"]}}));
-    EXPECT_FALSE(fs::exists(In(first)));  // emptied by the move, so removed
-    EXPECT_TRUE(fs::exists(In(second)));
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
+                                              {"2017-06-25/IMG_3.JPG", input_["b/IMG_1.JPG"]},
+                                              {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
+    EXPECT_TRUE(testing::ReadTree(In()).empty());
+    EXPECT_FALSE(fs::exists(In("a")));  // emptied by the move, so removed
+    EXPECT_FALSE(fs::exists(In("b")));
 }
 
 TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
@@ -142,8 +170,11 @@ TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
     EXPECT_EQ(noFolders.err, "입력 또는 출력 디렉토리가 이상합니다\n");
     EXPECT_EQ(testing::ReadTree(In()), input_);
 
-    EXPECT_EQ(RunCli({"copy", "now"}).exitCode, 2);
-    EXPECT_EQ(RunCli({"preview", "now"}).exitCode, 2);
+    for (const char* command : {"copy", "move", "preview"}) {
+        CliResult usage = RunCli({command, "now"});
+        EXPECT_EQ(usage.exitCode, 2) << command;
+        EXPECT_NE(usage.err.find("usage: sorvane-cli"), std::string::npos) << command;
+    }
 }
 
 TEST_F(JobCommands, RefusedFolderCreationEndsTheRunWithOne) {

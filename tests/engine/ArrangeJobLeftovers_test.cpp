@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ArrangeJob.h"
+#include "settings/SettingNames.h"
 #include "tests/support/PendingLeftover.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,7 +16,6 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-constexpr uint32_t kRuleNoDateFolders = 19;
 constexpr int64_t kOldTime = 1498386600;  // 2017-06-25
 
 // A copy killed while it held its target name left a hidden pending file and an empty file
@@ -30,15 +30,15 @@ TEST(ArrangeJobLeftoversTest, AnExecutingRunClearsCrashLeftoversBeforeItsFirstFi
     std::string pending = LeavePendingFile(target, PendingPurpose::CopyData, "pho");
     testing::WaitForTheNextSecond();
 
-    ArrangeJob preview(out, kRuleNoDateFolders, 0);
-    EXPECT_EQ(preview.PlanByFileTime(temp / "in/a.jpg", kOldTime, false), target);
+    ArrangeJob preview(out, kFolderRuleWithoutDateFolders, 0);
+    EXPECT_EQ(preview.PlanByFileTime(temp / "in/a.jpg", kOldTime, PlanMode::PlanOnly), target);
     EXPECT_TRUE(Exists(pending));
     EXPECT_TRUE(Exists(target));
 
-    ArrangeJob run(out, kRuleNoDateFolders, 0);
-    ASSERT_EQ(run.PlanByFileTime(temp / "in/a.jpg", kOldTime, true), target);
+    ArrangeJob run(out, kFolderRuleWithoutDateFolders, 0);
+    ASSERT_EQ(run.PlanByFileTime(temp / "in/a.jpg", kOldTime, PlanMode::Execute), target);
     EXPECT_FALSE(Exists(pending));
-    EXPECT_TRUE(run.CopyCurrent());
+    EXPECT_EQ(run.CopyCurrent().outcome, TransferOutcome::Placed);
     EXPECT_EQ(ReadFile(target), "photo");
 }
 

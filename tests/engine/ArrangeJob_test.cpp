@@ -10,6 +10,7 @@
 #include "engine/ArrangeJob.h"
 #include "engine/FileName.h"
 #include "metadata/ExifReader.h"
+#include "platform/FileTransfer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TmpfsMount.h"
@@ -37,11 +38,13 @@ std::unique_ptr<ExifReader> ReadPhoto(const std::string& path) {
 }
 
 std::string PlanPhoto(ArrangeJob& job, const TempFolder& temp, const std::string& name,
-                      const TestPhoto& photo, bool execute = false) {
+                      const TestPhoto& photo, PlanMode mode = PlanMode::PlanOnly) {
     std::string path = temp / ("in/" + name);
     testing::WriteJpeg(path, photo);
-    return job.PlanByPhoto(path, *ReadPhoto(path), execute);
+    return job.PlanByPhoto(path, *ReadPhoto(path), mode);
 }
+
+constexpr PlanMode kPlanOnly = PlanMode::PlanOnly, kExecute = PlanMode::Execute;
 
 // Every regular file below a folder, as paths relative to it.
 std::vector<std::string> FilesBelow(const std::string& folder) {
@@ -98,7 +101,7 @@ TEST(FileTimeNames, KeepTheNameWhateverTheSimpleOptions) {
     int64_t sunday = LocalTime(2017, 6, 25, 14, 5);
     for (const char* name :
          {"README", "a.tar.gz", "scan.jpeg", "page.tiff", "photo.png", "IMG_1.JPG"}) {
-        EXPECT_EQ(job.PlanByFileTime("/in/" + std::string(name), sunday, false),
+        EXPECT_EQ(job.PlanByFileTime("/in/" + std::string(name), sunday, kPlanOnly),
                   temp / "out/2017-06-25(일)/" + name);
     }
 }
@@ -109,22 +112,22 @@ TEST(FileTimeNames, RulesChangeOnlyTheStem) {
     job.AddRule("tar|gz", "zip");
     job.AddRule("^README$", "LIESMICH");
     int64_t time = LocalTime(2017, 6, 25);
-    EXPECT_EQ(job.PlanByFileTime("/in/a.tar.gz", time, false), temp / "out/a.zip.gz");
-    EXPECT_EQ(job.PlanByFileTime("/in/README", time, false), temp / "out/LIESMICH");
+    EXPECT_EQ(job.PlanByFileTime("/in/a.tar.gz", time, kPlanOnly), temp / "out/a.zip.gz");
+    EXPECT_EQ(job.PlanByFileTime("/in/README", time, kPlanOnly), temp / "out/LIESMICH");
 }
 
 TEST(Collisions, CountEveryRepeatedTargetByExactBytes) {
     ArrangeJob job("/out", kRuleDay, 0);
     int64_t time = LocalTime(2017, 6, 25);
-    std::string first = job.PlanByFileTime("/in/a/IMG_1.JPG", time, false);
-    EXPECT_EQ(job.PlanByFileTime("/in/b/IMG_1.JPG", time, false), first);
-    EXPECT_EQ(job.PlanByFileTime("/in/c/IMG_1.JPG", time, false), first);
+    std::string first = job.PlanByFileTime("/in/a/IMG_1.JPG", time, kPlanOnly);
+    EXPECT_EQ(job.PlanByFileTime("/in/b/IMG_1.JPG", time, kPlanOnly), first);
+    EXPECT_EQ(job.PlanByFileTime("/in/c/IMG_1.JPG", time, kPlanOnly), first);
     EXPECT_EQ(job.CollisionCount(), 2);
     EXPECT_EQ(job.TargetCount(first), 3);
 
     ArrangeJob caseJob("/out", kRuleDay, 0);
-    caseJob.PlanByFileTime("/in/IMG_1.JPG", time, false);
-    caseJob.PlanByFileTime("/in/img_1.jpg", time, false);
+    caseJob.PlanByFileTime("/in/IMG_1.JPG", time, kPlanOnly);
+    caseJob.PlanByFileTime("/in/img_1.jpg", time, kPlanOnly);
     EXPECT_EQ(caseJob.CollisionCount(), 0);
     EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/IMG_1.JPG"), 1);
     EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/img_1.jpg"), 1);
@@ -138,17 +141,17 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
     ArrangeJob perDay("/out", kRuleDay, ArrangeJob::kApplyRenameRules);
     perDay.AddRule("^IMG", "{ID}");
     std::vector<std::string> targets;
-    for (int64_t time : times) targets.push_back(perDay.PlanByFileTime("/in/IMG.JPG", time, false));
+    for (int64_t time : times)
+        targets.push_back(perDay.PlanByFileTime("/in/IMG.JPG", time, kPlanOnly));
     EXPECT_EQ(targets,
               (std::vector<std::string>{"/out/2017-06-25/0001.JPG", "/out/2017-06-26/0001.JPG",
                                         "/out/2017-06-25/0002.JPG", "/out/2017-06-25/0003.JPG",
                                         "/out/2017-06-26/0002.JPG"}));
-    EXPECT_EQ(perDay.FolderCount("/out/2017-06-25"), 3);
 
     // Without date folders every file shares the output folder, so the numbers run through.
     ArrangeJob oneFolder("/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
     oneFolder.AddRule("^IMG", "{ID}");
-    for (int64_t time : times) oneFolder.PlanByFileTime("/in/IMG.JPG", time, false);
+    for (int64_t time : times) oneFolder.PlanByFileTime("/in/IMG.JPG", time, kPlanOnly);
     EXPECT_EQ(oneFolder.Current().targetPath, "/out/0005.JPG");
     EXPECT_EQ(oneFolder.CollisionCount(), 0);
 }
@@ -157,9 +160,9 @@ TEST(Execute, CreatesTheTargetFolderOnlyWhenExecuting) {
     TempFolder temp;
     ArrangeJob job(temp / "out", 5, 0);
     int64_t time = LocalTime(2017, 6, 25);
-    job.PlanByFileTime("/in/a.png", time, false);
+    job.PlanByFileTime("/in/a.png", time, kPlanOnly);
     EXPECT_FALSE(testing::Exists(temp / "out"));
-    EXPECT_EQ(job.PlanByFileTime("/in/a.png", time, true), temp / "out/2017/06/25/a.png");
+    EXPECT_EQ(job.PlanByFileTime("/in/a.png", time, kExecute), temp / "out/2017/06/25/a.png");
     EXPECT_TRUE(std::filesystem::is_directory(temp / "out/2017/06/25"));
 }
 
@@ -168,17 +171,21 @@ TEST(Execute, RefusedFolderCreationChangesNothingButTheErrorCode) {
     std::filesystem::create_directory(temp / "locked");
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp / "locked");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
-    ArrangeJob job(temp / "locked/out", kRuleDay, 0);
+    ArrangeJob job(temp / "locked/out", kRuleDay, ArrangeJob::kApplyRenameRules);
+    job.AddRule("$", "#{ID}");
     int64_t time = LocalTime(2017, 6, 25);
-    std::string planned = job.PlanByFileTime("/in/a.png", time, false);
+    const std::string folder = temp / "locked/out/2017-06-25/";
+    std::string planned = job.PlanByFileTime("/in/a.png", time, kPlanOnly);
+    EXPECT_EQ(planned, folder + "a#0001.png");
 
-    EXPECT_EQ(job.PlanByFileTime("/in/b.png", time, true), "");
+    EXPECT_EQ(job.PlanByFileTime("/in/b.png", time, kExecute), "");
     EXPECT_EQ(job.ErrorCode(), 5u);
     EXPECT_EQ(job.Current().sourcePath, "/in/a.png");
     EXPECT_EQ(job.Current().targetPath, planned);
-    EXPECT_EQ(job.FolderCount(temp / "locked/out/2017-06-25"), 1);
-    EXPECT_EQ(job.TargetCount(temp / "locked/out/2017-06-25/b.png"), 0);
+    EXPECT_EQ(job.TargetCount(folder + "b#0002.png"), 0);
     EXPECT_EQ(job.CollisionCount(), 0);
+    // Nor was b numbered: the next file of its folder is the second.
+    EXPECT_EQ(job.PlanByFileTime("/in/c.png", time, kPlanOnly), folder + "c#0002.png");
 }
 
 TEST(Transfer, CopyAndMoveNeverReplaceAnExistingFile) {
@@ -188,12 +195,12 @@ TEST(Transfer, CopyAndMoveNeverReplaceAnExistingFile) {
     ArrangeJob job(temp / "out", kRuleNoDateFolders, 0);
     int64_t time = LocalTime(2017, 6, 25);
 
-    job.PlanByFileTime(temp / "in/a.png", time, true);
-    EXPECT_FALSE(job.CopyCurrent());
+    job.PlanByFileTime(temp / "in/a.png", time, kExecute);
+    EXPECT_EQ(job.CopyCurrent().outcome, TransferOutcome::TargetTaken);
     EXPECT_EQ(job.Current().sourcePath, "");
     EXPECT_EQ(job.Current().targetPath, "");
-    job.PlanByFileTime(temp / "in/a.png", time, true);
-    EXPECT_FALSE(job.MoveCurrent());
+    job.PlanByFileTime(temp / "in/a.png", time, kExecute);
+    EXPECT_EQ(job.MoveCurrent().outcome, TransferOutcome::TargetTaken);
     EXPECT_EQ(job.Current().targetPath, "");
     EXPECT_EQ(testing::ReadFile(temp / "out/a.png"), "old");
     EXPECT_EQ(testing::ReadFile(temp / "in/a.png"), "new");
@@ -205,68 +212,116 @@ TEST(Transfer, CopyKeepsAndMoveRemovesTheSource) {
     testing::WriteFile(temp / "in/b.png", "B");
     ArrangeJob job(temp / "out", kRuleDay, 0);
     int64_t time = LocalTime(2017, 6, 25);
-    job.PlanByFileTime(temp / "in/a.png", time, true);
-    EXPECT_TRUE(job.CopyCurrent());
-    job.PlanByFileTime(temp / "in/b.png", time, true);
-    EXPECT_TRUE(job.MoveCurrent());
+    job.PlanByFileTime(temp / "in/a.png", time, kExecute);
+    EXPECT_EQ(job.CopyCurrent().outcome, TransferOutcome::Placed);
+    job.PlanByFileTime(temp / "in/b.png", time, kExecute);
+    EXPECT_EQ(job.MoveCurrent().outcome, TransferOutcome::Placed);
     EXPECT_EQ(testing::ReadFile(temp / "out/2017-06-25/a.png"), "A");
     EXPECT_EQ(testing::ReadFile(temp / "out/2017-06-25/b.png"), "B");
     EXPECT_TRUE(testing::Exists(temp / "in/a.png"));
     EXPECT_FALSE(testing::Exists(temp / "in/b.png"));
 }
 
+std::string Repeated(const std::string& text, size_t times) {
+    std::string result;
+    for (size_t i = 0; i < times; ++i) result += text;
+    return result;
+}
+
 struct SafeNameCase {
-    std::string stem, extension, expected;
+    NameParts parts;
+    std::string expected;
 };
 
-TEST(SafeFileName, KeepsEveryNameOneEntryOfItsFolder) {
-    std::string hangul = "가";  // three bytes in UTF-8
-    std::string longStem;
-    for (int i = 0; i < 100; ++i) longStem += hangul;
-    std::string cutStem;  // 251 bytes of room before ".JPG": 83 whole characters
-    for (int i = 0; i < 83; ++i) cutStem += hangul;
-    std::vector<SafeNameCase> cases = {
-        {"IMG_1", ".JPG", "IMG_1.JPG"},
-        {"../../x", ".JPG", ".._.._x.JPG"},
-        {"/", "", "_"},
-        {std::string("a\0b", 3), ".png", "a_b.png"},
-        {"", "", "_"},
-        {".", "", "_"},
-        {"..", "", "_"},
-        {"", ".", "_"},
-        {"..", ".jpg", "...jpg"},
-        {longStem, ".JPG", cutStem + ".JPG"},
-        {std::string(300, 'a'), "", std::string(255, 'a')},
-        {std::string(254, 'a') + hangul, "", std::string(254, 'a')},
+TEST(SafeFileName, KeepsEveryNameOneVisibleEntryOfItsFolder) {
+    const std::string hangul = "가";  // three bytes in UTF-8
+    const std::string options = "(F2.8, 35.0mm)(14시05분)";
+    const std::vector<SafeNameCase> cases = {
+        {{"IMG_1", "", ".JPG"}, "IMG_1.JPG"},
+        {{"IMG_1", options, ".JPG"}, "IMG_1" + options + ".JPG"},
+        // Separators and NUL would make the name a path, or cut it short.
+        {{"../../x", "", ".JPG"}, "_.._.._x.JPG"},
+        {{"/", "", ""}, "_"},
+        {{std::string("a\0b", 3), "", ".png"}, "a_b.png"},
+        // No name is empty, "." or "..", nor hidden by a leading dot.
+        {{"", "", ""}, "_"},
+        {{"", "", ".JPG"}, "_.JPG"},
+        {{"", options, ".JPG"}, "_" + options + ".JPG"},
+        {{".", "", ""}, "_."},
+        {{"..", "", ""}, "_.."},
+        {{"", "", "."}, "_."},
+        {{"..", "", ".jpg"}, "_...jpg"},
+        {{".hidden", "", ".png"}, "_.hidden.png"},
+        // Too long: the stem loses its end, at a character boundary; what follows stays whole.
+        {{Repeated(hangul, 100), "", ".JPG"}, Repeated(hangul, 83) + ".JPG"},
+        {{Repeated(hangul, 100), options, ".JPG"},
+         Repeated(hangul, (255 - options.size() - 4) / 3) + options + ".JPG"},
+        {{std::string(300, 'a'), "", ""}, std::string(255, 'a')},
+        {{std::string(254, 'a') + hangul, "", ""}, std::string(254, 'a')},
+        {{"." + std::string(300, 'a'), "", ".png"}, "_." + std::string(249, 'a') + ".png"},
     };
     for (const SafeNameCase& c : cases) {
-        std::string name = SafeFileName(c.stem, c.extension);
-        EXPECT_EQ(name, c.expected) << "stem of " << c.stem.size() << " bytes: " << c.stem;
+        const std::string name = SafeFileName(c.parts);
+        EXPECT_EQ(name, c.expected)
+            << "stem of " << c.parts.stem.size() << " bytes: " << c.parts.stem;
         EXPECT_LE(name.size(), kMaxNameBytes);
     }
 }
 
-TEST(SafeFileName, NothingLeavesTheOutputFolder) {
+TEST(SafeFileName, NothingLeavesTheOutputFolderOrHidesItself) {
     TempFolder temp;
     ArrangeJob job(temp / "a/b/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
     job.AddRule("^rule$", "../../x");
     job.AddRule("^slash$", "/etc/y");
     job.AddRule("^dots$", "..");
     job.AddRule("^maker$", "{maker}");
+    job.AddRule("^gone$", "");
     TestPhoto photo;
     photo.dateTimeOriginal = "2017:06:25 10:30:00";
     photo.make = "../..";
     int64_t time = LocalTime(2017, 6, 25);
-    for (const char* name : {"rule", "slash", "dots"}) {
+    for (const char* name : {"rule", "slash", "dots", "gone.png"}) {
         testing::WriteFile(temp / ("in/" + std::string(name)), name);
-        job.PlanByFileTime(temp / ("in/" + std::string(name)), time, true);
-        EXPECT_TRUE(job.CopyCurrent()) << name;
+        job.PlanByFileTime(temp / ("in/" + std::string(name)), time, kExecute);
+        EXPECT_TRUE(job.CopyCurrent().Done()) << name;
     }
-    PlanPhoto(job, temp, "maker.JPG", photo, true);
-    EXPECT_TRUE(job.CopyCurrent());
+    PlanPhoto(job, temp, "maker.JPG", photo, kExecute);
+    EXPECT_TRUE(job.CopyCurrent().Done());
 
-    EXPECT_EQ(FilesBelow(temp / "a"), (std::vector<std::string>{"b/out/.._...JPG", "b/out/.._.._x",
-                                                                "b/out/_", "b/out/_etc_y"}));
+    EXPECT_EQ(FilesBelow(temp / "a"),
+              (std::vector<std::string>{"b/out/_..", "b/out/_.._...JPG", "b/out/_.._.._x",
+                                        "b/out/_.png", "b/out/_etc_y"}));
+}
+
+// A name the platform cannot hold is cut in the original stem: the options and what the rules
+// add ("{ID}", a date) survive, so that cut names stay apart.
+TEST(LongNames, LoseTheEndOfTheOriginalStemOnly) {
+    TempFolder temp;
+    const std::string longStem = std::string(250, 'x');
+    TestPhoto photo = Shot("14:05:33", 28, 350);
+
+    ArrangeJob options(temp / "out", kRuleNoDateFolders, kF | kD | kT);
+    const std::string suffix = "(F2.8, 35.0mm)(14시05분).JPG";
+    EXPECT_EQ(PlanPhoto(options, temp, longStem + ".JPG", photo),
+              temp / "out/" + std::string(255 - suffix.size(), 'x') + suffix);
+
+    struct Case {
+        std::string pattern, replacement;
+        std::string expectedStem;  // of the second file, id 2
+    } cases[] = {
+        {"$", "({ID})", std::string(245, 'x') + "(0002)"},
+        {"^", "{date}_", "2017-06-25" + std::string(241, 'x')},
+        {"^(.*)$", "{ID}-$1-{ID}", "0002-" + std::string(241, 'x') + "-0002"},
+        // Rules that make the name longer than the original stem can shrink: cut at the end.
+        {"^.*$", std::string(300, 'y'), std::string(251, 'y')},
+    };
+    for (const Case& c : cases) {
+        ArrangeJob rules(temp / "out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+        rules.AddRule(c.pattern, c.replacement);
+        PlanPhoto(rules, temp, longStem + ".JPG", photo);
+        const std::string target = PlanPhoto(rules, temp, longStem + ".JPG", photo);
+        EXPECT_EQ(target, temp / "out/" + c.expectedStem + ".JPG") << c.pattern;
+    }
 }
 
 }  // namespace

@@ -136,23 +136,42 @@ TEST_F(InputScanTest, RetouchedTestComesBeforeTheExifTest) {
     EXPECT_EQ(Scan(), (Names{"jfif_ps.jpg"}));
 }
 
-TEST_F(InputScanTest, OutputFolderIsExcludedByCaseBlindPrefix) {
-    for (const char* name : {"in/top.jpg", "in/Sorted/a.jpg", "in/SortedOld/b.jpg",
-                             "in/sorted/c.jpg", "in/SORTED/deep/d.jpg", "in/Other/e.jpg"})
+// The output folder and what lies below it are left out, nothing else: not a sibling whose name
+// it begins, nor, on a file system that tells letter case apart, one spelt in other letters.
+TEST_F(InputScanTest, OutputFolderIsExcludedAsThatFolderOnly) {
+    for (const char* name : {"in/top.jpg", "in/Sorted/a.jpg", "in/Sorted/deep/b.jpg",
+                             "in/SortedOld/c.jpg", "in/sorted/d.jpg", "in/Other/e.jpg"})
         File(name);
-    Set(setting::kOutputDirectory, temp_ / "in/Sorted");
-    EXPECT_EQ(Scan(), (Names{"Other/e.jpg", "top.jpg"}));
-    Set(setting::kOutputDirectory, temp_ / "in/Sorted/");  // typed with a closing slash
-    EXPECT_EQ(Scan(), (Names{"Other/e.jpg", "top.jpg"}));
+    std::filesystem::create_directory_symlink(temp_ / "in/Sorted", temp_ / "linkToSorted");
+    const Names withoutSorted = {"Other/e.jpg", "SortedOld/c.jpg", "sorted/d.jpg", "top.jpg"};
+    struct Case {
+        std::string output;
+        Names expected;
+    } cases[] = {
+        {temp_ / "in/Sorted", withoutSorted},
+        {temp_ / "in/Sorted/", withoutSorted},          // typed with a closing slash
+        {temp_ / "in/Other/../Sorted", withoutSorted},  // spelt another way
+        {temp_ / "linkToSorted", withoutSorted},        // reached through a link
+        {temp_ / "in/Sorted/deep",
+         {"Other/e.jpg", "Sorted/a.jpg", "SortedOld/c.jpg", "sorted/d.jpg", "top.jpg"}},
+        {temp_ / "in/Sort",  // not there yet: nothing is excluded
+         {"Other/e.jpg", "Sorted/a.jpg", "Sorted/deep/b.jpg", "SortedOld/c.jpg", "sorted/d.jpg",
+          "top.jpg"}},
+    };
+    for (const Case& c : cases) {
+        Set(setting::kOutputDirectory, c.output);
+        EXPECT_EQ(Scan(), c.expected) << c.output;
+    }
 }
 
-TEST_F(InputScanTest, OutputNotLongerThanInputExcludesNothing) {
+TEST_F(InputScanTest, OutputAboveOrAtTheInputExcludesNothing) {
     File("in/2017/Sorted/a.jpg");
     File("in/2017/b.jpg");
-    // Every sub-folder's path begins with the output folder here, yet it is not longer than
-    // the input folder, so the exclusion does not apply.
-    Set(setting::kOutputDirectory, temp_ / "in");
-    EXPECT_EQ(Scan("in/2017"), (Names{"Sorted/a.jpg", "b.jpg"}));
+    // Every sub-folder's path begins with the output folder, yet none is the output folder.
+    for (const std::string& output : {temp_ / "in", temp_ / "in/2017"}) {
+        Set(setting::kOutputDirectory, output);
+        EXPECT_EQ(Scan("in/2017"), (Names{"Sorted/a.jpg", "b.jpg"})) << output;
+    }
 }
 
 TEST_F(InputScanTest, IgnorePatternSkipsMatchingSubFoldersIgnoringCase) {
@@ -166,6 +185,23 @@ TEST_F(InputScanTest, IgnorePatternSkipsMatchingSubFoldersIgnoringCase) {
     File("backup/photos/x.jpg");
     File("backup/photos/sub/y.jpg");
     EXPECT_EQ(Scan("backup/photos"), (Names{"x.jpg"}));
+}
+
+// The pattern matches characters of a UTF-8 path: "." is one whole character.
+TEST_F(InputScanTest, IgnorePatternMatchesCharacters) {
+    for (const char* name : {"in/백업가/a.jpg", "in/백업/b.jpg", "in/사진/c.jpg"}) File(name);
+    struct Case {
+        const char* pattern;
+        Names expected;
+    } cases[] = {
+        {"백업.$", {"백업/b.jpg", "사진/c.jpg"}},
+        {"/[가-힣]{2}$", {"백업가/a.jpg"}},
+        {"^[^가]*$", {"백업가/a.jpg"}},  // byte-wise, every Korean path would hold a byte of 가
+    };
+    for (const Case& c : cases) {
+        Set(setting::kIgnoreDirectory, c.pattern);
+        EXPECT_EQ(Scan(), c.expected) << c.pattern;
+    }
 }
 
 TEST_F(InputScanTest, InvalidIgnorePatternSkipsNothing) {
@@ -194,6 +230,16 @@ TEST_F(InputScanTest, LinksToFilesCountAsFilesAndNothingElseIsFollowed) {
     ASSERT_EQ(mkfifo((temp_ / "in/pipe.jpg").c_str(), 0644), 0);
     Set(setting::kSearchAllType, 1u);
     EXPECT_EQ(Scan(), (Names{"real.jpg", "to_file.jpg", "to_outside.jpg"}));
+}
+
+// Entries come in name order, files and folders alike: letters without regard to case, then
+// bytes; depth first.
+TEST_F(InputScanTest, EntriesAreTakenInNameOrder) {
+    for (const char* name : {"in/b.jpg", "in/_x.jpg", "in/A/z.jpg", "in/a.jpg", "in/C.jpg",
+                             "in/가.jpg", "in/A/B.jpg", "in/A.jpg", "in/a/b.jpg"})
+        File(name);
+    EXPECT_EQ(ScanInOrder(), (Names{"A/B.jpg", "A/z.jpg", "a/b.jpg", "A.jpg", "a.jpg", "b.jpg",
+                                    "C.jpg", "_x.jpg", "가.jpg"}));
 }
 
 TEST_F(InputScanTest, SubFoldersAreListedWholeWhereTheyAreMet) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,7 +15,7 @@
 #include "engine/InputScan.h"
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
-#include "engine/PreviewResult.h"
+#include "engine/RenameRuleChain.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -26,11 +30,14 @@ namespace fs = std::filesystem;
 using testing::LocalTime;
 using testing::TestPhoto;
 using Tree = testing::FileTree;
+using Strings = std::vector<std::string>;
+constexpr TransferMode kCopy = TransferMode::Copy, kMove = TransferMode::Move;
 
 // Everything a job shows, in the order it shows it.
 class RecordingReporter : public JobReporter {
 public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ReportScanned(int filesFound) override { scanned.push_back(filesFound); }
     void ShowPaths(const std::string& source, const std::string& target) override {
         paths.emplace_back(source, target);
     }
@@ -39,13 +46,14 @@ public:
         counters.push_back(std::to_string(done) + "/" + std::to_string(count));
     }
     void ShowCompletion(const std::string& line) override { completions.push_back(line); }
+    void ShowLeftBehind(const std::string& line) override { leftBehind.push_back(line); }
     void ReportPlanned(int fileCount, int planned) override {
         plannedReports.emplace_back(fileCount, planned);
     }
 
-    std::vector<std::string> messages, counters, completions;
+    Strings messages, counters, completions, leftBehind;
     std::vector<std::pair<std::string, std::string>> paths;
-    std::vector<int> ranges;
+    std::vector<int> ranges, scanned;
     std::vector<std::pair<int, int>> plannedReports;
 };
 
@@ -56,17 +64,18 @@ TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
     return photo;
 }
 
-std::vector<std::string> FoldersBelow(const std::string& folder) {
-    std::vector<std::string> folders;
+Strings FoldersBelow(const std::string& folder) {
+    Strings folders;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_directory())
+        if (entry.is_directory() && !entry.is_symlink())
             folders.push_back(entry.path().lexically_relative(folder).string());
     std::sort(folders.begin(), folders.end());
     return folders;
 }
 
+// Public, so that the table-driven tests' functions can prepare a case.
 class JobRunnerTest : public ::testing::Test {
-protected:
+public:
     JobRunnerTest() {
         Set(setting::kInputDirectory, In());
         Set(setting::kOutputDirectory, Out());
@@ -97,22 +106,24 @@ protected:
         return result;
     }
 
-    // The planned targets of a preview below the output folder.
-    std::vector<std::string> PreviewTargets(int* collisions = nullptr) {
-        JobRunner runner(false, reporter_);
-        runner.LoadJob(JobRunner::MessageOwner::Other);
-        std::vector<PlanEntry> rows;
-        int collisionCount = -1;
-        EXPECT_TRUE(runner.BuildPreview(rows, collisionCount));
-        if (collisions) *collisions = collisionCount;
-        std::vector<std::string> targets;
-        for (const PlanEntry& row : rows)
+    PreviewPlan Preview() {
+        JobRunner runner(kCopy, reporter_);
+        return runner.PlanPreview();
+    }
+    // The planned targets of a preview below the output folder, in plan order.
+    Strings PreviewTargets(int* collisions = nullptr) {
+        PreviewPlan plan = Preview();
+        EXPECT_TRUE(plan.complete);
+        if (collisions) *collisions = plan.collisionCount;
+        Strings targets;
+        for (const PlanEntry& row : plan.rows)
             targets.push_back(row.targetPath.substr(Out().size() + 1));
         return targets;
     }
 
     testing::ScopedConfigHome config_;
     testing::TempFolder temp_;
+    std::vector<testing::TmpfsMount> mounts_;  // unmounted before the folder goes
     RecordingReporter reporter_;
 };
 
@@ -121,16 +132,17 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
     Jpeg("2017/sub/IMG_0002.jpg", Photo("2017:06:26 23:59:59", "two"));
     FileAt("scan.png", "png bytes", LocalTime(2016, 1, 2, 8, 0));
     FileAt("noexif.JPG", "not a picture", LocalTime(2015, 3, 4, 9, 15));
-    fs::create_directories(In("corpus"));
-    fs::copy_file(testing::CorpusDir() + "/jpg/Canon_40D.jpg", In("corpus/Canon_40D.jpg"));
-    fs::copy_file(testing::CorpusDir() + "/jpg/Nikon_D70.jpg", In("corpus/Nikon_D70.jpg"));
+    // Real camera photos, kept in the repository so that every clone runs this test.
+    fs::create_directories(In("camera"));
+    for (const char* photo : {"Canon_40D.jpg", "Nikon_D70.jpg"})
+        fs::copy_file(testing::TestPhotosDir() + "/" + photo, In("camera/") + photo);
     fs::create_directories(In("empty"));  // stays: empty folders are removed only when asked
     Set(setting::kSearchAllType, 1u);
     Set(setting::kAddWeekday, 1u);
     Set(setting::kAddShootTime, 1u);
     Tree input = testing::ReadTree(In());
 
-    JobRunner runner(false, reporter_);
+    JobRunner runner(kCopy, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
 
     EXPECT_EQ(testing::ReadTree(Out()),
@@ -139,24 +151,56 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
                   {"2017-06-26(월)/IMG_0002(23시59분).jpg", input["2017/sub/IMG_0002.jpg"]},
                   {"2016-01-02(토)/scan.png", "png bytes"},
                   {"2015-03-04(수)/noexif.JPG", "not a picture"},
-                  {"2008-05-30(금)/Canon_40D(15시56분).jpg", input["corpus/Canon_40D.jpg"]},
-                  {"2008-03-15(토)/Nikon_D70(09시52분).jpg", input["corpus/Nikon_D70.jpg"]},
+                  {"2008-05-30(금)/Canon_40D(15시56분).jpg", input["camera/Canon_40D.jpg"]},
+                  {"2008-03-15(토)/Nikon_D70(09시52분).jpg", input["camera/Nikon_D70.jpg"]},
               }));
     EXPECT_EQ(testing::ReadTree(In()), input);
     EXPECT_TRUE(fs::is_directory(In("empty")));
     EXPECT_EQ(reporter_.ranges, std::vector<int>{6});
-    EXPECT_EQ(reporter_.counters,
-              (std::vector<std::string>{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
-    EXPECT_EQ(reporter_.completions,
-              std::vector<std::string>{"모든 작업(총 6건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.counters, (Strings{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
+    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 6건)이 완료되었습니다."});
+    EXPECT_TRUE(reporter_.leftBehind.empty());
     EXPECT_TRUE(reporter_.messages.empty());
-    // Each file's source and target are shown before it is copied.
-    std::vector<std::string> shownTargets;
+    EXPECT_EQ(runner.LeftBehindCount(), 0);
+    // Each file's source and target are shown before it is copied, in name order.
+    Strings shownSources;
     for (const auto& [source, target] : reporter_.paths) {
         EXPECT_EQ(testing::ReadFile(source), testing::ReadFile(target)) << source;
-        shownTargets.push_back(target);
+        shownSources.push_back(source.substr(In().size() + 1));
     }
-    EXPECT_EQ(shownTargets.size(), 6u);
+    EXPECT_EQ(shownSources,
+              (Strings{"2017/IMG_0001.JPG", "2017/sub/IMG_0002.jpg", "camera/Canon_40D.jpg",
+                       "camera/Nikon_D70.jpg", "noexif.JPG", "scan.png"}));
+}
+
+// Folder entries are taken in name order, whatever order the file system keeps: the plan, the
+// numbering and which of two colliding files wins follow the names.
+TEST_F(JobRunnerTest, EntriesArePlannedNumberedAndRunInNameOrder) {
+    Set(setting::kSearchAllType, 1u);
+    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    const int64_t day = LocalTime(2017, 6, 25);
+    // Made in an order that is not the name order.
+    for (const char* name : {"c/x.txt", "B/x.txt", "a.txt", "a/x.txt", "_/x.txt", "A.txt"})
+        FileAt(name, name, day);
+    // Letters without regard to case, then bytes; a name before the longer names it begins.
+    const Strings nameOrder = {"a/x.txt", "A.txt", "a.txt", "B/x.txt", "c/x.txt", "_/x.txt"};
+
+    Set(setting::kApplyAdvancedOption, 1u);
+    rule_list::Add("^", "{ID}#");
+    Strings sources;
+    for (const PlanEntry& row : Preview().rows)
+        sources.push_back(row.sourcePath.substr(In().size() + 1));
+    EXPECT_EQ(sources, nameOrder);
+    EXPECT_EQ(PreviewTargets(), (Strings{"0001#x.txt", "0002#A.txt", "0003#a.txt", "0004#x.txt",
+                                         "0005#x.txt", "0006#x.txt"}));
+
+    // Without the rule the four x.txt collide; the first by name is placed.
+    Set(setting::kApplyAdvancedOption, 0u);
+    JobRunner runner(kMove, reporter_);
+    RunToEnd(runner);
+    EXPECT_EQ(testing::ReadTree(Out()),
+              (Tree{{"A.txt", "A.txt"}, {"a.txt", "a.txt"}, {"x.txt", "a/x.txt"}}));
+    EXPECT_EQ(reporter_.leftBehind, Strings{"3개의 파일이 이동되지 않았습니다 (이름 중복 3개)."});
 }
 
 TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
@@ -166,83 +210,268 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
     Set(setting::kDeleteEmptyDirectory, 1u);
     Tree input = testing::ReadTree(In());
 
-    JobRunner runner(true, reporter_);
+    JobRunner runner(kMove, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    std::vector<std::string> collidingFolders;  // in scan order
-    for (const auto& [source, target] : reporter_.paths)
-        if (fs::path(source).filename() == "IMG_1.JPG")
-            collidingFolders.push_back(fs::path(source).parent_path().filename());
-    ASSERT_EQ(collidingFolders.size(), 2u);
-    const std::string first = collidingFolders[0] + "/IMG_1.JPG",
-                      second = collidingFolders[1] + "/IMG_1.JPG";
-
-    // The first in scan order got the name; the other stayed where it was, and so did its folder,
+    // The first by name got the target; the other stayed where it was, and so did its folder,
     // while the emptied folders are gone.
-    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input[first]},
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input["a/IMG_1.JPG"]},
                                               {"2017-06-25/IMG_2.JPG", input["c/IMG_2.JPG"]}}));
-    EXPECT_EQ(testing::ReadTree(In()), (Tree{{second, input[second]}}));
-    EXPECT_EQ(FoldersBelow(In()), std::vector<std::string>{collidingFolders[1]});
+    EXPECT_EQ(testing::ReadTree(In()), (Tree{{"b/IMG_1.JPG", input["b/IMG_1.JPG"]}}));
+    EXPECT_EQ(FoldersBelow(In()), Strings{"b"});
+    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 3건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.leftBehind, Strings{"1개의 파일이 이동되지 않았습니다 (이름 중복 1개)."});
+    EXPECT_EQ(runner.LeftBehindCount(), 1);
 }
 
-TEST_F(JobRunnerTest, CopyRunRemovesEmptyFoldersWhenAsked) {
+// A target already on disk: with the same bytes it is already there, with any other content
+// (or held by anything else) it collides. The preview counts both before anything is touched.
+TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
+    const std::string allClear =
+        "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
+        "시작하세요. ";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& target)> onDisk;
+        int collisions, alreadyThere;
+        std::string line;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, 0, 0, allClear},
+        {"same bytes", [](const std::string& t) { testing::WriteFile(t, "photo"); }, 0, 1,
+         allClear + "1개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+        {"other bytes", [](const std::string& t) { testing::WriteFile(t, "other"); }, 1, 0,
+         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+        {"same size, other bytes", [](const std::string& t) { testing::WriteFile(t, "PHOTO"); }, 1,
+         0, "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+        {"dangling link",
+         [](const std::string& t) {
+             fs::create_directories(fs::path(t).parent_path());
+             fs::create_symlink("missing", t);
+         },
+         1, 0, "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+        {"a folder", [](const std::string& t) { fs::create_directories(t); }, 1, 0,
+         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+    };
+    Set(setting::kSearchAllType, 1u);
+    FileAt("a.txt", "photo", LocalTime(2017, 6, 25));
+    FileAt("b.txt", "fresh", LocalTime(2017, 6, 25));
+    for (const Case& c : cases) {
+        fs::remove_all(Out());
+        c.onDisk(Out("2017-06-25/a.txt"));
+        PreviewPlan plan = Preview();
+        EXPECT_EQ(plan.rows.size(), 2u) << c.name;
+        EXPECT_EQ(plan.collisionCount, c.collisions) << c.name;
+        EXPECT_EQ(plan.alreadyThereCount, c.alreadyThere) << c.name;
+        EXPECT_EQ(plan.ResultLine(), c.line) << c.name;
+    }
+}
+
+TEST_F(JobRunnerTest, TargetPlannedTwiceAndOnDiskCountsOnceEach) {
+    Set(setting::kSearchAllType, 1u);
+    FileAt("a/x.txt", "first", LocalTime(2017, 6, 25));
+    FileAt("b/x.txt", "second", LocalTime(2017, 6, 25));
+    FileAt("c/y.txt", "third", LocalTime(2017, 6, 25));
+    testing::WriteFile(Out("2017-06-25/x.txt"), "first");
+    testing::WriteFile(Out("2017-06-25/y.txt"), "third");
+    PreviewPlan plan = Preview();
+    EXPECT_EQ(plan.collisionCount, 1);  // b/x.txt: planned a second time
+    EXPECT_EQ(plan.alreadyThereCount, 2);
+    EXPECT_EQ(plan.ResultLine(),
+              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
+              "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다.");
+}
+
+// A rerun over the output of an interrupted run finishes the job: copies already made are
+// skipped, moves already copied lose their source; only other content is left behind.
+TEST_F(JobRunnerTest, RerunFinishesWhatAnEarlierRunStarted) {
+    struct Case {
+        TransferMode mode;
+        std::string onDisk;  // the earlier content of the target of a.txt
+        Tree input, output;
+        Strings leftBehind;
+    } cases[] = {
+        {kCopy,
+         "A",
+         {{"a.txt", "A"}, {"b.txt", "B"}},
+         {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}},
+         {}},
+        {kMove, "A", {}, {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}}, {}},
+        {kCopy,
+         "older",
+         {{"a.txt", "A"}, {"b.txt", "B"}},
+         {{"2017-06-25/a.txt", "older"}, {"2017-06-25/b.txt", "B"}},
+         {"1개의 파일이 복사되지 않았습니다 (이름 중복 1개)."}},
+        {kMove,
+         "older",
+         {{"a.txt", "A"}},
+         {{"2017-06-25/a.txt", "older"}, {"2017-06-25/b.txt", "B"}},
+         {"1개의 파일이 이동되지 않았습니다 (이름 중복 1개)."}},
+    };
+    Set(setting::kSearchAllType, 1u);
+    for (const Case& c : cases) {
+        fs::remove_all(In());
+        fs::remove_all(Out());
+        FileAt("a.txt", "A", LocalTime(2017, 6, 25));
+        FileAt("b.txt", "B", LocalTime(2017, 6, 25));
+        testing::WriteFile(Out("2017-06-25/a.txt"), c.onDisk);
+        RecordingReporter reporter;
+        JobRunner runner(c.mode, reporter);
+        EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
+        const std::string label = (c.mode == kMove ? "move over " : "copy over ") + c.onDisk;
+        EXPECT_EQ(testing::ReadTree(In()), c.input) << label;
+        EXPECT_EQ(testing::ReadTree(Out()), c.output) << label;
+        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 2건)이 완료되었습니다."}) << label;
+        EXPECT_EQ(reporter.leftBehind, c.leftBehind) << label;
+    }
+}
+
+// Every file that does not arrive is counted under its reason in one added line.
+TEST_F(JobRunnerTest, CompletionTellsHowManyFilesStayedBehindAndWhy) {
+    Set(setting::kSearchAllType, 1u);
+    struct Case {
+        const char* reason;
+        std::function<bool(JobRunnerTest&)> prepare;  // false: cannot be made here
+        std::function<void(JobRunnerTest&)> betweenScanAndRun;
+        std::string line;
+    } cases[] = {
+        {"collision",
+         [](JobRunnerTest& t) {
+             testing::WriteFile(t.Out("2017-06-24/a.txt"), "other");
+             return true;
+         },
+         [](JobRunnerTest&) {}, "1개의 파일이 복사되지 않았습니다 (이름 중복 1개)."},
+        {"unreadable source", [](JobRunnerTest&) { return true; },
+         [](JobRunnerTest& t) { fs::remove(t.In("a.txt")); },
+         "1개의 파일이 복사되지 않았습니다 (원본 파일 읽기 실패 1개)."},
+        {"full disk",
+         [](JobRunnerTest& t) {
+             fs::create_directories(t.Out());
+             t.mounts_.push_back(testing::TmpfsMount::Small(t.Out(), "64k"));
+             testing::WriteFile(t.In("a.txt"), std::string(256 * 1024, 'a'));
+             testing::SetLastWriteTime(t.In("a.txt"), LocalTime(2017, 6, 24));
+             return t.mounts_.back().Mounted();
+         },
+         [](JobRunnerTest&) {}, "1개의 파일이 복사되지 않았습니다 (디스크 공간 부족 1개)."},
+        {"refused folder",
+         [](JobRunnerTest& t) {
+             fs::create_directories(t.Out("2017-06-24"));
+             t.mounts_.push_back(testing::TmpfsMount::ReadOnly(t.Out("2017-06-24")));
+             return t.mounts_.back().Mounted();
+         },
+         [](JobRunnerTest&) {}, "1개의 파일이 복사되지 않았습니다 (출력 디렉토리 쓰기 거부 1개)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        mounts_.clear();
+        fs::remove_all(In());
+        fs::remove_all(Out());
+        FileAt("a.txt", "a", LocalTime(2017, 6, 24));  // the file that stays behind
+        FileAt("b.txt", "b", LocalTime(2017, 6, 25));
+        if (!c.prepare(*this)) {
+            std::cout << "skipped '" << c.reason << "': cannot mount a tmpfs here (needs root)\n";
+            continue;
+        }
+        RecordingReporter reporter;
+        JobRunner runner(kCopy, reporter);
+        runner.StartRun();
+        c.betweenScanAndRun(*this);
+        JobRunner::StepResult result;
+        while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
+        EXPECT_EQ(result, JobRunner::StepResult::Completed);
+        EXPECT_EQ(reporter.counters, (Strings{"1/2", "2/2"}));
+        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 2건)이 완료되었습니다."});
+        EXPECT_EQ(reporter.leftBehind, Strings{c.line});
+        EXPECT_EQ(runner.LeftBehindCount(), 1);
+        EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/b.txt"), 1u);
+    }
+    mounts_.clear();
+}
+
+TEST_F(JobRunnerTest, EmptyFolderCleanUpStaysOutOfHiddenFoldersAndLinks) {
     fs::create_directories(In("empty/deeper"));
+    fs::create_directories(In(".git/refs/tags"));  // a repository's empty folders
+    fs::create_directories(In("photos/.cache/empty"));
     testing::WriteFile(In("hiddenonly/.desktop.ini"), "x");
+    fs::create_directories(temp_ / "elsewhere/empty");
+    fs::create_directory_symlink(temp_ / "elsewhere", In("link"));
     Jpeg("photos/a.JPG", Photo("2017:06:25 10:30:00", "a"));
     Set(setting::kDeleteEmptyDirectory, 1u);
-    JobRunner runner(false, reporter_);
-    EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(FoldersBelow(In()), (std::vector<std::string>{"hiddenonly", "photos"}));
-    EXPECT_TRUE(fs::is_directory(In()));
+    for (TransferMode mode : {kCopy, kMove}) {
+        JobRunner runner(mode, reporter_);
+        EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
+        EXPECT_EQ(FoldersBelow(In()), (Strings{".git", ".git/refs", ".git/refs/tags", "hiddenonly",
+                                               "photos", "photos/.cache", "photos/.cache/empty"}));
+        EXPECT_TRUE(fs::is_symlink(In("link")));
+        EXPECT_TRUE(fs::is_directory(temp_ / "elsewhere/empty"));
+        EXPECT_TRUE(fs::is_directory(In()));
+    }
     EXPECT_EQ(testing::ReadTree(Out()).size(), 1u);
+}
+
+// A link to a file is arranged as that file: its content arrives, never a link; a move takes
+// the link away and leaves the file it points to.
+TEST_F(JobRunnerTest, LinkToAFileIsArrangedAsThatFileInEveryMode) {
+    Set(setting::kSearchAllType, 1u);
+    testing::WriteFile(temp_ / "elsewhere/real.txt", "content");
+    testing::SetLastWriteTime(temp_ / "elsewhere/real.txt", LocalTime(2017, 6, 25));
+    fs::create_directories(In());
+    fs::create_symlink(temp_ / "elsewhere/real.txt", In("link.txt"));
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25/link.txt"});  // dated as the file
+    for (TransferMode mode : {kCopy, kMove}) {
+        fs::remove_all(Out());
+        JobRunner runner(mode, reporter_);
+        EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
+        const std::string target = Out("2017-06-25/link.txt");
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(testing::ReadFile(target), "content");
+        EXPECT_EQ(fs::is_symlink(In("link.txt")), mode == kCopy);
+        EXPECT_EQ(testing::ReadFile(temp_ / "elsewhere/real.txt"), "content");
+    }
+    EXPECT_TRUE(reporter_.leftBehind.empty());
 }
 
 TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothing) {
     Set(setting::kOutputDirectory, "");
     for (auto owner : {JobRunner::MessageOwner::RunWindow, JobRunner::MessageOwner::Other}) {
         RecordingReporter reporter;
-        JobRunner runner(false, reporter);
-        EXPECT_EQ(runner.LoadJob(owner), JobRunner::LoadResult::NoFolders);
-        EXPECT_EQ(reporter.messages, std::vector<std::string>{JobRunner::kNoFoldersMessage});
+        JobRunner runner(kCopy, reporter);
+        EXPECT_EQ(runner.LoadJob(owner), LoadResult::NoFolders);
+        EXPECT_EQ(reporter.messages, Strings{JobRunner::kNoFoldersMessage});
         EXPECT_EQ(runner.Job(), nullptr);
     }
-    JobRunner runner(false, reporter_);
+    JobRunner runner(kCopy, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(reporter_.completions,
-              std::vector<std::string>{"모든 작업(총 0건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 0건)이 완료되었습니다."});
     EXPECT_EQ(std::string(JobRunner::kNoFoldersMessage), "입력 또는 출력 디렉토리가 이상합니다");
+    EXPECT_EQ(Preview().loaded, LoadResult::NoFolders);
 }
 
 TEST_F(JobRunnerTest, EmptyScanIsToldOnlyByTheRunWindow) {
     testing::WriteFile(In("note.txt"), "not a JPG");
     RecordingReporter window, preview;
-    JobRunner windowRunner(false, window), previewRunner(false, preview);
-    EXPECT_EQ(windowRunner.LoadJob(JobRunner::MessageOwner::RunWindow),
-              JobRunner::LoadResult::NoFiles);
-    EXPECT_EQ(previewRunner.LoadJob(JobRunner::MessageOwner::Other),
-              JobRunner::LoadResult::NoFiles);
+    JobRunner windowRunner(kCopy, window), previewRunner(kCopy, preview);
+    EXPECT_EQ(windowRunner.LoadJob(JobRunner::MessageOwner::RunWindow), LoadResult::NoFiles);
+    EXPECT_EQ(previewRunner.LoadJob(JobRunner::MessageOwner::Other), LoadResult::NoFiles);
     EXPECT_EQ(window.messages,
-              std::vector<std::string>{
-                  "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !"});
+              Strings{"설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !"});
     EXPECT_TRUE(preview.messages.empty());
     EXPECT_EQ(windowRunner.Job(), nullptr);
-    uint32_t error = 0;
-    EXPECT_EQ(windowRunner.PlanFile(In("note.txt"), false, error), "");
+    EXPECT_TRUE(windowRunner.Files().empty());
 }
 
 TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     for (int i = 0; i < 10; ++i)
         Jpeg("IMG_" + std::to_string(i) + ".JPG", Photo("2017:06:25 10:30:00", std::to_string(i)));
-    JobRunner runner(false, reporter_);
+    JobRunner runner(kCopy, reporter_);
     runner.StartRun();
     fs::remove(In("IMG_4.JPG"));  // gone between the scan and its turn
     JobRunner::StepResult result;
     while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
     EXPECT_EQ(result, JobRunner::StepResult::Completed);
     EXPECT_EQ(reporter_.counters.back(), "10/10");
-    EXPECT_EQ(reporter_.completions,
-              std::vector<std::string>{"모든 작업(총 10건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 10건)이 완료되었습니다."});
     EXPECT_EQ(testing::ReadTree(Out()).size(), 9u);
     EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/IMG_4.JPG"), 0u);
+    EXPECT_EQ(reporter_.paths.size(), 9u);  // the unreadable file shows no paths
 }
 
 TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
@@ -253,14 +482,14 @@ TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
     for (const char* name : {"a.JPG", "b.JPG", "c.JPG"})
         Jpeg(name, Photo("2017:06:25 10:30:00", name));
     Tree input = testing::ReadTree(In());
-    for (bool moveMode : {false, true}) {
+    for (TransferMode mode : {kCopy, kMove}) {
         RecordingReporter reporter;
-        JobRunner runner(moveMode, reporter);
+        JobRunner runner(mode, reporter);
         runner.StartRun();
         EXPECT_EQ(runner.RunNextFile(), JobRunner::StepResult::Refused);
         EXPECT_EQ(reporter.messages,
-                  std::vector<std::string>{"파일 생성에 실패했습니다. 관리자 권한이 필요한 "
-                                           "디렉토리는 출력 디렉토리로 지정하지 마세요!"});
+                  Strings{"파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 "
+                          "디렉토리로 지정하지 마세요!"});
         EXPECT_EQ(runner.NextIndex(), 0u);
         EXPECT_TRUE(reporter.completions.empty());
         EXPECT_TRUE(reporter.counters.empty());
@@ -275,7 +504,7 @@ TEST_F(JobRunnerTest, TickIntervalSpreadsHalfASecondOverTheFiles) {
     for (auto [fileCount, interval] :
          {std::pair{1, 500u}, {2, 250u}, {3, 166u}, {500, 1u}, {600, 0u}}) {
         for (; made < fileCount; ++made) testing::WriteFile(In("f" + std::to_string(made)), "");
-        JobRunner runner(false, reporter_);
+        JobRunner runner(kCopy, reporter_);
         runner.LoadJob(JobRunner::MessageOwner::RunWindow);
         EXPECT_EQ(runner.TickInterval(), interval) << fileCount << " files";
     }
@@ -288,21 +517,20 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     Jpeg("d/IMG_9.JPG", Photo("2017:06:26 10:30:00", "d"));
     Tree input = testing::ReadTree(In());
     int collisions = -1;
-    std::vector<std::string> targets = PreviewTargets(&collisions);
+    Strings targets = PreviewTargets(&collisions);
     EXPECT_EQ(collisions, 2);
-    std::vector<std::string> sorted = targets;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<std::string>{"2017-06-25/IMG_1.JPG", "2017-06-25/IMG_1.JPG",
-                                                "2017-06-25/IMG_1.JPG", "2017-06-26/IMG_9.JPG"}));
+    EXPECT_EQ(targets, (Strings{"2017-06-25/IMG_1.JPG", "2017-06-25/IMG_1.JPG",
+                                "2017-06-25/IMG_1.JPG", "2017-06-26/IMG_9.JPG"}));
+    EXPECT_EQ(reporter_.scanned, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(reporter_.plannedReports,
               (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {4, 3}, {4, 4}}));
     EXPECT_FALSE(testing::Exists(Out()));
     EXPECT_EQ(testing::ReadTree(In()), input);
 
     RecordingReporter runReporter;
-    JobRunner runner(false, runReporter);
+    JobRunner runner(kCopy, runReporter);
     RunToEnd(runner);
-    std::vector<std::string> runTargets;
+    Strings runTargets;
     for (const auto& [source, target] : runReporter.paths)
         runTargets.push_back(target.substr(Out().size() + 1));
     EXPECT_EQ(runTargets, targets);
@@ -312,48 +540,88 @@ TEST_F(JobRunnerTest, FoldersTypedWithAClosingSlashGiveTheSamePaths) {
     Jpeg("a/IMG_1.JPG", Photo("2017:06:25 10:30:00", "a"));
     Set(setting::kInputDirectory, In() + "/");
     Set(setting::kOutputDirectory, Out() + "//");
-    JobRunner runner(false, reporter_);
-    runner.LoadJob(JobRunner::MessageOwner::Other);
-    EXPECT_EQ(runner.Files(), std::vector<std::string>{In("a/IMG_1.JPG")});
-    std::vector<PlanEntry> rows;
-    int collisions = 0;
-    runner.BuildPreview(rows, collisions);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].targetPath, Out("2017-06-25/IMG_1.JPG"));
+    PreviewPlan plan = Preview();
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].sourcePath, In("a/IMG_1.JPG"));
+    EXPECT_EQ(plan.rows[0].targetPath, Out("2017-06-25/IMG_1.JPG"));
 }
 
 TEST_F(JobRunnerTest, NamesThatAreNotUtf8AreMovedByteForByte) {
     Set(setting::kSearchAllType, 1u);
     const std::string name = "caf\xE9 \xFF.png";  // Latin-1 bytes, not UTF-8
     FileAt(name, "bytes", LocalTime(2017, 6, 25));
-    JobRunner runner(true, reporter_);
+    JobRunner runner(kMove, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/" + name, "bytes"}}));
     EXPECT_TRUE(testing::ReadTree(In()).empty());
 }
 
-TEST_F(JobRunnerTest, StoppedPreviewPlansNoFurther) {
+TEST_F(JobRunnerTest, StoppedPreviewScansAndPlansNoFurther) {
     Jpeg("IMG_1.JPG", Photo("2017:06:25 10:30:00", "a"));
     Jpeg("IMG_2.JPG", Photo("2017:06:25 10:30:00", "b"));
-    JobRunner runner(false, reporter_);
+    JobRunner runner(kCopy, reporter_);
     runner.LoadJob(JobRunner::MessageOwner::Other);
     runner.RequestStop();  // the preview window closed
-    std::vector<PlanEntry> rows;
-    int collisions = 0;
-    EXPECT_FALSE(runner.BuildPreview(rows, collisions));
-    EXPECT_TRUE(rows.empty());
+    PreviewPlan plan;
+    EXPECT_FALSE(runner.BuildPreview(plan));
+    EXPECT_FALSE(plan.complete);
+    EXPECT_TRUE(plan.rows.empty());
     EXPECT_TRUE(reporter_.plannedReports.empty());
 }
 
+// A reporter that asks the scan to stop once it has heard of some files.
+class StoppingReporter : public JobReporter {
+public:
+    void ReportScanned(int filesFound) override {
+        reports.push_back(filesFound);
+        if (filesFound == 3) runner->RequestStop();
+    }
+    JobRunner* runner = nullptr;
+    std::vector<int> reports;
+};
+
+TEST_F(JobRunnerTest, ScanReportsEachFileFoundAndStopsWhenAsked) {
+    Set(setting::kSearchAllType, 1u);
+    for (int folder = 0; folder < 4; ++folder)
+        for (int file = 0; file < 5; ++file)
+            testing::WriteFile(In("d" + std::to_string(folder) + "/f" + std::to_string(file)), "");
+    StoppingReporter reporter;
+    JobRunner runner(kCopy, reporter);
+    reporter.runner = &runner;
+    PreviewPlan plan = runner.PlanPreview();
+    EXPECT_EQ(reporter.reports, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(runner.Files().size(), 3u);
+    EXPECT_FALSE(plan.complete);
+    EXPECT_TRUE(plan.rows.empty());
+}
+
 TEST_F(JobRunnerTest, PreviewResultLines) {
-    EXPECT_EQ(PreviewResultLine(2, 5),
-              "2개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
-    EXPECT_EQ(PreviewResultLine(1, 2),
-              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
-    EXPECT_EQ(PreviewResultLine(0, 3),
-              "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 "
-              "작업을 시작하세요. ");
-    EXPECT_EQ(PreviewResultLine(0, 0), "현재 설정 조건에서 검색된 파일이 하나도 없습니다");
+    const std::string allClear =
+        "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
+        "시작하세요. ";
+    struct Case {
+        int collisions, alreadyThere;
+        size_t rows;
+        std::string line;
+    } cases[] = {
+        {2, 0, 5,
+         "2개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+        {1, 0, 2,
+         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+        {0, 0, 3, allClear},
+        {0, 0, 0, "현재 설정 조건에서 검색된 파일이 하나도 없습니다"},
+        {0, 3, 3, allClear + "3개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+        {1, 2, 4,
+         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
+         "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+    };
+    for (const Case& c : cases) {
+        PreviewPlan plan;
+        plan.collisionCount = c.collisions;
+        plan.alreadyThereCount = c.alreadyThere;
+        plan.rows.resize(c.rows);
+        EXPECT_EQ(plan.ResultLine(), c.line);
+    }
 }
 
 TEST_F(JobRunnerTest, ShootingTimeIsUsedOnlyWhenCompleteAndPlausible) {
@@ -374,7 +642,7 @@ TEST_F(JobRunnerTest, ShootingTimeIsUsedOnlyWhenCompleteAndPlausible) {
         fs::remove_all(In());
         testing::WriteJpeg(In("IMG.JPG"), Photo(c.dateTime, "x"));
         testing::SetLastWriteTime(In("IMG.JPG"), LocalTime(2015, 3, 4));
-        EXPECT_EQ(PreviewTargets(), std::vector<std::string>{c.expectedFolder + "/IMG.JPG"})
+        EXPECT_EQ(PreviewTargets(), Strings{c.expectedFolder + "/IMG.JPG"})
             << "'" << c.dateTime << "'";
     }
 }
@@ -384,9 +652,7 @@ TEST_F(JobRunnerTest, OnlyJpgNamesAreReadForTheirShootingTime) {
     testing::WriteJpeg(In("IMG_1.JPEG"), Photo("2017:06:25 10:30:00", "x"));
     testing::SetLastWriteTime(In("IMG_1.JPEG"), LocalTime(2015, 3, 4));
     testing::WriteJpeg(In("IMG_2.jPg"), Photo("2017:06:25 10:30:00", "y"));
-    std::vector<std::string> targets = PreviewTargets();
-    std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{"2015-03-04/IMG_1.JPEG", "2017-06-25/IMG_2.jPg"}));
+    EXPECT_EQ(PreviewTargets(), (Strings{"2015-03-04/IMG_1.JPEG", "2017-06-25/IMG_2.jPg"}));
 }
 
 TEST_F(JobRunnerTest, LastWriteTimeBefore1900PlansIntoTheOutputFolder) {
@@ -400,10 +666,8 @@ TEST_F(JobRunnerTest, LastWriteTimeBefore1900PlansIntoTheOutputFolder) {
     if (stat(In("old.png").c_str(), &status) != 0 || status.st_mtim.tv_sec != LocalTime(1850, 6, 1))
         GTEST_SKIP() << "no file system here keeps a last-write time before 1901";
     FileAt("new.png", "new", LocalTime(2017, 6, 25));
-    std::vector<std::string> targets = PreviewTargets();
-    std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{"2017/06/25/new.png", "old.png"}));
-    JobRunner runner(true, reporter_);
+    EXPECT_EQ(PreviewTargets(), (Strings{"2017/06/25/new.png", "old.png"}));
+    JobRunner runner(kMove, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017/06/25/new.png", "new"}, {"old.png", "old"}}));
 }
@@ -415,13 +679,22 @@ TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {
         Set(name, 1u);
     Set(setting::kApplyAdvancedOption, 1u);
     // No rule key yet: the name stays, the weekday still applies.
-    EXPECT_EQ(PreviewTargets(), std::vector<std::string>{"2017-06-25(일)/IMG_0001.JPG"});
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/IMG_0001.JPG"});
     rule_list::Add("IMG", "PIC");
     rule_list::Add("_0+", "x{ID}");
-    EXPECT_EQ(PreviewTargets(), std::vector<std::string>{"2017-06-25(일)/PICx00011.JPG"});
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/PICx00011.JPG"});
     Set(setting::kApplyAdvancedOption, 0u);
-    EXPECT_EQ(PreviewTargets(),
-              std::vector<std::string>{"2017-06-25(일)/IMG_0001(, )(14시05분).JPG"});
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/IMG_0001(, )(14시05분).JPG"});
+}
+
+// Rules see characters where names are UTF-8, and a camera's "$" is a dollar sign.
+TEST_F(JobRunnerTest, RulesWorkOnCharactersAndTakeCameraTextsLiterally) {
+    TestPhoto photo = Photo("2017:06:25 14:05:00", "x");
+    photo.model = "Z$1$&";
+    Jpeg("가나다.JPG", photo);
+    Set(setting::kApplyAdvancedOption, 1u);
+    rule_list::Add("^.", "{model}");
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25/Z$1$&나다.JPG"});
 }
 
 TEST_F(JobRunnerTest, InvalidRulePatternIsSkippedWithOneMessage) {
@@ -430,10 +703,7 @@ TEST_F(JobRunnerTest, InvalidRulePatternIsSkippedWithOneMessage) {
     Set(setting::kApplyAdvancedOption, 1u);
     rule_list::Add("([", "broken");
     rule_list::Add("IMG", "PIC");
-    std::vector<std::string> targets = PreviewTargets();
-    std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets,
-              (std::vector<std::string>{"2017-06-25/PIC_0001.JPG", "2017-06-25/PIC_0002.JPG"}));
+    EXPECT_EQ(PreviewTargets(), (Strings{"2017-06-25/PIC_0001.JPG", "2017-06-25/PIC_0002.JPG"}));
     ASSERT_EQ(reporter_.messages.size(), 1u);
     EXPECT_NE(reporter_.messages[0].find("(["), std::string::npos) << reporter_.messages[0];
 }
@@ -443,7 +713,43 @@ TEST_F(JobRunnerTest, InvalidIgnorePatternIsToldOnceAndSkipsNothing) {
     Jpeg("Backup/b/IMG_2.JPG", Photo("2017:06:25 10:30:00", "b"));
     Set(setting::kIgnoreDirectory, "Backup(");
     EXPECT_EQ(PreviewTargets().size(), 2u);
-    EXPECT_EQ(reporter_.messages, std::vector<std::string>{InvalidIgnorePatternMessage("Backup(")});
+    EXPECT_EQ(reporter_.messages, Strings{InvalidIgnorePatternMessage("Backup(")});
+}
+
+// A pattern on which the bounded matcher gives up is named once per job, however many names
+// it gave up on; the names stay as they were, the folders are scanned.
+TEST_F(JobRunnerTest, PatternsTheMatcherGivesUpOnAreNamedOncePerJob) {
+    // Backtracks without end on a run of "a"; "#" is in no path here, so it never matches.
+    const std::string exploding = "(a*)*#";
+    const std::string as(30, 'a');
+    struct Case {
+        const char* setting;
+        Strings expectedTargets;
+        std::string message;
+    } cases[] = {
+        {"rule",
+         {"2017-06-25/" + as + "1.JPG", "2017-06-25/" + as + "2.JPG"},
+         RuleGaveUpMessage(exploding)},
+        {"ignore",
+         {"2017-06-25/" + as + "1.JPG", "2017-06-25/" + as + "2.JPG"},
+         IgnorePatternGaveUpMessage(exploding)},
+    };
+    Jpeg(as + "/" + as + "1.JPG", Photo("2017:06:25 10:30:00", "1"));
+    Jpeg(as + "/" + as + "2.JPG", Photo("2017:06:25 10:30:00", "2"));
+    for (const Case& c : cases) {
+        RecordingReporter reporter;
+        const bool rule = std::string(c.setting) == "rule";
+        Set(setting::kApplyAdvancedOption, rule ? 1u : 0u);
+        if (rule) rule_list::Add(exploding, "X");
+        Set(setting::kIgnoreDirectory, rule ? "" : exploding);
+        JobRunner runner(kCopy, reporter);
+        Strings targets;
+        for (const PlanEntry& row : runner.PlanPreview().rows)
+            targets.push_back(row.targetPath.substr(Out().size() + 1));
+        EXPECT_EQ(targets, c.expectedTargets) << c.setting;
+        EXPECT_EQ(reporter.messages, Strings{c.message}) << c.setting;
+    }
+    EXPECT_NE(RuleGaveUpMessage(exploding).find("'(a*)*#'"), std::string::npos);
 }
 
 }  // namespace

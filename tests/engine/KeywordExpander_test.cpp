@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/KeywordList.h"
 #include "metadata/ExifReader.h"
 #include "tests/support/TempFolder.h"
 
@@ -104,9 +106,30 @@ TEST(KeywordExpanderTime, UnconvertibleTimeGivesTheZeroDate) {
 }
 
 TEST(KeywordExpanderSource, DispatchesOnTheSource) {
-    EXPECT_EQ(ExpandKeywords("{model2}", 1, KeywordSource::FromPhoto(nullptr)), "D600");
+    constexpr ValueEscaping kNone = ValueEscaping::None;
+    EXPECT_EQ(ExpandKeywords("{model2}", 1, KeywordSource::FromPhoto(nullptr), kNone), "D600");
     const PointInTime time = testing::LocalTime(2020, 2, 29);
-    EXPECT_EQ(ExpandKeywords("{date}{model2}", 1, KeywordSource::FromTime(time)), "2020-02-29");
+    EXPECT_EQ(ExpandKeywords("{date}{model2}", 1, KeywordSource::FromTime(time), kNone),
+              "2020-02-29");
+}
+
+// The picker offers exactly the keywords the expansion knows: each one it lists is replaced,
+// for a photo (the sample values), for a photo read from its file, and for a file time.
+TEST(KeywordList, EveryListedKeywordIsExpanded) {
+    ExifReader emptyPhoto;
+    const PointInTime time = testing::LocalTime(2013, 4, 30, 9, 5, 7);
+    std::set<std::string> texts;
+    for (const KeywordEntry& entry : KeywordList()) {
+        const std::string text = std::string("<") + entry.text + ">";
+        EXPECT_NE(ExpandPhotoKeywords(text, 1, nullptr), text) << entry.text;
+        EXPECT_NE(ExpandPhotoKeywords(text, 1, &emptyPhoto), text) << entry.text;
+        EXPECT_NE(ExpandTimeKeywords(text, 1, time), text) << entry.text;
+        EXPECT_EQ(entry.text, std::string(KeywordText(entry.keyword)));
+        EXPECT_NE(std::string(entry.description), "") << entry.text;
+        texts.insert(entry.text);
+    }
+    EXPECT_EQ(texts.size(), kKeywordCount) << "every keyword once";
+    EXPECT_EQ(std::string(KeywordList().front().text), "{ID}");  // the picker's first row
 }
 
 class PhotoExpansion : public ::testing::Test {
@@ -157,11 +180,29 @@ TEST_F(PhotoExpansion, WeekdayFollowsTheShootingDate) {
     EXPECT_EQ(Expand("{date}({weekday})"), "2017-02-31(금)");
 }
 
-TEST_F(PhotoExpansion, DollarSignsInValuesAreReplacementSyntax) {
-    std::strcpy(reader_.Info().model, "A$$B");
-    EXPECT_EQ(Expand("{model}"), "A$B");
-    std::strcpy(reader_.Info().model, "<$&>");
-    EXPECT_EQ(Expand("{model}"), "<{model}>");
+// A camera's text goes in as it stands; escaped, only for a rule's replacement string.
+TEST_F(PhotoExpansion, ValuesGoInLiterally) {
+    const KeywordSource photo = KeywordSource::FromPhoto(&reader_);
+    struct Case {
+        const char* model;
+        const char* literal;
+        const char* escaped;
+    } cases[] = {
+        {"A$$B", "A$$B", "A$$$$B"},
+        {"<$&>", "<$&>", "<$$&>"},
+        {"$1$`$'", "$1$`$'", "$$1$$`$$'"},
+        {"plain", "plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(reader_.Info().model, c.model);
+        EXPECT_EQ(Expand("{model}"), c.literal);
+        EXPECT_EQ(ExpandKeywords("{model}", 1, photo, ValueEscaping::None), c.literal);
+        EXPECT_EQ(ExpandKeywords("{model}", 1, photo, ValueEscaping::ForReplacementFormat),
+                  c.escaped);
+        // What the user typed is never escaped.
+        EXPECT_EQ(ExpandKeywords("$1{model}", 1, photo, ValueEscaping::ForReplacementFormat),
+                  std::string("$1") + c.escaped);
+    }
 }
 
 TEST_F(PhotoExpansion, ValuesHoldingLaterKeywordsAreExpandedByThem) {

@@ -67,8 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Keywords belong to the replacement only: "{date}" as a pattern is not the date (nor a
         // valid expression, so the rule is skipped).
         ChainCase{"NoKeywordsInPattern", {{"{date}", "D"}}, "2017-06-25_x", 1, "2017-06-25_x"},
-        // "." is one byte: the first byte of a three-byte character goes alone.
-        ChainCase{"Bytes", {{"^.", ""}}, "\xea\xb0\x80\xeb\x82\x98", 1, "\xb0\x80\xeb\x82\x98"},
         ChainCase{"AsciiDigitsOnly",
                   {{"\\d", "#"}},
                   "\xef\xbc\x91"
@@ -76,10 +74,32 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "\xef\xbc\x91#"}));
 
-TEST_F(RenameRuleChainTest, DollarsAreReadTwiceOverFromPhotoValues) {
-    // "$$$$" in the model becomes "$$" in the expanded replacement and "$" in the name.
-    std::strcpy(reader_.Info().model, "NIKON Z$$$$");
-    EXPECT_EQ(ApplyToPhoto({{"DSC", "{model}"}}, "DSC_1"), "NIKON Z$_1");
+// Where pattern and name are UTF-8, the rules see characters; any other name is handled byte
+// by byte and keeps every byte the rules do not touch.
+INSTANTIATE_TEST_SUITE_P(
+    Characters, PhotoChain,
+    ::testing::Values(
+        ChainCase{"FirstCharacterWhole", {{"^.", "X"}}, "가나다", 1, "X나다"},
+        ChainCase{"EveryCharacter", {{".", "<$&>"}}, "가a", 1, "<가><a>"},
+        ChainCase{"RangeOfCharacters", {{"[가-힣]+", "K"}}, "IMG_가나_1", 1, "IMG_K_1"},
+        ChainCase{"CountedCharacters", {{"^.{2}", ""}}, "가나다", 1, "다"},
+        ChainCase{"GroupsAndDollars", {{"(.)(.)", "$2$1$$"}}, "가나", 1, "나가$"},
+        ChainCase{"ClassesStayAscii", {{"\\w+", "W"}}, "가a1나", 1, "가W나"},
+        ChainCase{"EmptyMatchesStepByCharacter", {{"x*", "-"}}, "가나", 1, "-가-나-"},
+        // Latin-1, not UTF-8: byte-wise, and bytes outside the match stay as they were.
+        ChainCase{"NotUtf8NameIsBytes", {{"^.", "X"}}, "\xe9t\xe9", 1, "Xt\xe9"},
+        ChainCase{"NotUtf8NameKeepsItsBytes", {{"t", "T"}}, "caf\xe9 t", 1, "caf\xe9 T"},
+        // A pattern that is not UTF-8 matches bytes, even in a UTF-8 name.
+        ChainCase{"NotUtf8PatternIsBytes", {{"^\xea", ""}}, "가", 1, "\xb0\x80"},
+        // Replacement bytes that are not UTF-8 go into the name unchanged.
+        ChainCase{"NotUtf8ReplacementKept", {{"^.", "\xff"}}, "가나", 1, "\xff나"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenameRuleChainTest, CameraTextsAreTakenLiterally) {
+    // A "$" from the camera is a dollar sign; the "$1" the user typed still is a group.
+    std::strcpy(reader_.Info().model, "NIKON Z$$$&$1");
+    EXPECT_EQ(ApplyToPhoto({{"DSC", "{model}"}}, "DSC_1"), "NIKON Z$$$&$1_1");
+    EXPECT_EQ(ApplyToPhoto({{"(DSC)_(1)", "$2{model2}$1"}}, "DSC_1"), "1Z$$$&$1DSC");
 }
 
 TEST_F(RenameRuleChainTest, FileDatedByTimeGetsOnlyDateKeywords) {
@@ -114,9 +134,17 @@ TEST_F(RenameRuleChainTest, ChainIsReusableAcrossFiles) {
 TEST_F(RenameRuleChainTest, RuleTheMatcherGivesUpOnLeavesTheNameAndTheChainGoesOn) {
     const RenameRuleChain chain(Rules{{"(a*)*b", "X"}, {"a", "c"}}, {.maxSteps = 100'000});
     const auto source = KeywordSource::FromPhoto(&reader_);
-    EXPECT_EQ(chain.Apply(std::string(40, 'a'), 1, source), std::string(40, 'c'));
-    // Short enough to finish: the same rule does its work.
-    EXPECT_EQ(chain.Apply("aab", 1, source), "X");
+    std::vector<std::string> gaveUp;
+    EXPECT_EQ(chain.Apply(std::string(40, 'a'), 1, source, &gaveUp), std::string(40, 'c'));
+    EXPECT_EQ(gaveUp, std::vector<std::string>{"(a*)*b"});
+    // Short enough to finish: the same rule does its work, and nothing is said.
+    gaveUp.clear();
+    EXPECT_EQ(chain.Apply("aab", 1, source, &gaveUp), "X");
+    EXPECT_TRUE(gaveUp.empty());
+    // The same in characters.
+    EXPECT_EQ(chain.Apply(std::string(40, 'a') + "가", 1, source, &gaveUp),
+              std::string(40, 'c') + "가");
+    EXPECT_EQ(gaveUp, std::vector<std::string>{"(a*)*b"});
 }
 
 TEST_F(RenameRuleChainTest, NameGrownPastTheStackLimitIsLeftByDeepRules) {

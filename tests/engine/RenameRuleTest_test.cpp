@@ -16,6 +16,8 @@ constexpr const char* kPatternEndsInJpgText =
 constexpr const char* kSampleEndsInJpgText =
     "확장자를 제외한 순수 파일 이름만 입력해 주세요. ex) DSC_0012";
 constexpr const char* kPatternInvalidText = "정규표현식이 올바르지 않습니다. 다시 입력해 주세요!";
+constexpr const char* kTooComplexText =
+    "정규표현식이 이 샘플 파일명에는 너무 복잡합니다. 더 간단한 정규표현식을 입력해 주세요!";
 constexpr const char* kErasedText =
     "파일이름이 완전히 지워졌습니다. 이런 정규표현식은 허용하지 않습니다.";
 constexpr const char* kUnchangedText =
@@ -75,9 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoMatch", "0012", "DSC_", "", kNameUnchanged, kUnchangedText, F::kNone},
         // Replacing a match by itself changes nothing either.
         RefusalCase{"SameText", "DSC_0012", "DSC", "$&", kNameUnchanged, kUnchangedText, F::kNone},
-        // The matcher gives up on this one, so the sample stays as it was.
+        // The matcher gives up on this one: said so, not taken for an unchanged name.
         RefusalCase{"MatcherGivesUp", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "(a*)*b", "X",
-                    kNameUnchanged, kUnchangedText, F::kNone}));
+                    kPatternTooComplex, kTooComplexText, F::kFindPattern},
+        RefusalCase{"MatcherGivesUpOnCharacters", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa가", "(a*)*b", "X",
+                    kPatternTooComplex, kTooComplexText, F::kFindPattern}));
 
 struct SuccessCase {
     const char* sample;
@@ -102,18 +106,21 @@ TEST_P(Successes, ShowFromAndTo) {
     EXPECT_EQ(result.focus, RuleTestFocus::kNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(RenameRuleTest, Successes,
-                         ::testing::Values(SuccessCase{"DSC_0012", "DSC_", "", "0012"},
-                                           SuccessCase{"DSC_1234", "^", "A", "ADSC_1234"},
-                                           SuccessCase{"DSC_1234", "$", "A", "DSC_1234A"},
-                                           // The sample photo values, and id 1 for "{ID}".
-                                           SuccessCase{"DSC_0012", "DSC", "{model2}_{date}",
-                                                       "D600_2013-04-30_0012"},
-                                           SuccessCase{"DSC_0012", "^", "{ID}_", "0001DSC_0012"},
-                                           // A "%" in the names is shown as it is.
-                                           SuccessCase{"50%off%s", "off", "", "50%%s"},
-                                           // Only the last three bytes count as an extension.
-                                           SuccessCase{"JPG_1", "JPG_", "IMG_", "IMG_1"}));
+INSTANTIATE_TEST_SUITE_P(
+    RenameRuleTest, Successes,
+    ::testing::Values(SuccessCase{"DSC_0012", "DSC_", "", "0012"},
+                      SuccessCase{"DSC_1234", "^", "A", "ADSC_1234"},
+                      SuccessCase{"DSC_1234", "$", "A", "DSC_1234A"},
+                      // The sample photo values, and id 1 for "{ID}".
+                      SuccessCase{"DSC_0012", "DSC", "{model2}_{date}", "D600_2013-04-30_0012"},
+                      SuccessCase{"DSC_0012", "^", "{ID}_", "0001DSC_0012"},
+                      // A "%" in the names is shown as it is.
+                      SuccessCase{"50%off%s", "off", "", "50%%s"},
+                      // Only the last three bytes count as an extension.
+                      SuccessCase{"JPG_1", "JPG_", "IMG_", "IMG_1"},
+                      // Characters, not bytes, where the texts are UTF-8.
+                      SuccessCase{"가나다", "^.", "X", "X나다"},
+                      SuccessCase{"사진_1", "[가-힣]+", "{model2}", "D600_1"}));
 
 }  // namespace
 }  // namespace sorvane

@@ -101,4 +101,6 @@ std::string SourceDir() {
 
 std::string CorpusDir() { return SourceDir() + "/../shared/corpus"; }
 
+std::string TestPhotosDir() { return SourceDir() + "/tests/data/photos"; }
+
 }  // namespace sorvane::testing

@@ -50,8 +50,12 @@ private:
     bool hadPrevious_ = false;
 };
 
-// Root of the repository checkout, and the shared photo corpus beside it.
+// Root of the repository checkout, and the shared photo corpus beside it (absent from a clone
+// of its own: a test that needs it skips).
 std::string SourceDir();
 std::string CorpusDir();
+// A few real camera photos kept in the repository (tests/data/photos, with their licence note),
+// for the tests that must run on every clone.
+std::string TestPhotosDir();
 
 }  // namespace sorvane::testing

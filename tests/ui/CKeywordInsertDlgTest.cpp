@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "UiTestSupport.h"
+#include "engine/KeywordExpander.h"
+#include "engine/KeywordList.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CKeywordInsertDlg.h"
 
@@ -108,6 +110,18 @@ private slots:
             "{model1}",     "{model2}",     "{Fnum}",   "{FLen}",   "{ISO}"};
         QCOMPARE(keywords, expected);
         QCOMPARE(picker.List().ItemText(9, 1), std::string("'25' 형태로 일을 삽입"));
+    }
+
+    // The picker offers only keywords the expansion replaces: with the sample photo values of
+    // the rule test, and for a file dated by its last-write time.
+    void everyKeywordOfferedIsExpanded() {
+        OpenPicker picker(CKeywordInsertDlg::kKeywordMode);
+        QCOMPARE(picker.List().ItemCount(), int(sorvane::kKeywordCount));
+        for (int row = 0; row < picker.List().ItemCount(); ++row) {
+            const std::string text = "<" + picker.List().ItemText(row, 0) + ">";
+            QVERIFY2(sorvane::ExpandPhotoKeywords(text, 1, nullptr) != text, text.c_str());
+            QVERIFY2(sorvane::ExpandTimeKeywords(text, 1, 1'372'150'000) != text, text.c_str());
+        }
     }
 
     void choosingWithoutASelectionAsksForOneAndStaysOpen_data() {

@@ -15,6 +15,7 @@
 using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
 using sorvane::JobRunner;
+using sorvane::TransferMode;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using Tree = std::map<std::string, std::string>;
@@ -90,7 +91,7 @@ private slots:
         QFETCH(QString, targetLabel);
         MessageRecorder messages;
         JobFolders folders;
-        CProgressDlg dialog(moveMode);
+        CProgressDlg dialog(moveMode ? TransferMode::Move : TransferMode::Copy);
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("작업 진행 상태"));
         QCOMPARE(dialog.size(), QSize(637, 150));
@@ -123,7 +124,7 @@ private slots:
         MessageRecorder messages;
         JobFolders folders;
         const Tree input = ThreeFiles(folders);
-        CProgressDlg dialog(moveMode);
+        CProgressDlg dialog(moveMode ? TransferMode::Move : TransferMode::Copy);
         // The counter and the bar's position at every change of the counter.
         std::vector<std::string> steps;
         QTimer watch;
@@ -142,6 +143,7 @@ private slots:
         QCOMPARE(Bar(dialog).maximum(), 3);
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
                  std::string("모든 작업(총 3건)이 완료되었습니다."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND), std::string());
         QVERIFY(messages.requests.empty());
         // The last file's paths stay.
         const std::string lastSource = dialog.Text(CProgressDlg::IDC_SOURCE_PATH);
@@ -163,10 +165,28 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    // Files that were not copied are counted, with the reason, below the completion line.
+    void filesLeftBehindAreToldBelowTheFrame() {
+        MessageRecorder messages;
+        JobFolders folders;
+        folders.AddFile("one/x.txt", "1");
+        folders.AddFile("two/x.txt", "2");
+        CProgressDlg dialog(TransferMode::Copy);
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 std::string("모든 작업(총 2건)이 완료되었습니다."));
+        const std::string line = "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).";
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND), line);
+        QCOMPARE(dialog.ControlWidget(CProgressDlg::IDC_LEFT_BEHIND)->toolTip().toStdString(),
+                 line);
+        QVERIFY(messages.requests.empty());
+    }
+
     void scanFindingNoFileClosesTheWindowWithItsMessage() {
         MessageRecorder messages;
         JobFolders folders;
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(TransferMode::Copy);
         QCOMPARE(RunModal(dialog), IDCANCEL);
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFilesMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
@@ -178,7 +198,7 @@ private slots:
     void missingFoldersAreToldAndTheRunCompletesWithNothing() {
         MessageRecorder messages;
         sorvane::testing::ScopedSettingsHome emptySettings;
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
@@ -203,7 +223,7 @@ private slots:
         sorvane::SettingsStore().WriteString(sorvane::setting::kOutputDirectory,
                                              folders.Root() + "/locked/out");
         const Tree input = ThreeFiles(folders);
-        CProgressDlg dialog(true);
+        CProgressDlg dialog(TransferMode::Move);
         QCOMPARE(RunModal(dialog), IDCANCEL);
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kRefusedMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
@@ -222,7 +242,7 @@ private slots:
         MessageRecorder messages;
         JobFolders folders;
         ThreeFiles(folders);
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; },
                                 kRunTimeoutMs));
@@ -246,7 +266,7 @@ private slots:
         JobFolders folders;
         folders.AddSparseFile("big.bin", kBigFileBytes);
         ThreeFiles(folders);
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
         // The window's thread goes on while the large file is copied: this wait sees the copy
         // under way, before its target appears.

@@ -1,5 +1,8 @@
 #include "ui/dialogs/CKeywordInsertDlg.h"
 
+#include <vector>
+
+#include "engine/KeywordList.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/framework/MessageBox.h"
 
@@ -19,28 +22,16 @@ constexpr DialogTemplate kTemplate{
 
 constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(CKeywordInsertDlg::IDC_LIST)};
 
-constexpr TextPair kKeywords[] = {
-    {"{ID}", "디렉토리내의 파일 생성 순서에 따른 일련번호 ex, 0001"},
-    {"{date}", "'2017-06-25' 형태로 날짜를 삽입"},
-    {"{DATE}", "'20170625' 형태로 날짜를 삽입"},
-    {"{time}", "'1620' 형태로 시간을 삽입"},
-    {"{TIME}", "'16시20분' 형태로 시간을 삽입"},
-    {"{timedetail}", "'162022' 형태로 시간을 삽입"},
-    {"{TIMEDETAIL}", "'16시20분22초' 형태로 시간을 삽입"},
-    {"{year}", "'2017' 형태로 년도를 삽입"},
-    {"{month}", "'05' 형태로 월을 삽입"},
-    {"{day}", "'25' 형태로 일을 삽입"},
-    {"{weekday}", "요일을 '월','화'와 같은 형태로 삽입"},
-    {"{maker}", "[JPG ONLY] EXIF정보의 Camera Maker 전체를 삽입"},
-    {"{maker1}", "[JPG ONLY] EXIF정보의 Camera Maker 첫번째 단어를 삽입"},
-    {"{maker2}", "[JPG ONLY] EXIF정보의 Camera Maker 두번째 단어를 삽입"},
-    {"{model}", "[JPG ONLY] EXIF정보의 Camera Model 전체를 삽입"},
-    {"{model1}", "[JPG ONLY] EXIF정보의 Camera Model 첫번째 단어를 삽입"},
-    {"{model2}", "[JPG ONLY] EXIF정보의 Camera Model 두번째 단어를 삽입"},
-    {"{Fnum}", "[JPG ONLY] EXIF정보의 조리개값을 F2.8 과 같은 형태로 삽입"},
-    {"{FLen}", "[JPG ONLY] EXIF정보의 초점거리를 200mm와 같은 형태로 삽입"},
-    {"{ISO}", "[JPG ONLY] EXIF정보의 ISO감도를 'ISO200'과 같은 형태로 삽입"},
-};
+// The rows of the keyword mode: the engine's keyword list, which the expansion shares.
+std::span<const TextPair> KeywordRows() {
+    static const std::vector<TextPair> rows = [] {
+        std::vector<TextPair> pairs;
+        for (const KeywordEntry& entry : KeywordList())
+            pairs.push_back({entry.text, entry.description});
+        return pairs;
+    }();
+    return rows;
+}
 
 constexpr TextPair kPatterns[] = {
     {".*", "파일이름 전부"},
@@ -71,7 +62,7 @@ ModeTexts TextsFor(int mode) {
                 "삽입할 정규표현식을 먼저 선택하세요!", kPatterns};
     }
     return {"키워드 선택", "선택한 키워드 삽입", "키워드", "삽입할 키워드를 먼저 선택하세요!",
-            kKeywords};
+            KeywordRows()};
 }
 }  // namespace
 

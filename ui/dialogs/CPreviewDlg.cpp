@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/PreviewResult.h"
+#include "engine/PreviewPlan.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/PreviewWorker.h"
 #include "ui/framework/MessageBox.h"
@@ -117,13 +117,13 @@ void CPreviewDlg::OnPlanningFinished() {
 }
 
 void CPreviewDlg::ShowPlan() {
-    const std::vector<PlanEntry>& plan = worker_->Rows();
+    const PreviewPlan& plan = worker_->Plan();
     Show(IDC_PROGRESS, false);
-    SetText(IDC_RESULT, PreviewResultLine(worker_->CollisionCount(), plan.size()));
+    SetText(IDC_RESULT, plan.ResultLine());
     Enable(IDC_OK, true);
     std::vector<std::vector<std::string>> rows;
-    rows.reserve(plan.size());
-    for (const PlanEntry& entry : plan) {
+    rows.reserve(plan.rows.size());
+    for (const PlanEntry& entry : plan.rows) {
         rows.push_back({entry.sourcePath, entry.targetPath});
     }
     List().FillRows(rows);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/CProgressDlg.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QThread>
 
@@ -22,6 +23,7 @@ constexpr ControlSpec kControls[] = {
     {-1, GrayFrame, nullptr, 8, 35, 349, 39},
     {CProgressDlg::IDC_COUNTER, Label, "", 313, 4, 42, 8, Style::RightAlign},
     {CProgressDlg::IDC_COMPLETION, Label, "", 8, 4, 140, 8},
+    {CProgressDlg::IDC_LEFT_BEHIND, Label, "", 8, 78, 142, 18},
 };
 
 // A caption without a close box.
@@ -39,8 +41,8 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
     return kEntries;
 }
 
-CProgressDlg::CProgressDlg(bool moveMode, QWidget* parent)
-    : Dialog(kTemplate, {}, parent), runner_(moveMode, *this) {
+CProgressDlg::CProgressDlg(TransferMode mode, QWidget* parent)
+    : Dialog(kTemplate, {}, parent), runner_(mode, *this) {
     ConnectEvents(this, EventMap());
 }
 
@@ -52,14 +54,15 @@ CProgressDlg::~CProgressDlg() {
 }
 
 void CProgressDlg::OnInitDialog() {
-    SetText(IDC_TARGET_LABEL, runner_.MoveMode() ? kMoveLabel : kCopyLabel);
+    SetText(IDC_TARGET_LABEL, runner_.Mode() == TransferMode::Move ? kMoveLabel : kCopyLabel);
+    Control<QLabel>(IDC_LEFT_BEHIND)->setWordWrap(true);
     SetFocus(IDC_CLOSE);
     SetTimer(kLoadTimer, kLoadDelayMs);
 }
 
 void CProgressDlg::OnLoadTimer() {
     KillTimer(kLoadTimer);
-    if (runner_.StartRun() == JobRunner::LoadResult::NoFiles) {
+    if (runner_.StartRun() == LoadResult::NoFiles) {
         EndDialog(IDCANCEL);  // the runner has told the user
         return;
     }
@@ -132,6 +135,10 @@ void CProgressDlg::ShowProgress(int filesDone, int fileCount) {
 
 void CProgressDlg::ShowCompletion(const std::string& line) { SetText(IDC_COMPLETION, line); }
 
-void CProgressDlg::ReportPlanned(int, int) {}  // the run window never previews
+// The line may be longer than its two rows; the whole of it shows as the tooltip.
+void CProgressDlg::ShowLeftBehind(const std::string& line) {
+    SetText(IDC_LEFT_BEHIND, line);
+    ControlWidget(IDC_LEFT_BEHIND)->setToolTip(QString::fromStdString(line));
+}
 
 }  // namespace sorvane

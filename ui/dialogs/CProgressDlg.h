@@ -32,6 +32,8 @@ public:
     static constexpr int IDC_COUNTER = 1030;
     static constexpr int IDC_COMPLETION = 1080;
     static constexpr int IDC_TARGET_LABEL = 1081;
+    // Below the frame, beside the close button: the files that were not copied or moved.
+    static constexpr int IDC_LEFT_BEHIND = 1082;
 
     static constexpr int kLoadTimer = 1;
     static constexpr int kFileTimer = 2;
@@ -40,8 +42,7 @@ public:
     static constexpr const char* kCopyLabel = "복사 경로 : ";
     static constexpr const char* kMoveLabel = "이동 경로 : ";
 
-    // moveMode false copies, true moves.
-    explicit CProgressDlg(bool moveMode, QWidget* parent = nullptr);
+    explicit CProgressDlg(TransferMode mode, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
     // Whether the current file is being copied or moved right now.
@@ -67,7 +68,7 @@ private:
     void ShowRange(int fileCount) override;
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;
-    void ReportPlanned(int fileCount, int planned) override;
+    void ShowLeftBehind(const std::string& line) override;
 
     JobRunner runner_;
     std::unique_ptr<QThread> transfer_;  // the copy or move in hand; set only while it runs

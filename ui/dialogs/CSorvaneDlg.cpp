@@ -189,7 +189,7 @@ void CSorvaneDlg::SetUpFolderRules() {
     const uint32_t rule = SettingsStore().ReadDword(setting::kFolderCreateOption, 0);
     // A stored rule outside the list selects nothing; it stays stored until the user picks one.
     SetCurSel(IDC_FOLDER_RULE, rule < kFolderRuleCount ? static_cast<int>(rule) : -1);
-    Enable(IDC_ADD_WEEKDAY, rule != kFolderRuleNoDateFolders);
+    Enable(IDC_ADD_WEEKDAY, rule != kFolderRuleWithoutDateFolders);
 }
 
 void CSorvaneDlg::ShowStoredChecks() {
@@ -271,7 +271,7 @@ void CSorvaneDlg::OnCopy() {
         MessageBox(this, kCopyInputMissing);
         return;
     }
-    CProgressDlg progress(false, this);
+    CProgressDlg progress(TransferMode::Copy, this);
     progress.DoModal();
 }
 
@@ -280,7 +280,7 @@ void CSorvaneDlg::OnMove() {
         MessageBox(this, kMoveInputMissing);
         return;
     }
-    CProgressDlg progress(true, this);
+    CProgressDlg progress(TransferMode::Move, this);
     progress.DoModal();
 }
 
@@ -320,7 +320,7 @@ void CSorvaneDlg::OnApplyAdvanced() {
 void CSorvaneDlg::OnFolderRuleChanged() {
     const int rule = CurSel(IDC_FOLDER_RULE);
     SettingsStore().WriteDword(setting::kFolderCreateOption, static_cast<uint32_t>(rule));
-    Enable(IDC_ADD_WEEKDAY, rule != static_cast<int>(kFolderRuleNoDateFolders));
+    Enable(IDC_ADD_WEEKDAY, rule != static_cast<int>(kFolderRuleWithoutDateFolders));
 }
 
 // The job buttons come on once both folders are there and are never switched off again.

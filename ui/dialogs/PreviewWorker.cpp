@@ -5,14 +5,12 @@
 namespace sorvane {
 
 // The preview does not know whether a copy or a move follows; planning is the same for both.
-PreviewWorker::PreviewWorker(CPreviewDlg& window) : window_(window), runner_(false, *this) {}
+PreviewWorker::PreviewWorker(CPreviewDlg& window)
+    : window_(window), runner_(TransferMode::Copy, *this) {}
 
 PreviewWorker::~PreviewWorker() = default;
 
-void PreviewWorker::Run() {
-    runner_.LoadJob(JobRunner::MessageOwner::Other);
-    runner_.BuildPreview(rows_, collisionCount_);
-}
+void PreviewWorker::Run() { plan_ = runner_.PlanPreview(); }
 
 void PreviewWorker::ShowMessage(const std::string& text) { window_.PostWorkerMessage(text); }
 
@@ -24,11 +22,5 @@ void PreviewWorker::ReportPlanned(int fileCount, int planned) {
         window_.PostMessage(CPreviewDlg::kPlanProgressMessage, fileCount, planned);
     }
 }
-
-// Planning only: nothing is copied, so nothing of an executing run is shown.
-void PreviewWorker::ShowPaths(const std::string&, const std::string&) {}
-void PreviewWorker::ShowRange(int) {}
-void PreviewWorker::ShowProgress(int, int) {}
-void PreviewWorker::ShowCompletion(const std::string&) {}
 
 }  // namespace sorvane

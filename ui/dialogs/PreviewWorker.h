@@ -2,11 +2,10 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
-#include "engine/PlanEntry.h"
+#include "engine/PreviewPlan.h"
 
 namespace sorvane {
 
@@ -25,25 +24,19 @@ public:
 
     // On the worker thread.
     void Run();
-    // From any thread: planning stops before the next file.
+    // From any thread: scanning and planning stop before the next entry or file.
     void RequestStop() { runner_.RequestStop(); }
 
     // The plan, read by the window once Run has returned.
-    const std::vector<PlanEntry>& Rows() const { return rows_; }
-    int CollisionCount() const { return collisionCount_; }
+    const PreviewPlan& Plan() const { return plan_; }
 
 private:
     void ShowMessage(const std::string& text) override;
-    void ShowPaths(const std::string& source, const std::string& target) override;
-    void ShowRange(int fileCount) override;
-    void ShowProgress(int filesDone, int fileCount) override;
-    void ShowCompletion(const std::string& line) override;
     void ReportPlanned(int fileCount, int planned) override;
 
     CPreviewDlg& window_;
     JobRunner runner_;
-    std::vector<PlanEntry> rows_;
-    int collisionCount_ = 0;
+    PreviewPlan plan_;
     std::chrono::steady_clock::time_point lastReport_;
 };
 

@@ -160,7 +160,7 @@ std::unique_ptr<Dialog> Preview() {
 // A copy of the sample tree, shown when it is complete.
 std::unique_ptr<Dialog> Progress() {
     StoreSampleJob();
-    auto progress = std::make_unique<sorvane::CProgressDlg>(false);
+    auto progress = std::make_unique<sorvane::CProgressDlg>(sorvane::TransferMode::Copy);
     progress->Create();
     WaitUntil([&] { return !progress->Text(sorvane::CProgressDlg::IDC_COMPLETION).empty(); });
     return progress;

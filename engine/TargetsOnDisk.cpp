@@ -1,0 +1,34 @@
+#include "engine/TargetsOnDisk.h"
+
+#include <filesystem>
+
+#include "platform/FileContent.h"
+#include "platform/PathText.h"
+
+namespace sorvane {
+namespace {
+
+// Whether anything, a dangling link included, holds the name.
+bool NameTaken(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
+    if (!FolderExists(FolderOf(target)) || !NameTaken(target)) return TargetOnDisk::Free;
+    return CompareFileContent(source, target) == ContentMatch::Same ? TargetOnDisk::SameContent
+                                                                    : TargetOnDisk::OtherContent;
+}
+
+bool TargetsOnDisk::FolderExists(const std::string& folder) {
+    auto known = folders_.find(folder);
+    if (known == folders_.end()) {
+        std::error_code error;
+        known = folders_.emplace(folder, std::filesystem::exists(folder, error)).first;
+    }
+    return known->second;
+}
+
+}  // namespace sorvane
