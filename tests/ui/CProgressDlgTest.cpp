@@ -14,10 +14,13 @@
 
 using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
+using sorvane::JobMode;
 using sorvane::JobRunner;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using Tree = std::map<std::string, std::string>;
+
+Q_DECLARE_METATYPE(JobMode)
 
 namespace {
 
@@ -80,17 +83,17 @@ class CProgressDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void windowShowsItsTextsAndTheTargetLabelOfItsMode_data() {
-        QTest::addColumn<bool>("moveMode");
+        QTest::addColumn<JobMode>("mode");
         QTest::addColumn<QString>("targetLabel");
-        QTest::newRow("copy") << false << "복사 경로 : ";
-        QTest::newRow("move") << true << "이동 경로 : ";
+        QTest::newRow("copy") << JobMode::Copy << "복사 경로 : ";
+        QTest::newRow("move") << JobMode::Move << "이동 경로 : ";
     }
     void windowShowsItsTextsAndTheTargetLabelOfItsMode() {
-        QFETCH(bool, moveMode);
+        QFETCH(JobMode, mode);
         QFETCH(QString, targetLabel);
         MessageRecorder messages;
         JobFolders folders;
-        CProgressDlg dialog(moveMode);
+        CProgressDlg dialog(mode);
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("작업 진행 상태"));
         QCOMPARE(dialog.size(), QSize(637, 150));
@@ -114,16 +117,16 @@ private slots:
     }
 
     void runCountsEachFileOnItsOwnTickThenCompletes_data() {
-        QTest::addColumn<bool>("moveMode");
-        QTest::newRow("copy") << false;
-        QTest::newRow("move") << true;
+        QTest::addColumn<JobMode>("mode");
+        QTest::newRow("copy") << JobMode::Copy;
+        QTest::newRow("move") << JobMode::Move;
     }
     void runCountsEachFileOnItsOwnTickThenCompletes() {
-        QFETCH(bool, moveMode);
+        QFETCH(JobMode, mode);
         MessageRecorder messages;
         JobFolders folders;
         const Tree input = ThreeFiles(folders);
-        CProgressDlg dialog(moveMode);
+        CProgressDlg dialog(mode);
         // The counter and the bar's position at every change of the counter.
         std::vector<std::string> steps;
         QTimer watch;
@@ -153,7 +156,7 @@ private slots:
                                {"2017-06-25/b.txt", "bravo"},
                                {"2017-06-25/c.txt", "charlie"}};
         QCOMPARE(JobFolders::Tree(folders.Out()), arranged);
-        QCOMPARE(JobFolders::Tree(folders.In()), moveMode ? Tree() : input);
+        QCOMPARE(JobFolders::Tree(folders.In()), mode == JobMode::Move ? Tree() : input);
 
         // Done, the window waits for the user; its close button just closes it.
         QTest::qWait(100);
@@ -166,7 +169,7 @@ private slots:
     void scanFindingNoFileClosesTheWindowWithItsMessage() {
         MessageRecorder messages;
         JobFolders folders;
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(JobMode::Copy);
         QCOMPARE(RunModal(dialog), IDCANCEL);
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFilesMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
@@ -178,7 +181,7 @@ private slots:
     void missingFoldersAreToldAndTheRunCompletesWithNothing() {
         MessageRecorder messages;
         sorvane::testing::ScopedSettingsHome emptySettings;
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(JobMode::Copy);
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
@@ -203,7 +206,7 @@ private slots:
         sorvane::SettingsStore().WriteString(sorvane::setting::kOutputDirectory,
                                              folders.Root() + "/locked/out");
         const Tree input = ThreeFiles(folders);
-        CProgressDlg dialog(true);
+        CProgressDlg dialog(JobMode::Move);
         QCOMPARE(RunModal(dialog), IDCANCEL);
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kRefusedMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
@@ -222,7 +225,7 @@ private slots:
         MessageRecorder messages;
         JobFolders folders;
         ThreeFiles(folders);
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(JobMode::Copy);
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; },
                                 kRunTimeoutMs));
@@ -246,7 +249,7 @@ private slots:
         JobFolders folders;
         folders.AddSparseFile("big.bin", kBigFileBytes);
         ThreeFiles(folders);
-        CProgressDlg dialog(false);
+        CProgressDlg dialog(JobMode::Copy);
         dialog.Create();
         // The window's thread goes on while the large file is copied: this wait sees the copy
         // under way, before its target appears.

@@ -23,6 +23,7 @@
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
 #include "ui/dialogs/CSorvaneDlg.h"
+#include "ui/dialogs/UserManual.h"
 
 using namespace sorvane;
 using sorvane::testing::FolderChooserRecorder;
@@ -304,13 +305,16 @@ private slots:
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string("/photos/Two"));
     }
 
+    // A folder path may be as long as this platform's paths, 4095 bytes, whatever its script.
     void theRootAndOverlongPathsAreRefusedWithoutAskingAgain_data() {
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QString>("refusal");  // empty = taken
         QTest::newRow("root") << QByteArray("/") << "최상위 디렉토리는 선택하실 수 없습니다!";
-        QTest::newRow("255 bytes")
-            << "/" + QByteArray(254, 'p') << QString::fromUtf8(CMyEdit::kPathTooLong);
-        QTest::newRow("254 bytes") << "/" + QByteArray(253, 'p') << "";
+        QTest::newRow("4096 bytes") << "/" + QByteArray(4095, 'p')
+                                    << "경로가 4095바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
+        QTest::newRow("4095 bytes") << "/" + QByteArray(4094, 'p') << "";
+        QTest::newRow("a Korean path beyond 254 bytes")
+            << "/" + QString(100, QChar(0xC0AC)).toUtf8() << "";
         QTest::newRow("a folder just below the root") << QByteArray("/tmp") << "";
     }
     void theRootAndOverlongPathsAreRefusedWithoutAskingAgain() {
@@ -443,12 +447,18 @@ private slots:
         }
     }
 
-    void theBannerOpensTheMakersPageAndTheCreditTheAboutBox() {
+    void theBannerOpensTheManualAndTheCreditTheAboutBox() {
+        QTemporaryDir manualFolder;
+        const QString manual = manualFolder.filePath("index.html");
+        QFile page(manual);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        user_manual::SetPathOverride(QFile::encodeName(manual).toStdString());
         OpenMain main;
-        QDesktopServices::setUrlHandler("https", this, "openUrl");
+        QDesktopServices::setUrlHandler("file", this, "openUrl");
         QTest::mouseClick(main.dialog.ControlWidget(D::IDC_BANNER), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(opened_, QList<QUrl>{QUrl(CAboutDlg::kWebPage)});
+        QDesktopServices::unsetUrlHandler("file");
+        user_manual::SetPathOverride("");
+        QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(manual)});
 
         for (int id : {D::IDC_CREDIT_PICTURE, D::IDC_CREDIT_CAPTION}) {
             WhenModalOpens<CAboutDlg> about([](CAboutDlg& box) { box.EndDialog(IDOK); });

@@ -39,8 +39,8 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
     return kEntries;
 }
 
-CProgressDlg::CProgressDlg(bool moveMode, QWidget* parent)
-    : Dialog(kTemplate, {}, parent), runner_(moveMode, *this) {
+CProgressDlg::CProgressDlg(JobMode mode, QWidget* parent)
+    : Dialog(kTemplate, {}, parent), runner_(mode == JobMode::Move, *this) {
     ConnectEvents(this, EventMap());
 }
 
@@ -102,7 +102,7 @@ void CProgressDlg::done(int result) {
     if (transfer_) {
         if (!pendingResult_) {
             pendingResult_ = result;
-            Enable(IDC_CLOSE, false);  // the close is under way
+            Disable(IDC_CLOSE);  // the close is under way
         }
         return;
     }

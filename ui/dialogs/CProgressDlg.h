@@ -13,6 +13,9 @@ class QThread;
 
 namespace sorvane {
 
+// Whether a job copies its files or moves them.
+enum class JobMode { Copy, Move };
+
 // The window a copy or move job runs in. Timer 1 loads and scans the stored job once the
 // window is up; timer 2 then handles one file per tick, showing its paths, the counter and the
 // bar; after the last file the completion line stays until the user closes the window.
@@ -40,8 +43,7 @@ public:
     static constexpr const char* kCopyLabel = "복사 경로 : ";
     static constexpr const char* kMoveLabel = "이동 경로 : ";
 
-    // moveMode false copies, true moves.
-    explicit CProgressDlg(bool moveMode, QWidget* parent = nullptr);
+    explicit CProgressDlg(JobMode mode, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
     // Whether the current file is being copied or moved right now.

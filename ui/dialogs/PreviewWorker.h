@@ -7,6 +7,7 @@
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/PlanEntry.h"
+#include "ui/dialogs/PreviewPlanner.h"
 
 namespace sorvane {
 
@@ -15,7 +16,7 @@ class CPreviewDlg;
 // The preview's planning, run on a worker thread: loads and scans the stored job with a runner
 // of its own and plans every file without touching the file system. It reaches its window only
 // by posting to it, so it never waits for the window's thread; the window outlives it.
-class PreviewWorker : private JobReporter {
+class PreviewWorker : public PreviewPlanner, private JobReporter {
 public:
     // Shortest time between two progress reports, so a huge tree does not flood the window.
     static constexpr std::chrono::milliseconds kReportSpacing{5};
@@ -23,14 +24,10 @@ public:
     explicit PreviewWorker(CPreviewDlg& window);
     ~PreviewWorker() override;
 
-    // On the worker thread.
-    void Run();
-    // From any thread: planning stops before the next file.
-    void RequestStop() { runner_.RequestStop(); }
-
-    // The plan, read by the window once Run has returned.
-    const std::vector<PlanEntry>& Rows() const { return rows_; }
-    int CollisionCount() const { return collisionCount_; }
+    void Run() override;
+    void RequestStop() override { runner_.RequestStop(); }
+    std::vector<PlanEntry> TakeRows() override { return std::move(rows_); }
+    int CollisionCount() const override { return collisionCount_; }
 
 private:
     void ShowMessage(const std::string& text) override;
