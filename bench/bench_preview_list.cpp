@@ -14,6 +14,8 @@
 //   - scrolling: a jump to the last row and P pages down from the middle, each until drawn;
 //   - closing the window, which frees the plan.
 
+#include <sys/resource.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +28,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,11 +159,11 @@ double MsUntilDrawn(const PaintCounter& painted, const std::function<void()>& ac
     return MsBetween(start, Clock::now());
 }
 
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
+// This process's peak resident memory; the benchmark starts no other process.
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 struct Options {
@@ -266,7 +267,7 @@ int main(int argc, char** argv) {
                 longestScrollMs);
     std::printf("closing the window (frees the plan)                 %9.1f ms\n", closeMs);
     std::printf("peak resident memory                                %9.1f MiB\n",
-                static_cast<double>(PeakResidentKiB()) / 1024.0);
+                PeakResidentMiB());
     std::printf("last row's target: %s\n", lastRow.c_str());
     return appearMet && stallMet ? 0 : 1;
 }

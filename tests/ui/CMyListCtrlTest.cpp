@@ -5,6 +5,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "UiTestSupport.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/controls/ListRowDelegate.h"
 #include "ui/controls/ListRows.h"
@@ -13,6 +14,7 @@
 using sorvane::CMyListCtrl;
 using sorvane::ListRowDelegate;
 using sorvane::LongTexts;
+using sorvane::testing::TooltipOf;
 
 namespace {
 
@@ -58,18 +60,6 @@ QImage DrawnSingleCell(const std::string& text) {
     auto list = MakeList(1600, {1500});
     list->FillRows({{text}});
     return FirstRowImage(*list);
-}
-
-// The tooltip a cell gives when the pointer rests on it; empty when it gives none.
-QString TooltipOf(CMyListCtrl& list, int row, int column) {
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "<the last tip stays>";
-    list.show();
-    QCoreApplication::processEvents();
-    const QPoint at = list.visualRect(list.model()->index(row, column)).center();
-    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list.viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 int TextWidth(const QString& text) {

@@ -24,6 +24,7 @@ using sorvane::IDCANCEL;
 using sorvane::IDOK;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
+using sorvane::testing::TooltipOf;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 Q_DECLARE_METATYPE(Rows)
@@ -51,16 +52,6 @@ bool Done(const CPreviewDlg& dialog) { return dialog.IsEnabled(CPreviewDlg::IDC_
 bool ColumnsShareTheWidth(const CMyListCtrl& list) {
     const int source = list.columnWidth(0), target = list.columnWidth(1);
     return source + target == list.viewport()->width() && std::abs(source - target) <= 1;
-}
-
-// The tooltip of a cell, as the pointer resting on it brings it; empty when it gives none.
-QString TooltipOf(CMyListCtrl& list, int row, int column) {
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "<the last tip stays>";
-    const QPoint at = list.visualRect(list.model()->index(row, column)).center();
-    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list.viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 // The rows as listed, sorted: the scan's order is the file system's.

@@ -32,6 +32,9 @@ using sorvane::testing::ScopedSettingsHome;
 using sorvane::testing::WhenModalOpens;
 using D = CSorvaneDlg;
 
+using testing::StoredNumber;
+using testing::StoredText;
+
 namespace {
 
 constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY,      D::IDC_ADD_SHOOT_TIME,
@@ -39,9 +42,6 @@ constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY,      D::
 constexpr int kJobButtons[] = {D::IDC_COPY, D::IDC_MOVE, D::IDC_PREVIEW};
 constexpr int kSimpleNameOptions[] = {D::IDC_ADD_FOCAL_LENGTH, D::IDC_ADD_F_NUMBER,
                                       D::IDC_ADD_SHOOT_TIME};
-
-uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, 99); }
-std::string StoredText(const char* name) { return SettingsStore().ReadString(name, "<missing>"); }
 
 // The main dialog as start-up shows it, with every message recorded from its first one on.
 struct OpenMain {
@@ -219,9 +219,9 @@ private slots:
         const std::string name = setting.toStdString();
         OpenMain main;
         main.Press(id);
-        QCOMPARE(SettingsStore().ReadDword(name, 99), 1u);
+        QCOMPARE(SettingsStore().ReadDword(name, testing::kMissingNumber), 1u);
         main.Press(id);
-        QCOMPARE(SettingsStore().ReadDword(name, 99), 0u);
+        QCOMPARE(SettingsStore().ReadDword(name, testing::kMissingNumber), 0u);
     }
 
     void theRuleCheckBoxSwitchesTheSimpleOptionsOffAndOnKeepingTheirMarks() {
@@ -436,7 +436,8 @@ private slots:
         main.Press(D::IDC_ADVANCED);
         QVERIFY(editor.Ran());
         QCOMPARE(main.Checked(D::IDC_APPLY_ADVANCED), switchedOn);
-        QCOMPARE(StoredNumber(setting::kApplyAdvancedOption), switchedOn ? 1u : 99u);
+        QCOMPARE(StoredNumber(setting::kApplyAdvancedOption),
+                 switchedOn ? 1u : testing::kMissingNumber);
         for (int id : kSimpleNameOptions) QCOMPARE(main.Enabled(id), !switchedOn);
 
         // Switched off by the user afterwards, it stays off until the editor ends with OK again.

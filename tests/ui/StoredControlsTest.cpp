@@ -15,6 +15,9 @@
 
 using namespace sorvane;
 
+using testing::StoredNumber;
+using testing::StoredText;
+
 namespace {
 
 using enum ControlKind;
@@ -62,7 +65,8 @@ private:
         ShowStoredControls();
     }
     void OnCheck() {
-        storedWhenHandled.push_back(SettingsStore().ReadDword(setting::kAddWeekday, 99));
+        storedWhenHandled.push_back(
+            SettingsStore().ReadDword(setting::kAddWeekday, testing::kMissingNumber));
     }
 
     static constexpr EventEntry<StoredHostDlg> kEvents[] = {
@@ -70,9 +74,6 @@ private:
         {Event::Clicked, kCheck, &StoredHostDlg::OnCheck},
     };
 };
-
-uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, 99); }
-std::string StoredText(const char* name) { return SettingsStore().ReadString(name, "<missing>"); }
 
 }  // namespace
 
@@ -94,7 +95,7 @@ private slots:
         // Only the text stored at every change is stored by being shown.
         QCOMPARE(StoredText(setting::kRetouchProgram), std::string("Photoshop"));
         QCOMPARE(StoredText(setting::kSampleFileName), std::string("<missing>"));
-        QCOMPARE(StoredNumber(setting::kSearchAllType), 99u);
+        QCOMPARE(StoredNumber(setting::kSearchAllType), testing::kMissingNumber);
     }
 
     void storedValuesAreShownAndAChoiceWithoutItsButtonFallsBackToTheDefault_data() {

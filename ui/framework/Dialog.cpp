@@ -295,12 +295,6 @@ bool Dialog::IsEnabled(int id) const {
     return control != nullptr && control->isEnabled();
 }
 
-void Dialog::Show(int id) {
-    if (QWidget* control = ControlWidget(id)) {
-        control->show();
-    }
-}
-
 void Dialog::Hide(int id) {
     if (QWidget* control = ControlWidget(id)) {
         control->hide();

@@ -72,7 +72,6 @@ public:
     // Enables the control exactly when `enabled` holds.
     void SetEnabled(int id, bool enabled);
     bool IsEnabled(int id) const;
-    void Show(int id);
     void Hide(int id);
     bool IsVisible(int id) const;
     void SetFocus(int id);

@@ -50,8 +50,6 @@ public:
     // Stores what the row's control shows now.
     void Store(const StoredControl& row) const;
 
-    std::span<const StoredControl> Rows() const { return table_; }
-
 private:
     void ShowChoiceGroup(const char* setting) const;
     bool IsFirstOfGroup(const StoredControl& row) const;

@@ -69,7 +69,6 @@ void StoreSampleSettings(const std::string& inputFolder, const std::string& outp
     store.WriteDword(setting::kAddWeekday, 1);
     store.WriteDword(setting::kAddShootTime, 1);
     store.WriteDword(setting::kDeleteEmptyDirectory, 1);
-    store.WriteString(setting::kSampleFileName, "DSC_1234");
     if (rule_list::Read(false).empty()) {
         rule_list::Add("DSC", "{date}");
         rule_list::Add("$", "({TIME})");
