@@ -248,6 +248,12 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(filled());
         QVERIFY(std::abs(list->columnWidth(0) - list->viewport()->width() / 4) <= 2);
+
+        // Rows enough for a scroll bar narrow the rows' room; the columns follow.
+        const int withoutScrollBar = list->viewport()->width();
+        list->FillRows(std::vector<std::vector<std::string>>(100, {"c", "d"}));
+        QTRY_VERIFY(list->viewport()->width() < withoutScrollBar);
+        QVERIFY(filled());
     }
 
     void rowsKeptElsewhereAreShownWithoutBeingCopied() {

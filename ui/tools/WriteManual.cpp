@@ -11,13 +11,15 @@
 
 namespace {
 
-// Qt writes a plain page; a reader's browser shows it wide and in its own font size, so the
-// text gets a comfortable measure.
+// Qt writes a plain page: the text gets a comfortable measure in a wide browser, and code a
+// fixed-width font (Qt names the generic family in quotes, which browsers take for a font's
+// name). Qt writes each line of code as a block of its own, so the blocks get no padding.
 constexpr const char* kPageStyle =
     "<style type=\"text/css\">\n"
     "body { max-width: 60em; margin: 1em auto; padding: 0 1em; }\n"
     "img { max-width: 100%; }\n"
-    "pre { background: #f4f4f4; padding: 0.5em; }\n"
+    "pre { background: #f4f4f4; padding: 0 0.5em; }\n"
+    "span[style*=\"monospace\"] { font-family: monospace !important; }\n"
     "</style>\n";
 
 QString PageOf(const QByteArray& markdown) {
