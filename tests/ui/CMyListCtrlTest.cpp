@@ -270,12 +270,21 @@ private slots:
         list->scrollToBottom();
         QCoreApplication::processEvents();
         QCOMPARE(list->FirstSelectedRow(), 999999);
+        QTest::keyClicks(list.get(), "x");  // a short list would look through every row
         QVERIFY2(counted.Asked() < 1000, qPrintable(QString::number(counted.Asked())));
 
         // Filling texts afterwards starts a table of texts of its own.
         list->FillRows({{"x", "y"}});
         QCOMPARE(list->ItemCount(), 1);
         QCOMPARE(list->ItemText(0, 1), std::string("y"));
+    }
+
+    void typingTheStartOfARowSelectsIt() {
+        auto list = MakeList(400, {100});
+        list->FillRows({{"{ID}"}, {"{date}"}, {"{time}"}});
+        list->setFocus();
+        QTest::keyClicks(list.get(), "{t");
+        QCOMPARE(list->FirstSelectedRow(), 2);
     }
 
     void selectedRowsComeFromTheTop() {

@@ -47,7 +47,11 @@ void CMyListCtrl::changeEvent(QEvent* event) {
     }
 }
 
-void CMyListCtrl::keyboardSearch(const QString&) {}
+void CMyListCtrl::keyboardSearch(const QString& search) {
+    if (ItemCount() <= kMaxTypeAheadRows) {
+        QTableView::keyboardSearch(search);
+    }
+}
 
 void CMyListCtrl::AddColumn(const std::string& text, int widthInPixels) {
     if (columnCount_ == 0) {

@@ -74,7 +74,9 @@ public:
     // Height of every row: the line spacing of the control's current font.
     int RowHeight() const;
 
-    // Typing does not look for a row: with a million rows one key could freeze the window.
+    // Typing the start of a row's first text selects it, in lists of up to this many rows: a
+    // search through a million rows would freeze the window at every key.
+    static constexpr int kMaxTypeAheadRows = 10000;
     void keyboardSearch(const QString& search) override;
 
 protected:
