@@ -27,7 +27,8 @@ const Command kCommands[] = {
 }  // namespace
 
 void PrintUsage(std::ostream& stream) {
-    stream << "usage: sorvane-cli COMMAND [ARGUMENTS]\n\n"
+    stream << "usage: sorvane-cli COMMAND [ARGUMENTS]\n"
+              "       sorvane-cli --version\n\n"
               "Reads and changes Sorvane's settings and runs its jobs without the window.\n\n"
               "commands:\n";
     for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
@@ -40,6 +41,14 @@ int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err)
     }
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         PrintUsage(out);
+        return kExitOk;
+    }
+    if (words[0] == "--version") {
+        if (words.size() != 1) {
+            PrintUsage(err);
+            return kExitUsage;
+        }
+        out << "sorvane-cli " << SORVANE_VERSION << "\n";
         return kExitOk;
     }
     for (const Command& command : kCommands) {

@@ -1,11 +1,8 @@
 #include <QApplication>
 
 #include "platform/SingleInstanceLock.h"
-#include "ui/artwork/Artwork.h"
-#include "ui/artwork/ResourceIds.h"
 #include "ui/dialogs/CSorvaneDlg.h"
-#include "ui/framework/DialogFont.h"
-#include "ui/framework/DialogResult.h"
+#include "ui/framework/ApplicationSetup.h"
 
 namespace {
 // One copy per user login: a second start finds this lock taken.
@@ -20,10 +17,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(sorvane::kApplicationName));
-    QApplication::setDesktopFileName(QStringLiteral("sorvane"));
-    QApplication::setWindowIcon(sorvane::LoadIcon(sorvane::IDR_MAINFRAME));
-    QApplication::setFont(sorvane::DialogFont());
+    sorvane::SetUpApplication(application);
 
     sorvane::CSorvaneDlg mainDialog;
     mainDialog.DoModal();

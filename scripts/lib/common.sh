@@ -3,14 +3,15 @@
 
 SORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Debian packages the build, the tests and the windows need.
+# Debian packages the build, the tests, the windows and the Debian package need.
 SORVANE_PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev
-  qt6-base-dev libgl-dev fonts-nanum
+  qt6-base-dev qt6-translations-l10n libgl-dev fonts-nanum
   clang libclang-rt-14-dev
   xauth xvfb
   exfat-fuse exfatprogs mount  # the exFAT volume (FUSE on a loop device) of the transfer tests
+  dpkg-dev file                # the Debian package
 )
 
 as_root() {

@@ -1,13 +1,38 @@
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "UiTestSupport.h"
 #include "ui/controls/CPictureEx.h"
 #include "ui/dialogs/CAboutDlg.h"
+#include "ui/dialogs/UserManual.h"
 #include "ui/framework/LinkButton.h"
 
 using namespace sorvane;
+
+namespace {
+
+// The manual at a place of the test's own, for as long as the object lives.
+struct ManualPage {
+    explicit ManualPage(bool present) {
+        path = QFile::encodeName(folder.filePath("index.html")).toStdString();
+        if (present) {
+            QFile page(folder.filePath("index.html"));
+            if (page.open(QIODevice::WriteOnly)) page.write("<html></html>");
+        }
+        user_manual::SetPathOverride(path);
+    }
+    ~ManualPage() { user_manual::SetPathOverride(""); }
+
+    QTemporaryDir folder;
+    std::string path;
+};
+
+}  // namespace
 
 class CAboutDlgTest : public QObject {
     Q_OBJECT
@@ -35,18 +60,63 @@ private slots:
         QCOMPARE(credit->cursor().shape(), Qt::ArrowCursor);  // it reports no clicks here
     }
 
-    void theLinkOpensTheMakersPageAndThenShowsAsVisited() {
-        QDesktopServices::setUrlHandler("https", this, "openUrl");
+    void theLinkOpensTheInstalledManualAndThenShowsAsVisited() {
+        ManualPage manual(true);
+        testing::MessageRecorder messages;
+        QDesktopServices::setUrlHandler("file", this, "openUrl");
         CAboutDlg about;
         about.Create();
-        auto* link = about.Control<LinkButton>(CAboutDlg::IDC_WEB_LINK);
-        QCOMPARE(link->text(), QString("https://sorvane.example.org"));
+        auto* link = about.Control<LinkButton>(CAboutDlg::IDC_MANUAL_LINK);
+        QCOMPARE(link->text(), QString::fromUtf8(CAboutDlg::kManualLink));
         QVERIFY(!link->Visited());
         QTest::mouseClick(link, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(opened_, QList<QUrl>{QUrl("https://sorvane.example.org")});
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual.path))});
         QVERIFY(link->Visited());
+        QVERIFY(messages.requests.empty());
         QVERIFY(about.isVisible());
+    }
+
+    // The offscreen platform has no browser, as a machine without a desktop has none.
+    void aMissingManualOrBrowserIsToldAndNamesThePage_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no manual") << false << QString::fromUtf8(user_manual::kMissing);
+        QTest::newRow("no browser") << true << QString::fromUtf8(user_manual::kNoBrowser);
+    }
+    void aMissingManualOrBrowserIsToldAndNamesThePage() {
+        QFETCH(bool, present);
+        QFETCH(QString, message);
+        ManualPage manual(present);
+        testing::MessageRecorder messages;
+        CAboutDlg about;
+        about.Create();
+        auto* link = about.Control<LinkButton>(CAboutDlg::IDC_MANUAL_LINK);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{message.toStdString() + manual.path});
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&about));
+        QCOMPARE(messages.requests[0].caption, std::string("Sorvane"));
+        QVERIFY(!link->Visited());
+        QVERIFY(about.isVisible());
+    }
+
+    // The build leaves the manual where the built program looks for it, as the package does.
+    void theBuiltProgramFindsItsManualWithItsPictures() {
+        const QString testProgramFolder = QCoreApplication::applicationDirPath();
+        const QString relative =
+            QDir(testProgramFolder)
+                .relativeFilePath(QFile::decodeName(user_manual::Path().c_str()));
+        const QDir guiProgramFolder = QFileInfo(SORVANE_GUI_BINARY).dir();
+        QFile page(QDir::cleanPath(guiProgramFolder.filePath(relative)));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains("<title>Sorvane</title>"));
+        QVERIFY(html.contains("sorvane-cli list"));  // the README's text, not just its title
+        const QFileInfo pageFile(page);
+        for (const char* picture : {"main-window.png", "rule-editor.png", "preview.png"}) {
+            QVERIFY2(html.contains(QString("docs/") + picture), picture);
+            QVERIFY2(pageFile.dir().exists(QString("docs/") + picture), picture);
+        }
     }
 
     void okEnterAndEscEndIt_data() {

@@ -33,7 +33,7 @@ struct OpenEditor {
     bool Enabled(int id) const { return dialog.IsEnabled(id); }
     void Select(int row) {
         List().clearSelection();
-        List().SetRowSelected(row, true);
+        List().SelectItem(row);
     }
     QWidget* Focused() const { return dialog.focusWidget(); }
     QWidget* Widget(int id) const { return dialog.ControlWidget(id); }
@@ -79,7 +79,7 @@ void StoreRules(const QStringList& pairs) {
 void ChooseInPicker(CKeywordInsertDlg& picker, const std::string& text) {
     auto* list = picker.Control<CMyListCtrl>(CKeywordInsertDlg::IDC_LIST);
     for (int row = 0; row < list->ItemCount(); ++row) {
-        if (list->ItemText(row, 0) == text) list->SetRowSelected(row, true);
+        if (list->ItemText(row, 0) == text) list->SelectItem(row);
     }
     picker.Control<QPushButton>(CKeywordInsertDlg::IDC_CHOOSE)->click();
 }
@@ -106,11 +106,12 @@ private slots:
         QVERIFY(SettingsStore().SetKey(SettingsStore::kRuleKey, false));
 
         auto* header = editor.List().horizontalHeader();
-        QCOMPARE(editor.List().columnCount(), 3);
+        QCOMPARE(editor.List().ColumnCount(), 3);
         const QStringList headings = {"순서", "정규표현식", "변환할 문자열"};
         const int widths[] = {40, 175, 215};
         for (int column = 0; column < 3; ++column) {
-            QCOMPARE(editor.List().horizontalHeaderItem(column)->text(), headings[column]);
+            QCOMPARE(editor.List().model()->headerData(column, Qt::Horizontal).toString(),
+                     headings[column]);
             QCOMPARE(header->sectionSize(column), widths[column]);
         }
     }

@@ -13,13 +13,11 @@
 using namespace sorvane;
 using D = CInputFilterSetupDlg;
 
+using testing::kMissingNumber;
+using testing::StoredNumber;
+using testing::StoredText;
+
 namespace {
-
-constexpr uint32_t kMissingNumber = 0xBADu;
-const std::string kMissingText = "<missing>";
-
-uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, kMissingNumber); }
-std::string StoredText(const char* name) { return SettingsStore().ReadString(name, kMissingText); }
 
 struct OpenFilterDialog {
     OpenFilterDialog() {

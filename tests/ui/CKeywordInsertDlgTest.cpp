@@ -85,9 +85,9 @@ private slots:
                  caption);
         QCOMPARE(QString::fromStdString(picker.dialog.Text(CKeywordInsertDlg::IDC_CLOSE)),
                  QString("닫기"));
-        QCOMPARE(list.columnCount(), 2);
-        QCOMPARE(list.horizontalHeaderItem(0)->text(), firstHeading);
-        QCOMPARE(list.horizontalHeaderItem(1)->text(), QString("설명"));
+        QCOMPARE(list.ColumnCount(), 2);
+        QCOMPARE(list.model()->headerData(0, Qt::Horizontal).toString(), firstHeading);
+        QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), QString("설명"));
         QCOMPARE(list.columnWidth(0), 100);
         QCOMPARE(list.columnWidth(1), 390);
         QCOMPARE(list.ItemCount(), rows);
@@ -149,8 +149,8 @@ private slots:
     void choosingTakesTheTopmostSelectedRow() {
         sorvane::testing::MessageRecorder messages;
         OpenPicker picker(CKeywordInsertDlg::kPatternMode);
-        picker.List().SetRowSelected(6, true);
-        picker.List().SetRowSelected(3, true);
+        picker.List().SelectItem(6);
+        picker.List().SelectItem(3);
         picker.Press(CKeywordInsertDlg::IDC_CHOOSE);
         QCOMPARE(picker.dialog.result(), IDOK);
         QCOMPARE(picker.dialog.chosenText, std::string("[a-z]+"));
@@ -192,7 +192,7 @@ private slots:
     void closingInAnyWayChoosesNothing() {
         QFETCH(QString, how);
         OpenPicker picker(CKeywordInsertDlg::kKeywordMode);
-        picker.List().SetRowSelected(2, true);
+        picker.List().SelectItem(2);
         if (how == "button") {
             picker.Press(CKeywordInsertDlg::IDC_CLOSE);
         } else if (how == "escape") {
@@ -207,7 +207,7 @@ private slots:
 
     void enterOnTheListChoosesTheSelectedRow() {
         OpenPicker picker(CKeywordInsertDlg::kKeywordMode);
-        picker.List().SetRowSelected(RowOf(picker.List(), "{weekday}"), true);
+        picker.List().SelectItem(RowOf(picker.List(), "{weekday}"));
         picker.List().setFocus();
         QTest::keyClick(&picker.List(), Qt::Key_Return);
         QCOMPARE(picker.dialog.result(), IDOK);

@@ -1,7 +1,9 @@
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QToolTip>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -22,6 +24,7 @@ using sorvane::IDCANCEL;
 using sorvane::IDOK;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
+using sorvane::testing::TooltipOf;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 Q_DECLARE_METATYPE(Rows)
@@ -45,6 +48,12 @@ QProgressBar& Bar(const CPreviewDlg& dialog) {
 
 bool Done(const CPreviewDlg& dialog) { return dialog.IsEnabled(CPreviewDlg::IDC_OK); }
 
+// The two columns fill the list's width in equal parts.
+bool ColumnsShareTheWidth(const CMyListCtrl& list) {
+    const int source = list.columnWidth(0), target = list.columnWidth(1);
+    return source + target == list.viewport()->width() && std::abs(source - target) <= 1;
+}
+
 // The rows as listed, sorted: the scan's order is the file system's.
 Rows ListedRows(const CPreviewDlg& dialog) {
     Rows rows;
@@ -66,12 +75,15 @@ private slots:
         CPreviewDlg dialog;
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("미리보기"));
-        QCOMPARE(dialog.size(), QSize(728, 335));
-        QCOMPARE(List(dialog).columnCount(), 2);
-        QCOMPARE(List(dialog).horizontalHeaderItem(0)->text(), QString("원본파일경로"));
-        QCOMPARE(List(dialog).horizontalHeaderItem(1)->text(), QString("복사될 파일 경로"));
-        QCOMPARE(List(dialog).columnWidth(0), 352);
-        QCOMPARE(List(dialog).columnWidth(1), 352);
+        QCOMPARE(dialog.size(), QSize(728, 335));  // 416 x 223 dialog units
+        QCOMPARE(dialog.minimumSize(), dialog.size());
+        QVERIFY(dialog.maximumWidth() > 728 && dialog.maximumHeight() > 335);
+        QVERIFY(ColumnsShareTheWidth(List(dialog)));
+        QCOMPARE(List(dialog).ColumnCount(), 2);
+        QCOMPARE(List(dialog).model()->headerData(0, Qt::Horizontal).toString(),
+                 QString("원본파일경로"));
+        QCOMPARE(List(dialog).model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("복사될 파일 경로"));
         QCOMPARE(List(dialog).ItemCount(), 0);
         QVERIFY(!dialog.IsEnabled(CPreviewDlg::IDC_OK));
         QCOMPARE(dialog.Text(CPreviewDlg::IDC_OK), std::string("확인"));
@@ -123,6 +135,51 @@ private slots:
         QVERIFY(messages.requests.empty());
         QVERIFY(!std::filesystem::exists(folders.Out()));
         QVERIFY(!dialog.Planning());
+    }
+
+    // The list takes what the window gains; the result line and the button stay at the bottom,
+    // the bar over the middle of the list.
+    void resizingGivesTheRoomToTheList() {
+        MessageRecorder messages;
+        JobFolders folders;
+        CPreviewDlg dialog;
+        dialog.Create();
+        auto geometryOf = [&](int id) { return dialog.ControlWidget(id)->geometry(); };
+        const QRect list = geometryOf(CPreviewDlg::IDC_LIST), ok = geometryOf(CPreviewDlg::IDC_OK),
+                    bar = geometryOf(CPreviewDlg::IDC_PROGRESS),
+                    line = geometryOf(CPreviewDlg::IDC_RESULT);
+        const QSize growth(400, 300);
+        dialog.resize(dialog.size() + growth);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(geometryOf(CPreviewDlg::IDC_LIST), QRect(list.topLeft(), list.size() + growth));
+        QCOMPARE(geometryOf(CPreviewDlg::IDC_OK), ok.translated(growth.width(), growth.height()));
+        QCOMPARE(geometryOf(CPreviewDlg::IDC_RESULT),
+                 QRect(line.topLeft() + QPoint(0, growth.height()),
+                       line.size() + QSize(growth.width(), 0)));
+        QCOMPARE(geometryOf(CPreviewDlg::IDC_PROGRESS),
+                 bar.translated(growth.width() / 2, growth.height() / 2));
+        QVERIFY(ColumnsShareTheWidth(List(dialog)));
+    }
+
+    // A path too long for its column keeps its file name in view; the whole path is its tooltip.
+    void aLongPathShowsItsFileNameAndItsWholeTextAsTooltip() {
+        MessageRecorder messages;
+        JobFolders folders;
+        const std::string deep = "2017 여름 여행/바다에서 보낸 첫째 날의 사진들/보정하지 않은 원본";
+        folders.AddFile(deep + "/DSC_0001.txt", "1");
+        CPreviewDlg dialog;
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
+        CMyListCtrl& list = List(dialog);
+        QVERIFY(list.LongTextsShown() == sorvane::LongTexts::ElidedInTheMiddle);
+        const std::string source = folders.In(deep + "/DSC_0001.txt");
+        QCOMPARE(list.ItemText(0, 0), source);
+        QCOMPARE(TooltipOf(list, 0, 0), QString::fromStdString(source));
+        // Wide enough for the whole path, the cell shows it all and gives no tooltip.
+        dialog.resize(3000, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(TooltipOf(list, 0, 0), QString());
     }
 
     void missingFoldersAreToldByThePreviewBeforeItsResult() {

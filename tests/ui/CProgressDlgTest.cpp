@@ -14,11 +14,13 @@
 
 using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
-using sorvane::JobRunner;
 using sorvane::TransferMode;
+using sorvane::JobRunner;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using Tree = std::map<std::string, std::string>;
+
+Q_DECLARE_METATYPE(TransferMode)
 
 namespace {
 
@@ -81,17 +83,17 @@ class CProgressDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void windowShowsItsTextsAndTheTargetLabelOfItsMode_data() {
-        QTest::addColumn<bool>("moveMode");
+        QTest::addColumn<TransferMode>("mode");
         QTest::addColumn<QString>("targetLabel");
-        QTest::newRow("copy") << false << "복사 경로 : ";
-        QTest::newRow("move") << true << "이동 경로 : ";
+        QTest::newRow("copy") << TransferMode::Copy << "복사 경로 : ";
+        QTest::newRow("move") << TransferMode::Move << "이동 경로 : ";
     }
     void windowShowsItsTextsAndTheTargetLabelOfItsMode() {
-        QFETCH(bool, moveMode);
+        QFETCH(TransferMode, mode);
         QFETCH(QString, targetLabel);
         MessageRecorder messages;
         JobFolders folders;
-        CProgressDlg dialog(moveMode ? TransferMode::Move : TransferMode::Copy);
+        CProgressDlg dialog(mode);
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("작업 진행 상태"));
         QCOMPARE(dialog.size(), QSize(637, 150));
@@ -115,16 +117,16 @@ private slots:
     }
 
     void runCountsEachFileOnItsOwnTickThenCompletes_data() {
-        QTest::addColumn<bool>("moveMode");
-        QTest::newRow("copy") << false;
-        QTest::newRow("move") << true;
+        QTest::addColumn<TransferMode>("mode");
+        QTest::newRow("copy") << TransferMode::Copy;
+        QTest::newRow("move") << TransferMode::Move;
     }
     void runCountsEachFileOnItsOwnTickThenCompletes() {
-        QFETCH(bool, moveMode);
+        QFETCH(TransferMode, mode);
         MessageRecorder messages;
         JobFolders folders;
         const Tree input = ThreeFiles(folders);
-        CProgressDlg dialog(moveMode ? TransferMode::Move : TransferMode::Copy);
+        CProgressDlg dialog(mode);
         // The counter and the bar's position at every change of the counter.
         std::vector<std::string> steps;
         QTimer watch;
@@ -155,7 +157,7 @@ private slots:
                                {"2017-06-25/b.txt", "bravo"},
                                {"2017-06-25/c.txt", "charlie"}};
         QCOMPARE(JobFolders::Tree(folders.Out()), arranged);
-        QCOMPARE(JobFolders::Tree(folders.In()), moveMode ? Tree() : input);
+        QCOMPARE(JobFolders::Tree(folders.In()), mode == TransferMode::Move ? Tree() : input);
 
         // Done, the window waits for the user; its close button just closes it.
         QTest::qWait(100);

@@ -23,6 +23,7 @@
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
 #include "ui/dialogs/CSorvaneDlg.h"
+#include "ui/dialogs/UserManual.h"
 
 using namespace sorvane;
 using sorvane::testing::FolderChooserRecorder;
@@ -31,6 +32,9 @@ using sorvane::testing::ScopedSettingsHome;
 using sorvane::testing::WhenModalOpens;
 using D = CSorvaneDlg;
 
+using testing::StoredNumber;
+using testing::StoredText;
+
 namespace {
 
 constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY,      D::IDC_ADD_SHOOT_TIME,
@@ -38,9 +42,6 @@ constexpr int kCheckBoxes[] = {D::IDC_DELETE_EMPTY, D::IDC_ADD_WEEKDAY,      D::
 constexpr int kJobButtons[] = {D::IDC_COPY, D::IDC_MOVE, D::IDC_PREVIEW};
 constexpr int kSimpleNameOptions[] = {D::IDC_ADD_FOCAL_LENGTH, D::IDC_ADD_F_NUMBER,
                                       D::IDC_ADD_SHOOT_TIME};
-
-uint32_t StoredNumber(const char* name) { return SettingsStore().ReadDword(name, 99); }
-std::string StoredText(const char* name) { return SettingsStore().ReadString(name, "<missing>"); }
 
 // The main dialog as start-up shows it, with every message recorded from its first one on.
 struct OpenMain {
@@ -218,9 +219,9 @@ private slots:
         const std::string name = setting.toStdString();
         OpenMain main;
         main.Press(id);
-        QCOMPARE(SettingsStore().ReadDword(name, 99), 1u);
+        QCOMPARE(SettingsStore().ReadDword(name, testing::kMissingNumber), 1u);
         main.Press(id);
-        QCOMPARE(SettingsStore().ReadDword(name, 99), 0u);
+        QCOMPARE(SettingsStore().ReadDword(name, testing::kMissingNumber), 0u);
     }
 
     void theRuleCheckBoxSwitchesTheSimpleOptionsOffAndOnKeepingTheirMarks() {
@@ -304,13 +305,16 @@ private slots:
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string("/photos/Two"));
     }
 
+    // A folder path may be as long as this platform's paths, 4095 bytes, whatever its script.
     void theRootAndOverlongPathsAreRefusedWithoutAskingAgain_data() {
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QString>("refusal");  // empty = taken
         QTest::newRow("root") << QByteArray("/") << "최상위 디렉토리는 선택하실 수 없습니다!";
-        QTest::newRow("255 bytes")
-            << "/" + QByteArray(254, 'p') << QString::fromUtf8(CMyEdit::kPathTooLong);
-        QTest::newRow("254 bytes") << "/" + QByteArray(253, 'p') << "";
+        QTest::newRow("4096 bytes") << "/" + QByteArray(4095, 'p')
+                                    << "경로가 4095바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
+        QTest::newRow("4095 bytes") << "/" + QByteArray(4094, 'p') << "";
+        QTest::newRow("a Korean path beyond 254 bytes")
+            << "/" + QString(100, QChar(0xC0AC)).toUtf8() << "";
         QTest::newRow("a folder just below the root") << QByteArray("/tmp") << "";
     }
     void theRootAndOverlongPathsAreRefusedWithoutAskingAgain() {
@@ -432,7 +436,8 @@ private slots:
         main.Press(D::IDC_ADVANCED);
         QVERIFY(editor.Ran());
         QCOMPARE(main.Checked(D::IDC_APPLY_ADVANCED), switchedOn);
-        QCOMPARE(StoredNumber(setting::kApplyAdvancedOption), switchedOn ? 1u : 99u);
+        QCOMPARE(StoredNumber(setting::kApplyAdvancedOption),
+                 switchedOn ? 1u : testing::kMissingNumber);
         for (int id : kSimpleNameOptions) QCOMPARE(main.Enabled(id), !switchedOn);
 
         // Switched off by the user afterwards, it stays off until the editor ends with OK again.
@@ -443,12 +448,18 @@ private slots:
         }
     }
 
-    void theBannerOpensTheMakersPageAndTheCreditTheAboutBox() {
+    void theBannerOpensTheManualAndTheCreditTheAboutBox() {
+        QTemporaryDir manualFolder;
+        const QString manual = manualFolder.filePath("index.html");
+        QFile page(manual);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        user_manual::SetPathOverride(QFile::encodeName(manual).toStdString());
         OpenMain main;
-        QDesktopServices::setUrlHandler("https", this, "openUrl");
+        QDesktopServices::setUrlHandler("file", this, "openUrl");
         QTest::mouseClick(main.dialog.ControlWidget(D::IDC_BANNER), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(opened_, QList<QUrl>{QUrl(CAboutDlg::kWebPage)});
+        QDesktopServices::unsetUrlHandler("file");
+        user_manual::SetPathOverride("");
+        QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(manual)});
 
         for (int id : {D::IDC_CREDIT_PICTURE, D::IDC_CREDIT_CAPTION}) {
             WhenModalOpens<CAboutDlg> about([](CAboutDlg& box) { box.EndDialog(IDOK); });

@@ -123,7 +123,7 @@ private slots:
         home_ = std::make_unique<testing::ScopedSettingsHome>();
         QVERIFY(QDir(folders_.path()).mkpath("photos"));
         QVERIFY(QDir(folders_.path()).mkpath("other"));
-        QVERIFY(QDir(folders_.path()).mkpath(QString(250, 'n')));
+        QVERIFY(QDir(folders_.path()).mkpath(KoreanFolder()));
         QFile file(folders_.filePath("photo.jpg"));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -143,17 +143,29 @@ private slots:
             << QStringList{"photos"} << 1 << "File만 Drop할 수 있습니다";
         QTest::newRow("a file onto a file field") << QStringList{"photo.jpg"} << 1 << "";
         QTest::newRow("a field that takes nothing") << QStringList{"photos"} << 2 << "";
-        QTest::newRow("a path the store cannot keep")
-            << QStringList{QString(250, 'n')} << 0
-            << "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
+        // Korean takes three bytes a character: far beyond the 254 bytes of the other platform.
+        QTest::newRow("a long Korean path") << QStringList{KoreanFolder()} << 0 << "";
+        QTest::newRow("a path as long as the platform allows")
+            << QStringList{"<4095 bytes>"} << 0 << "";
+        QTest::newRow("a longer path")
+            << QStringList{"<4096 bytes>"} << 0
+            << "경로가 4095바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
     }
     void droppingOntoAFolderField() {
         QFETCH(QStringList, dropped);
         QFETCH(int, acceptKind);
         QFETCH(QString, message);
         QStringList paths;
-        for (const QString& name : dropped)
-            paths << (name.startsWith('/') ? name : folders_.filePath(name));
+        for (const QString& name : dropped) {
+            if (name == "<4095 bytes>") {
+                paths << FolderOfLength(4095);
+                QVERIFY(QDir().mkpath(paths.back()));
+            } else if (name == "<4096 bytes>") {
+                paths << FolderOfLength(4096);  // no file system takes it
+            } else {
+                paths << (name.startsWith('/') ? name : folders_.filePath(name));
+            }
+        }
 
         testing::MessageRecorder messages;
         ControlsHostDlg dialog;
@@ -285,6 +297,23 @@ private slots:
     }
 
 private:
+    // Two folder names of 50 Korean characters each: 301 bytes below the test's folder.
+    static QString KoreanFolder() {
+        return QString(50, QChar(0xC0AC)) + "/" + QString(50, QChar(0xC9C4));
+    }
+
+    // A path below the test's folder exactly `bytes` long, in names of at most 200 bytes.
+    QString FolderOfLength(int bytes) const {
+        QString path = folders_.path();
+        while (path.toUtf8().size() < bytes) {
+            const int left = bytes - static_cast<int>(path.toUtf8().size()) - 1;
+            int name = std::min(200, left);
+            if (left - name == 1) --name;  // a single byte left could not make "/" and a name
+            path += "/" + QString(name, 'd');
+        }
+        return path;
+    }
+
     QTemporaryDir folders_;
     std::unique_ptr<testing::ScopedSettingsHome> home_;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
@@ -22,6 +27,28 @@ namespace sorvane::testing {
 
 // The settings home of the engine's tests serves the windows' tests too.
 using ScopedSettingsHome = ScopedConfigHome;
+
+// A value as the store holds it, or a marker that no stored value or default is mistaken for.
+inline constexpr uint32_t kMissingNumber = 0xBAD;
+inline constexpr const char* kMissingText = "<missing>";
+inline uint32_t StoredNumber(const char* name) {
+    return SettingsStore().ReadDword(name, kMissingNumber);
+}
+inline std::string StoredText(const char* name) {
+    return SettingsStore().ReadString(name, kMissingText);
+}
+
+// The tooltip of a list's cell, as the pointer resting on it brings it; empty when it gives none.
+inline QString TooltipOf(QAbstractItemView& list, int row, int column) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "<the last tip stays>";
+    list.show();
+    QCoreApplication::processEvents();
+    const QPoint at = list.visualRect(list.model()->index(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 // Takes the place of the message box for the object's life: records every request and
 // answers with `answer`.

@@ -17,13 +17,16 @@ const QColor kSheet(0xFF, 0xFF, 0xFF);
 const QColor kAccent(0x2E, 0x7D, 0xC4);
 const QColor kGo(0x2F, 0x9E, 0x44);
 
-void DrawFolder(QPainter& painter, bool open) {
+enum class FolderLook { Closed, Open };
+enum class ArrowDirection { Up, Down };
+
+void DrawFolder(QPainter& painter, FolderLook look) {
     painter.setPen(QPen(kInk, 0.8));
     painter.setBrush(kFolder.darker(115));
     painter.drawPolygon(
         QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
     painter.setBrush(kFolder);
-    if (open) {
+    if (look == FolderLook::Open) {
         painter.drawPolygon(QPolygonF({{3.5, 7}, {15.5, 7}, {13.5, 13.5}, {1.5, 13.5}}));
     } else {
         painter.drawRect(QRectF(1.5, 6.5, 13, 7));
@@ -31,7 +34,7 @@ void DrawFolder(QPainter& painter, bool open) {
 }
 
 void DrawApplication(QPainter& painter) {
-    DrawFolder(painter, false);
+    DrawFolder(painter, FolderLook::Closed);
     painter.setBrush(kSheet);
     painter.drawRect(QRectF(5.5, 1.5, 8, 6.5));
     painter.setPen(Qt::NoPen);
@@ -57,19 +60,19 @@ void DrawPreview(QPainter& painter) {
     painter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
 }
 
-void DrawArrow(QPainter& painter, bool up) {
+void DrawArrow(QPainter& painter, ArrowDirection direction) {
     painter.setPen(QPen(kInk, 0.8));
     painter.setBrush(kAccent);
     QPolygonF arrow(
         {{8, 1.5}, {14.5, 8}, {10.5, 8}, {10.5, 14.5}, {5.5, 14.5}, {5.5, 8}, {1.5, 8}});
-    if (!up) {
+    if (direction == ArrowDirection::Down) {
         for (QPointF& point : arrow) point.setY(16 - point.y());
     }
     painter.drawPolygon(arrow);
 }
 
-void DrawUp(QPainter& painter) { DrawArrow(painter, true); }
-void DrawDown(QPainter& painter) { DrawArrow(painter, false); }
+void DrawUp(QPainter& painter) { DrawArrow(painter, ArrowDirection::Up); }
+void DrawDown(QPainter& painter) { DrawArrow(painter, ArrowDirection::Down); }
 
 void DrawPlus(QPainter& painter) {
     painter.setPen(QPen(kInk, 0.8));
@@ -94,7 +97,7 @@ void DrawTest(QPainter& painter) {
     painter.drawPolyline(QPolygonF({{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}}));
 }
 
-void DrawOpen(QPainter& painter) { DrawFolder(painter, true); }
+void DrawOpen(QPainter& painter) { DrawFolder(painter, FolderLook::Open); }
 
 void DrawSheets(QPainter& painter) {
     painter.setPen(QPen(kInk, 0.8));
@@ -107,7 +110,7 @@ void DrawSheets(QPainter& painter) {
 void DrawCopy(QPainter& painter) { DrawSheets(painter); }
 
 void DrawMove(QPainter& painter) {
-    DrawFolder(painter, false);
+    DrawFolder(painter, FolderLook::Closed);
     painter.setPen(QPen(kGo, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(QPointF(4.5, 10), QPointF(11, 10));
     painter.drawPolyline(QPolygonF({{8.5, 7.5}, {11, 10}, {8.5, 12.5}}));

@@ -57,17 +57,31 @@ void CMyEdit::dropEvent(QDropEvent* event) {
     DropPaths(LocalPaths(event->mimeData()));
 }
 
-bool CMyEdit::Refuse(const char* message) {
-    MessageBox(window(), message);
-    return false;
+std::string CMyEdit::PathTooLongMessage(size_t limitBytes) {
+    return "경로가 " + std::to_string(limitBytes) +
+           "바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
 }
+
+size_t CMyEdit::PathLimit() const {
+    return settingName.empty() ? kMaxPathBytes : MaxTextBytes(settingName);
+}
+
+void CMyEdit::Refuse(const std::string& message) { MessageBox(window(), message); }
 
 void CMyEdit::DropPaths(const std::vector<std::string>& paths) {
     if (paths.size() != 1) {
         Refuse(kDropOneOnly);
         return;
     }
+    if (acceptKind != kAcceptFolder && acceptKind != kAcceptFile) {
+        return;
+    }
     const std::string& path = paths.front();
+    // Before the file system is asked: it cannot look up a path beyond its own limit.
+    if (path.size() > PathLimit()) {
+        Refuse(PathTooLongMessage(PathLimit()));
+        return;
+    }
     const bool folder = IsFolder(path);
     if (acceptKind == kAcceptFolder && !folder) {
         Refuse(kFoldersOnly);
@@ -75,13 +89,6 @@ void CMyEdit::DropPaths(const std::vector<std::string>& paths) {
     }
     if (acceptKind == kAcceptFile && folder) {
         Refuse(kFilesOnly);
-        return;
-    }
-    if (acceptKind != kAcceptFolder && acceptKind != kAcceptFile) {
-        return;
-    }
-    if (path.size() > kMaxTextBytes) {
-        Refuse(kPathTooLong);
         return;
     }
     SetControlText(this, path);

@@ -19,9 +19,10 @@ public:
     static constexpr const char* kDropOneOnly = "하나만 Drop해 주세요";
     static constexpr const char* kFoldersOnly = "Directory만 Drop할 수 있습니다";
     static constexpr const char* kFilesOnly = "File만 Drop할 수 있습니다";
-    // A path the settings store could not keep is refused rather than shown.
-    static constexpr const char* kPathTooLong =
-        "경로가 254바이트를 넘는 폴더나 파일은 사용할 수 없습니다";
+
+    // The refusal of a path longer than `limitBytes`, naming the limit. A path the settings
+    // store could not keep is refused rather than shown.
+    static std::string PathTooLongMessage(size_t limitBytes);
 
     explicit CMyEdit(QWidget* parent = nullptr);
 
@@ -30,6 +31,9 @@ public:
     // Text setting that an accepted path is stored under; empty = not stored.
     std::string settingName;
 
+    // Longest path the field takes: what its setting holds, or any path of this platform.
+    size_t PathLimit() const;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -37,7 +41,7 @@ protected:
 
 private:
     void DropPaths(const std::vector<std::string>& paths);
-    bool Refuse(const char* message);
+    void Refuse(const std::string& message);
 };
 
 }  // namespace sorvane

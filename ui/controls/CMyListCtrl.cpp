@@ -4,36 +4,52 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 #include "ui/controls/ListRowDelegate.h"
+#include "ui/controls/ListRowsModel.h"
 
 namespace sorvane {
 
-CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableWidget(parent) {
+CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableView(parent), model_(new ListRowsModel(this)) {
+    // Every row is as tall as the font's line: the rows' heights are never measured, which a
+    // list of a million rows could not afford.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->hide();
+    setModel(model_);
     setItemDelegate(new ListRowDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column) { OnColumnResized(column); });
     ApplyRowHeight();
 }
+
+CMyListCtrl::~CMyListCtrl() = default;
 
 int CMyListCtrl::RowHeight() const { return fontMetrics().lineSpacing(); }
 
 void CMyListCtrl::ApplyRowHeight() { verticalHeader()->setDefaultSectionSize(RowHeight()); }
 
 void CMyListCtrl::changeEvent(QEvent* event) {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         ApplyRowHeight();
+    }
+}
+
+void CMyListCtrl::keyboardSearch(const QString& search) {
+    if (ItemCount() <= kMaxTypeAheadRows) {
+        QTableView::keyboardSearch(search);
     }
 }
 
@@ -42,33 +58,15 @@ void CMyListCtrl::AddColumn(const std::string& text, int widthInPixels) {
         setShowGrid(true);
         setSelectionBehavior(QAbstractItemView::SelectRows);
     }
-    insertColumn(columnCount_);
-    setHorizontalHeaderItem(columnCount_, new QTableWidgetItem(QString::fromUtf8(text)));
+    model_->AddColumn(text);
     setColumnWidth(columnCount_, widthInPixels);
     ++columnCount_;
 }
 
-void CMyListCtrl::SetCellText(int row, int column, const std::string& text) {
-    if (column >= columnCount()) {
-        return;
-    }
-    auto* item =
-        new QTableWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    item->setData(ListRowDelegate::kBytesRole,
-                  QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    setItem(row, column, item);
-}
-
 void CMyListCtrl::FillRows(const std::vector<std::vector<std::string>>& rows) {
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const int position = std::min(static_cast<int>(r), rowCount());
-        for (size_t j = 0; j < rows[r].size(); ++j) {
-            if (j == 0) {
-                insertRow(position);
-            }
-            SetCellText(position, static_cast<int>(j), rows[r][j]);
-        }
-    }
+    // Row r goes to position r: on an empty list that is the order given; on a filled one the
+    // new rows come first.
+    model_->InsertTextRows(0, rows);
 }
 
 void CMyListCtrl::FillPairs(std::span<const TextPair> pairs) {
@@ -80,17 +78,22 @@ void CMyListCtrl::FillPairs(std::span<const TextPair> pairs) {
     FillRows(rows);
 }
 
+void CMyListCtrl::ShowRows(std::unique_ptr<ListRows> rows) { model_->ShowRows(std::move(rows)); }
+
+int CMyListCtrl::ItemCount() const { return model_->rowCount(); }
+
 std::string CMyListCtrl::ItemText(int row, int column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell == nullptr ? std::string()
-                           : cell->data(ListRowDelegate::kBytesRole).toByteArray().toStdString();
+    if (row < 0 || row >= ItemCount() || column < 0 || column >= columnCount_) {
+        return {};
+    }
+    return std::string(model_->Rows().Text(static_cast<size_t>(row), static_cast<size_t>(column)));
 }
 
-void CMyListCtrl::DeleteAllItems() { setRowCount(0); }
+void CMyListCtrl::DeleteAllItems() { model_->ShowRows(std::make_unique<TextTableRows>()); }
 
 void CMyListCtrl::DeleteItem(int row) {
-    if (row >= 0 && row < rowCount()) {
-        removeRow(row);
+    if (row >= 0) {
+        model_->RemoveTextRow(static_cast<size_t>(row));
     }
 }
 
@@ -108,19 +111,71 @@ int CMyListCtrl::FirstSelectedRow() const {
     return rows.empty() ? -1 : rows.front();
 }
 
-void CMyListCtrl::SetRowSelected(int row, bool selected) {
-    if (row < 0 || row >= rowCount()) {
-        return;
+void CMyListCtrl::SelectItem(int row) {
+    if (row >= 0 && row < ItemCount()) {
+        selectionModel()->select(model_->index(row, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    const auto command = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                         QItemSelectionModel::Rows;
-    selectionModel()->select(model()->index(row, 0), command);
 }
 
 void CMyListCtrl::SetSelectionMark(int row) {
-    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
-int CMyListCtrl::SelectionMark() const { return currentRow(); }
+int CMyListCtrl::SelectionMark() const { return currentIndex().row(); }
+
+void CMyListCtrl::ShareWidthAmongColumns() {
+    std::vector<int> widths;
+    for (int column = 0; column < columnCount_; ++column) {
+        widths.push_back(columnWidth(column));
+    }
+    const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+    columnShares_.clear();
+    for (int width : widths) {
+        columnShares_.push_back(total > 0 ? width / total : 1.0 / columnCount_);
+    }
+    FitColumnsToWidth();
+}
+
+void CMyListCtrl::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    FitColumnsToWidth();
+}
+
+// Every column but the last takes its share of the width; the last one takes the rest, so the
+// columns end exactly at the list's right edge.
+void CMyListCtrl::FitColumnsToWidth() {
+    if (columnShares_.empty() || fittingColumns_) {
+        return;
+    }
+    fittingColumns_ = true;
+    const int width = viewport()->width();
+    int used = 0;
+    const int last = static_cast<int>(columnShares_.size()) - 1;
+    for (int column = 0; column < last; ++column) {
+        const int share = static_cast<int>(std::lround(columnShares_[column] * width));
+        setColumnWidth(column, share);
+        used += share;
+    }
+    setColumnWidth(last, std::max(0, width - used));
+    fittingColumns_ = false;
+}
+
+// The user dragged the divider after `column`: it keeps its new width, and the last column
+// gives or takes the difference.
+void CMyListCtrl::OnColumnResized(int column) {
+    const int width = viewport()->width();
+    if (columnShares_.empty() || fittingColumns_ || width <= 0) {
+        return;
+    }
+    const int last = static_cast<int>(columnShares_.size()) - 1;
+    if (column < last) {
+        const double before = columnShares_[column];
+        const double now = static_cast<double>(columnWidth(column)) / width;
+        columnShares_[column] = now;
+        columnShares_[last] = std::max(0.0, columnShares_[last] + before - now);
+    }
+    FitColumnsToWidth();
+}
 
 }  // namespace sorvane

@@ -1,38 +1,63 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace sorvane {
 
+class ListRows;
+class ListRowsModel;
+
 struct TextPair {
     const char* first;
     const char* second;
 };
 
+// How a cell shows a text that is wider than its column.
+enum class LongTexts {
+    Clipped,            // its first 255 bytes from the left, cut off at the column's edge
+    ElidedInTheMiddle,  // a "…" in the middle, keeping the end (a path's file name) visible
+};
+
 // The report list of every tabular view: rows drawn by the program, all of one height taken
 // from the control's font, grid lines between the cells, whole rows selected and painted in
-// the palette's selection colours. Texts are kept as bytes and drawn in the default GUI font.
-class CMyListCtrl : public QTableWidget {
+// the palette's selection colours. Texts are kept as bytes and drawn in the default GUI font;
+// a cell that does not show its whole text gives it as its tooltip.
+//
+// The list is a view on its rows: it asks only for the rows it draws, so rows kept elsewhere
+// (a plan of a million files, ShowRows) appear at once and scroll without delay.
+class CMyListCtrl : public QTableView {
     Q_OBJECT
 public:
-    // Longest part of a cell text that is drawn, in bytes.
+    // Longest part of a cell text that a Clipped list draws, in bytes.
     static constexpr size_t kMaxDrawnBytes = 255;
 
     explicit CMyListCtrl(QWidget* parent = nullptr);
+    ~CMyListCtrl() override;
 
     // Appends a column; the first one also turns on the grid lines and full-row selection.
     void AddColumn(const std::string& text, int widthInPixels);
     // Inserts row r of `rows` at position r, its texts in columns 0, 1, 2 ...; meant for an
-    // empty list. Texts beyond the last column are dropped.
+    // empty list. Texts beyond the last column are not shown.
     void FillRows(const std::vector<std::vector<std::string>>& rows);
     void FillPairs(std::span<const TextPair> pairs);
+    // Shows rows kept elsewhere in place of the list's rows.
+    void ShowRows(std::unique_ptr<ListRows> rows);
+
+    // How texts wider than their column are shown; Clipped until set.
+    void SetLongTexts(LongTexts how) { longTexts_ = how; }
+    LongTexts LongTextsShown() const { return longTexts_; }
+    // From now on the columns fill the list's width, however wide it grows, each keeping its
+    // share of it: first that of the widths given to AddColumn, then what the user makes of
+    // them by dragging a divider.
+    void ShareWidthAmongColumns();
 
     int ColumnCount() const { return columnCount_; }
-    int ItemCount() const { return rowCount(); }
+    int ItemCount() const;
     std::string ItemText(int row, int column) const;
     void DeleteAllItems();
     void DeleteItem(int row);
@@ -40,7 +65,8 @@ public:
     // Selected rows from the top; the first one, or -1 when none is selected.
     std::vector<int> SelectedRows() const;
     int FirstSelectedRow() const;
-    void SetRowSelected(int row, bool selected);
+    // Adds a row to the selection.
+    void SelectItem(int row);
     // The row that keyboard selection continues from.
     void SetSelectionMark(int row);
     int SelectionMark() const;
@@ -48,14 +74,25 @@ public:
     // Height of every row: the line spacing of the control's current font.
     int RowHeight() const;
 
+    // Typing the start of a row's first text selects it, in lists of up to this many rows: a
+    // search through a million rows would freeze the window at every key.
+    static constexpr int kMaxTypeAheadRows = 10000;
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SetCellText(int row, int column, const std::string& text);
     void ApplyRowHeight();
+    void FitColumnsToWidth();
+    void OnColumnResized(int column);
 
+    ListRowsModel* model_;
     int columnCount_ = 0;
+    LongTexts longTexts_ = LongTexts::Clipped;
+    std::vector<double> columnShares_;  // empty while the columns keep their own widths
+    bool fittingColumns_ = false;
 };
 
 }  // namespace sorvane

@@ -2,6 +2,8 @@
 
 #include "ui/artwork/ResourceIds.h"
 #include "ui/controls/CPictureEx.h"
+#include "ui/dialogs/UserManual.h"
+#include "ui/framework/LinkButton.h"
 
 namespace sorvane {
 
@@ -15,7 +17,7 @@ constexpr ControlSpec kControls[] = {
     {IDOK, DefPushButton, "확인", 161, 102, 50, 14, Style::Group},
     {-1, Label, "문의사항이 있는 경우 여기에 문의하세요.", 13, 61, 129, 8},
     {-1, Label, "", 13, 47, 188, 11},
-    {CAboutDlg::IDC_WEB_LINK, LinkButton, CAboutDlg::kWebPage, 12, 78, 168, 14},
+    {CAboutDlg::IDC_MANUAL_LINK, ControlKind::LinkButton, CAboutDlg::kManualLink, 12, 78, 168, 14},
     {CAboutDlg::IDC_CREDIT_PICTURE, Picture, nullptr, 160, 24, 49, 16, Style::Transparent,
      IDB_CREDIT},
 };
@@ -26,8 +28,22 @@ constexpr DialogTemplate kTemplate{CAboutDlg::kTemplateId, "Sorvane 정보", 218
 constexpr ControlBinding kBindings[] = {Bind<CPictureEx>(CAboutDlg::IDC_CREDIT_PICTURE)};
 }  // namespace
 
+std::span<const EventEntry<CAboutDlg>> CAboutDlg::EventMap() {
+    static constexpr EventEntry<CAboutDlg> kEntries[] = {
+        {Event::Clicked, IDC_MANUAL_LINK, &CAboutDlg::OnManualLink},
+    };
+    return kEntries;
+}
+
 CAboutDlg::CAboutDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
     Control<CPictureEx>(IDC_CREDIT_PICTURE)->SetTransparentColour(QColor(0xFF, 0xFF, 0xFF));
+    ConnectEvents(this, EventMap());
+}
+
+void CAboutDlg::OnManualLink() {
+    if (user_manual::Open(this)) {
+        Control<sorvane::LinkButton>(IDC_MANUAL_LINK)->MarkVisited();
+    }
 }
 
 }  // namespace sorvane

@@ -12,6 +12,7 @@
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CKeywordInsertDlg.h"
 #include "ui/framework/MessageBox.h"
+#include "ui/framework/StoredControls.h"
 
 namespace sorvane {
 
@@ -55,6 +56,11 @@ constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(D::IDC_RULE_LIST)};
 // The add button's icon is larger than the others.
 constexpr int kAddIconSize = 24;
 
+// The sample name is stored when the user leaves its field.
+constexpr StoredControl kStoredControls[] = {
+    {D::IDC_SAMPLE_NAME, setting::kSampleFileName, StoredAs::TextWhenLeft},
+};
+
 struct ListColumn {
     const char* heading;
     int width;
@@ -68,7 +74,6 @@ std::span<const EventEntry<CAdvancedOptionDlg>> CAdvancedOptionDlg::EventMap() {
         {Event::SelectionChanged, IDC_RULE_LIST, &D::OnSelectionChanged},
         {Event::TextChanged, IDC_FIND_PATTERN, &D::OnRuleTextChanged},
         {Event::TextChanged, IDC_REPLACEMENT, &D::OnRuleTextChanged},
-        {Event::FocusLost, IDC_SAMPLE_NAME, &D::OnSampleFocusLost},
         {Event::Clicked, IDC_TEST, &D::OnTest},
         {Event::Clicked, IDC_ADD, &D::OnAdd},
         {Event::Clicked, IDC_DELETE, &D::OnDelete},
@@ -83,20 +88,20 @@ std::span<const EventEntry<CAdvancedOptionDlg>> CAdvancedOptionDlg::EventMap() {
 
 CAdvancedOptionDlg::CAdvancedOptionDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
     Control<QPushButton>(IDC_ADD)->setIconSize(QSize(kAddIconSize, kAddIconSize));
+    BindStoredControls(kStoredControls);
     ConnectEvents(this, EventMap());
 }
 
 CMyListCtrl& CAdvancedOptionDlg::List() const { return *Control<CMyListCtrl>(IDC_RULE_LIST); }
 
 void CAdvancedOptionDlg::OnInitDialog() {
-    SetText(IDC_SAMPLE_NAME,
-            SettingsStore().ReadString(setting::kSampleFileName, kDefaultSampleName));
+    ShowStoredControls();
     for (const ListColumn& column : kColumns) {
         List().AddColumn(column.heading, column.width);
     }
     RefillList();
     if (List().ItemCount() == 0) {
-        Enable(IDC_DELETE, false);
+        Disable(IDC_DELETE);
     }
 }
 
@@ -126,18 +131,14 @@ std::vector<ValueRow> CAdvancedOptionDlg::ShownRows() const {
 void CAdvancedOptionDlg::OnSelectionChanged() {
     selectedRow_ = List().FirstSelectedRow();
     const bool selected = selectedRow_ >= 0;
-    Enable(IDC_DELETE, selected);
-    Enable(IDC_UP, selected && selectedRow_ > 0);
-    Enable(IDC_DOWN, selected && selectedRow_ < List().ItemCount() - 1);
+    SetEnabled(IDC_DELETE, selected);
+    SetEnabled(IDC_UP, selected && selectedRow_ > 0);
+    SetEnabled(IDC_DOWN, selected && selectedRow_ < List().ItemCount() - 1);
 }
 
 // Only a rule whose pattern and replacement are exactly those of the last passing test may be
 // added, so any change, typed or set by the program, takes the permission back.
-void CAdvancedOptionDlg::OnRuleTextChanged() { Enable(IDC_ADD, false); }
-
-void CAdvancedOptionDlg::OnSampleFocusLost() {
-    SettingsStore().WriteString(setting::kSampleFileName, Text(IDC_SAMPLE_NAME));
-}
+void CAdvancedOptionDlg::OnRuleTextChanged() { Disable(IDC_ADD); }
 
 void CAdvancedOptionDlg::OnTest() {
     const RuleTestResult result =
@@ -149,7 +150,7 @@ void CAdvancedOptionDlg::OnTest() {
         case RuleTestFocus::kNone: break;
     }
     if (result.Passed()) {
-        Enable(IDC_ADD, true);
+        Enable(IDC_ADD);
     }
 }
 
@@ -199,7 +200,7 @@ void CAdvancedOptionDlg::OnDelete() {
         RefillList();
     }
     if (List().ItemCount() == 0) {
-        Enable(IDC_DELETE, false);
+        Disable(IDC_DELETE);
     }
 }
 
@@ -223,7 +224,7 @@ void CAdvancedOptionDlg::MoveSelectedRule(int offset) {
     }
     RefillList();
     List().clearSelection();
-    List().SetRowSelected(to, true);
+    List().SelectItem(to);
     List().SetSelectionMark(to);
 }
 

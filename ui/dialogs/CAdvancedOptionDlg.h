@@ -30,7 +30,6 @@ public:
     static constexpr int IDC_DONE = 1036;
     static constexpr int IDC_RULE_LIST = 1040;
 
-    static constexpr const char* kDefaultSampleName = "DSC_1234";
     static constexpr const char* kSelectFirst = "삭제할 설정을 먼저 선택하세요!";
     static constexpr const char* kConfirmDelete = "정말 삭제하시겠습니까?";
     static constexpr const char* kConfirmCaption = "삭제확인";
@@ -55,7 +54,6 @@ private:
     void OnInitDialog();
     void OnSelectionChanged();
     void OnRuleTextChanged();
-    void OnSampleFocusLost();
     void OnTest();
     void OnAdd();
     void OnDelete();

@@ -1,7 +1,7 @@
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 
 #include "settings/SettingNames.h"
-#include "settings/SettingsStore.h"
+#include "ui/framework/StoredControls.h"
 
 namespace sorvane {
 
@@ -45,32 +45,34 @@ constexpr ControlSpec kControls[] = {
 constexpr DialogTemplate kTemplate{
     D::kTemplateId, "입력 파일 필터링 설정", 290, 352, Style::SystemMenu, kControls};
 
-// SEARCH_ALL_TYPE values.
-constexpr uint32_t kJpgOnly = 0;
-constexpr uint32_t kAllTypes = 1;
-constexpr uint32_t kAllButJpg = 2;
-
-void Store(const char* name, uint32_t number) { SettingsStore().WriteDword(name, number); }
-void Store(const char* name, const std::string& text) { SettingsStore().WriteString(name, text); }
+// Every control of the dialog shows a setting and stores it the moment it changes; a value
+// outside the file-type choices shows as JPG only, the default, which is stored at once.
+constexpr StoredControl kStoredControls[] = {
+    {D::IDC_ALL_TYPES, setting::kSearchAllType, StoredAs::Choice,
+     StoredCode(FileTypeChoice::AllFiles)},
+    {D::IDC_JPG_ONLY, setting::kSearchAllType, StoredAs::Choice,
+     StoredCode(FileTypeChoice::JpgOnly)},
+    {D::IDC_ALL_BUT_JPG, setting::kSearchAllType, StoredAs::Choice,
+     StoredCode(FileTypeChoice::AllButJpg)},
+    {D::IDC_RETOUCHED_ONLY, setting::kCheckPsRetouched, StoredAs::CheckState},
+    {D::IDC_FILTER_EXIF, setting::kCheckExifExistence, StoredAs::CheckState},
+    {D::IDC_EXIF_TOGGLE, setting::kComboExifExistToggle, StoredAs::ListIndex},
+    // Showing a text stores it again: from the first opening on, both are in the store.
+    {D::IDC_IGNORE_DIRECTORY, setting::kIgnoreDirectory, StoredAs::Text},
+    {D::IDC_RETOUCH_PROGRAM, setting::kRetouchProgram, StoredAs::Text},
+};
 }  // namespace
 
 std::span<const EventEntry<CInputFilterSetupDlg>> CInputFilterSetupDlg::EventMap() {
     static constexpr EventEntry<D> kEntries[] = {
         {Event::Init, 0, &D::OnInitDialog},
-        {Event::Clicked, IDC_ALL_TYPES, &D::OnAllTypes},
-        {Event::Clicked, IDC_JPG_ONLY, &D::OnJpgOnly},
-        {Event::Clicked, IDC_ALL_BUT_JPG, &D::OnAllButJpg},
-        {Event::Clicked, IDC_RETOUCHED_ONLY, &D::OnRetouchedOnly},
-        {Event::Clicked, IDC_FILTER_EXIF, &D::OnFilterExif},
-        {Event::SelectionChanged, IDC_EXIF_TOGGLE, &D::OnExifToggleChanged},
-        {Event::TextChanged, IDC_RETOUCH_PROGRAM, &D::OnRetouchProgramChanged},
-        {Event::TextChanged, IDC_IGNORE_DIRECTORY, &D::OnIgnoreDirectoryChanged},
         {Event::Clicked, IDC_DONE, &D::OnDone},
     };
     return kEntries;
 }
 
 CInputFilterSetupDlg::CInputFilterSetupDlg(QWidget* parent) : Dialog(kTemplate, {}, parent) {
+    BindStoredControls(kStoredControls);
     ConnectEvents(this, EventMap());
 }
 
@@ -79,56 +81,7 @@ void CInputFilterSetupDlg::OnInitDialog() {
     AddString(IDC_EXIF_TOGGLE, "있는");
     AddString(IDC_EXIF_TOGGLE, "없는");
     SetCurSel(IDC_EXIF_TOGGLE, 0);
-
-    ShowSearchType();
-    SettingsStore store;
-    SetCheck(IDC_RETOUCHED_ONLY, store.ReadDword(setting::kCheckPsRetouched, 0) == 1);
-    SetCheck(IDC_FILTER_EXIF, store.ReadDword(setting::kCheckExifExistence, 0) == 1);
-    SetCurSel(IDC_EXIF_TOGGLE,
-              static_cast<int>(store.ReadDword(setting::kComboExifExistToggle, 0)));
-
-    // Setting a field's text reports a change, which stores the text as shown: from the first
-    // opening on, both values are present in the store.
-    SetText(IDC_IGNORE_DIRECTORY, store.ReadString(setting::kIgnoreDirectory, ""));
-    SetText(IDC_RETOUCH_PROGRAM, store.ReadString(setting::kRetouchProgram, "Photoshop"));
-}
-
-void CInputFilterSetupDlg::ShowSearchType() {
-    switch (SettingsStore().ReadDword(setting::kSearchAllType, kJpgOnly)) {
-        case kJpgOnly: SetCheck(IDC_JPG_ONLY, true); break;
-        case kAllTypes: SetCheck(IDC_ALL_TYPES, true); break;
-        case kAllButJpg: SetCheck(IDC_ALL_BUT_JPG, true); break;
-        default:
-            SetCheck(IDC_JPG_ONLY, true);
-            Store(setting::kSearchAllType, kJpgOnly);
-            break;
-    }
-}
-
-void CInputFilterSetupDlg::OnAllTypes() { Store(setting::kSearchAllType, kAllTypes); }
-
-void CInputFilterSetupDlg::OnJpgOnly() { Store(setting::kSearchAllType, kJpgOnly); }
-
-void CInputFilterSetupDlg::OnAllButJpg() { Store(setting::kSearchAllType, kAllButJpg); }
-
-void CInputFilterSetupDlg::OnRetouchedOnly() {
-    Store(setting::kCheckPsRetouched, IsChecked(IDC_RETOUCHED_ONLY) ? 1u : 0u);
-}
-
-void CInputFilterSetupDlg::OnFilterExif() {
-    Store(setting::kCheckExifExistence, IsChecked(IDC_FILTER_EXIF) ? 1u : 0u);
-}
-
-void CInputFilterSetupDlg::OnExifToggleChanged() {
-    Store(setting::kComboExifExistToggle, static_cast<uint32_t>(CurSel(IDC_EXIF_TOGGLE)));
-}
-
-void CInputFilterSetupDlg::OnRetouchProgramChanged() {
-    Store(setting::kRetouchProgram, Text(IDC_RETOUCH_PROGRAM));
-}
-
-void CInputFilterSetupDlg::OnIgnoreDirectoryChanged() {
-    Store(setting::kIgnoreDirectory, Text(IDC_IGNORE_DIRECTORY));
+    ShowStoredControls();
 }
 
 void CInputFilterSetupDlg::OnDone() { EndDialog(IDOK); }

@@ -29,15 +29,6 @@ private:
     static std::span<const EventEntry<CInputFilterSetupDlg>> EventMap();
 
     void OnInitDialog();
-    void ShowSearchType();
-    void OnAllTypes();
-    void OnJpgOnly();
-    void OnAllButJpg();
-    void OnRetouchedOnly();
-    void OnFilterExif();
-    void OnExifToggleChanged();
-    void OnRetouchProgramChanged();
-    void OnIgnoreDirectoryChanged();
     void OnDone();
 };
 

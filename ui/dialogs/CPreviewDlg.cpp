@@ -7,6 +7,7 @@
 
 #include "engine/PreviewPlan.h"
 #include "ui/controls/CMyListCtrl.h"
+#include "ui/dialogs/PlanRows.h"
 #include "ui/dialogs/PreviewWorker.h"
 #include "ui/framework/MessageBox.h"
 
@@ -24,8 +25,22 @@ constexpr ControlSpec kControls[] = {
     {CPreviewDlg::IDC_RESULT, Label, "", 6, 203, 343, 8},
 };
 
-constexpr DialogTemplate kTemplate{CPreviewDlg::kTemplateId, "미리보기", 416, 223,
-                                   Style::SystemMenu,        kControls};
+// The list takes all the room the window gains; the line and the button stay at the bottom and
+// the bar in the middle of the list.
+constexpr ControlLayout kLayout[] = {
+    {CPreviewDlg::IDC_LIST, 0, 0, 100, 100},
+    {CPreviewDlg::IDC_OK, 100, 100, 0, 0},
+    {CPreviewDlg::IDC_PROGRESS, 50, 50, 0, 0},
+    {CPreviewDlg::IDC_RESULT, 0, 100, 100, 0},
+};
+
+constexpr DialogTemplate kTemplate{CPreviewDlg::kTemplateId,
+                                   "미리보기",
+                                   416,
+                                   223,
+                                   Style::SystemMenu | Style::Resizable,
+                                   kControls,
+                                   kLayout};
 
 constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(CPreviewDlg::IDC_LIST)};
 }  // namespace
@@ -40,7 +55,12 @@ std::span<const EventEntry<CPreviewDlg>> CPreviewDlg::EventMap() {
     return kEntries;
 }
 
-CPreviewDlg::CPreviewDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
+CPreviewDlg::CPreviewDlg(QWidget* parent)
+    : CPreviewDlg([](CPreviewDlg& window) { return std::make_unique<PreviewWorker>(window); },
+                  parent) {}
+
+CPreviewDlg::CPreviewDlg(PlannerFactory makePlanner, QWidget* parent)
+    : Dialog(kTemplate, kBindings, parent), makePlanner_(std::move(makePlanner)) {
     ConnectEvents(this, EventMap());
 }
 
@@ -54,6 +74,8 @@ void CPreviewDlg::OnInitDialog() {
     List().AddColumn("원본파일경로", kColumnWidth);
     // The dialog does not know the mode, so the heading says copy for a move too.
     List().AddColumn("복사될 파일 경로", kColumnWidth);
+    List().ShareWidthAmongColumns();
+    List().SetLongTexts(LongTexts::ElidedInTheMiddle);
     PostMessage(kStartPlanningMessage);
 }
 
@@ -61,8 +83,8 @@ void CPreviewDlg::OnStartPlanning(intptr_t, intptr_t) {
     if (closed_ || thread_) {
         return;
     }
-    worker_ = std::make_unique<PreviewWorker>(*this);
-    thread_.reset(QThread::create([worker = worker_.get()] { worker->Run(); }));
+    planner_ = makePlanner_(*this);
+    thread_.reset(QThread::create([planner = planner_.get()] { planner->Run(); }));
     thread_->setStackSize(kWorkerStackBytes);
     connect(thread_.get(), &QThread::finished, this, &CPreviewDlg::OnPlanningFinished);
     thread_->start();
@@ -116,22 +138,18 @@ void CPreviewDlg::OnPlanningFinished() {
     ShowPlan();
 }
 
+// The list shows the plan itself, so a plan of any size appears at once.
 void CPreviewDlg::ShowPlan() {
-    const PreviewPlan& plan = worker_->Plan();
-    Show(IDC_PROGRESS, false);
+    PreviewPlan plan = planner_->TakePlan();
+    Hide(IDC_PROGRESS);
     SetText(IDC_RESULT, plan.ResultLine());
-    Enable(IDC_OK, true);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(plan.rows.size());
-    for (const PlanEntry& entry : plan.rows) {
-        rows.push_back({entry.sourcePath, entry.targetPath});
-    }
-    List().FillRows(rows);
+    Enable(IDC_OK);
+    List().ShowRows(std::make_unique<PlanRows>(std::move(plan.rows)));
 }
 
 void CPreviewDlg::StopPlanning() {
     if (thread_) {
-        worker_->RequestStop();
+        planner_->RequestStop();
         thread_->wait();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,13 +13,16 @@ class QThread;
 namespace sorvane {
 
 class CMyListCtrl;
-class PreviewWorker;
+class PreviewPlanner;
 
 // Lists every input file beside the target path the stored settings give it, and says in one
 // line whether the plan is free of name collisions. A worker thread plans while the window
 // shows a progress bar over the list; when it is done the bar goes, the line and the rows
 // appear and OK is enabled. Closing the window while it plans stops the worker at the next file
 // and waits for it, so the worker never outlives the window.
+//
+// The window opens at its template's size and can be resized: the list takes the room, its two
+// columns share its width, and a path too long for its column keeps its file name in view.
 class CPreviewDlg : public Dialog {
     Q_OBJECT
 public:
@@ -37,7 +41,11 @@ public:
     // The rename rules' matcher needs 2 MiB of stack to spare below the planning code.
     static constexpr unsigned kWorkerStackBytes = 8u << 20;
 
+    // Makes what plans for a window; by default the planner of the stored job.
+    using PlannerFactory = std::function<std::unique_ptr<PreviewPlanner>(CPreviewDlg& window)>;
+
     explicit CPreviewDlg(QWidget* parent = nullptr);
+    explicit CPreviewDlg(PlannerFactory makePlanner, QWidget* parent = nullptr);
     ~CPreviewDlg() override;
 
     // Whether the worker thread is still planning.
@@ -63,7 +71,8 @@ private:
     void StopPlanning();
     CMyListCtrl& List() const;
 
-    std::unique_ptr<PreviewWorker> worker_;
+    PlannerFactory makePlanner_;
+    std::unique_ptr<PreviewPlanner> planner_;
     std::unique_ptr<QThread> thread_;
     std::deque<std::string> messages_;  // worker messages not shown yet, oldest first
     bool showingMessages_ = false;

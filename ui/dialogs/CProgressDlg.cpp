@@ -105,7 +105,7 @@ void CProgressDlg::done(int result) {
     if (transfer_) {
         if (!pendingResult_) {
             pendingResult_ = result;
-            Enable(IDC_CLOSE, false);  // the close is under way
+            Disable(IDC_CLOSE);  // the close is under way
         }
         return;
     }

@@ -1,8 +1,6 @@
 #include "ui/dialogs/CSorvaneDlg.h"
 
-#include <QDesktopServices>
 #include <QPainter>
-#include <QUrl>
 
 #include "engine/FolderRules.h"
 #include "platform/FolderOps.h"
@@ -20,8 +18,10 @@
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
+#include "ui/dialogs/UserManual.h"
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
+#include "ui/framework/StoredControls.h"
 
 namespace sorvane {
 
@@ -76,15 +76,27 @@ constexpr ControlBinding kBindings[] = {
     Bind<CMyStatic>(D::IDC_CREDIT_CAPTION), Bind<CMyStatic>(D::IDC_BANNER),
 };
 
+// The options stored the moment they change; their loading and storing is all in this table.
+constexpr StoredControl kStoredControls[] = {
+    {D::IDC_FOLDER_RULE, setting::kFolderCreateOption, StoredAs::ListIndex},
+    {D::IDC_ADD_FOCAL_LENGTH, setting::kAddFocalLengthToName, StoredAs::CheckState},
+    {D::IDC_ADD_F_NUMBER, setting::kAddApertureToName, StoredAs::CheckState},
+    {D::IDC_ADD_WEEKDAY, setting::kAddWeekday, StoredAs::CheckState},
+    {D::IDC_ADD_SHOOT_TIME, setting::kAddShootTime, StoredAs::CheckState},
+    {D::IDC_DELETE_EMPTY, setting::kDeleteEmptyDirectory, StoredAs::CheckState},
+    {D::IDC_APPLY_ADVANCED, setting::kApplyAdvancedOption, StoredAs::CheckState},
+};
+
+constexpr int kJobButtons[] = {D::IDC_COPY, D::IDC_MOVE, D::IDC_PREVIEW};
+constexpr int kSimpleNameOptions[] = {D::IDC_ADD_FOCAL_LENGTH, D::IDC_ADD_F_NUMBER,
+                                      D::IDC_ADD_SHOOT_TIME};
+
 constexpr int kFolderRuleColumnWidth = 150;
 constexpr char kFolderRuleSeparator = '(';
 constexpr int kFolderRuleListRows = static_cast<int>(kFolderRuleCount);
 
 // The folder's root is the whole file system: arranging it into itself cannot be meant.
 constexpr const char* kRootFolder = "/";
-
-bool StoredCheck(uint32_t stored) { return stored == 1; }
-uint32_t CheckValue(bool checked) { return checked ? 1u : 0u; }
 }  // namespace
 
 std::string CSorvaneDlg::browseStartFolder;
@@ -107,13 +119,8 @@ std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
         {Event::Clicked, IDC_COPY, &D::OnCopy},
         {Event::Clicked, IDC_MOVE, &D::OnMove},
         {Event::Clicked, IDC_ADVANCED, &D::OnAdvanced},
-        {Event::Clicked, IDC_ADD_F_NUMBER, &D::OnAddFNumber},
-        {Event::Clicked, IDC_ADD_FOCAL_LENGTH, &D::OnAddFocalLength},
-        {Event::Clicked, IDC_ADD_WEEKDAY, &D::OnAddWeekday},
-        {Event::Clicked, IDC_ADD_SHOOT_TIME, &D::OnAddShootTime},
-        {Event::Clicked, IDC_DELETE_EMPTY, &D::OnDeleteEmpty},
-        {Event::Clicked, IDC_APPLY_ADVANCED, &D::OnApplyAdvanced},
-        {Event::SelectionChanged, IDC_FOLDER_RULE, &D::OnFolderRuleChanged},
+        {Event::Clicked, IDC_APPLY_ADVANCED, &D::UpdateSimpleNameOptions},
+        {Event::SelectionChanged, IDC_FOLDER_RULE, &D::UpdateWeekdayOption},
         {Event::TextChanged, IDC_INPUT_FOLDER, &D::OnFolderTextChanged},
         {Event::TextChanged, IDC_OUTPUT_FOLDER, &D::OnFolderTextChanged},
         {Event::Clicked, IDC_INPUT_FILTER, &D::OnInputFilter},
@@ -131,6 +138,7 @@ CSorvaneDlg::CSorvaneDlg(QWidget* parent)
         ControlWidget(id)->setCursor(LoadHandCursor());
     }
     setWindowIcon(LoadIcon(IDR_MAINFRAME));
+    BindStoredControls(kStoredControls);
     ConnectEvents(this, EventMap());
 }
 
@@ -147,15 +155,17 @@ void CSorvaneDlg::OnInitDialog() {
     SetUpHeadings();
     SetUpFolderFields();
     SetUpFolderRules();
+    ShowStoredControls();
+    UpdateWeekdayOption();
+    UpdateSimpleNameOptions();
 
     SettingsStore store;
-    const std::string input = store.ReadString(setting::kInputDirectory, "");
-    const std::string output = store.ReadString(setting::kOutputDirectory, "");
+    const std::string input = ReadSettingText(store, setting::kInputDirectory);
+    const std::string output = ReadSettingText(store, setting::kOutputDirectory);
     SetText(IDC_INPUT_FOLDER, input);
     SetText(IDC_OUTPUT_FOLDER, output);
-    ShowStoredChecks();
     if (input.empty() || output.empty()) {
-        EnableJobButtons(false);
+        DisableJobButtons();
     }
     ShowFirstRunMessage();
 }
@@ -178,6 +188,8 @@ void CSorvaneDlg::SetUpFolderFields() {
     output.settingName = setting::kOutputDirectory;
 }
 
+// The rule stored is selected with the other stored controls; one outside the list selects
+// nothing and stays stored until the user picks a rule.
 void CSorvaneDlg::SetUpFolderRules() {
     auto& rules = *Control<CMyComboBox>(IDC_FOLDER_RULE);
     rules.columnWidth = kFolderRuleColumnWidth;
@@ -186,29 +198,11 @@ void CSorvaneDlg::SetUpFolderRules() {
     for (const char* text : folderRuleTexts) {
         AddString(IDC_FOLDER_RULE, text);
     }
-    const uint32_t rule = SettingsStore().ReadDword(setting::kFolderCreateOption, 0);
-    // A stored rule outside the list selects nothing; it stays stored until the user picks one.
-    SetCurSel(IDC_FOLDER_RULE, rule < kFolderRuleCount ? static_cast<int>(rule) : -1);
-    Enable(IDC_ADD_WEEKDAY, rule != kFolderRuleWithoutDateFolders);
-}
-
-void CSorvaneDlg::ShowStoredChecks() {
-    SettingsStore store;
-    SetCheck(IDC_ADD_FOCAL_LENGTH, StoredCheck(store.ReadDword(setting::kAddFocalLengthToName, 0)));
-    SetCheck(IDC_ADD_F_NUMBER, StoredCheck(store.ReadDword(setting::kAddApertureToName, 0)));
-    SetCheck(IDC_ADD_WEEKDAY, StoredCheck(store.ReadDword(setting::kAddWeekday, 0)));
-    SetCheck(IDC_ADD_SHOOT_TIME, StoredCheck(store.ReadDword(setting::kAddShootTime, 0)));
-    SetCheck(IDC_DELETE_EMPTY, StoredCheck(store.ReadDword(setting::kDeleteEmptyDirectory, 0)));
-    const bool advanced = StoredCheck(store.ReadDword(setting::kApplyAdvancedOption, 0));
-    SetCheck(IDC_APPLY_ADVANCED, advanced);
-    if (advanced) {
-        EnableSimpleNameOptions(false);
-    }
 }
 
 // Shown once per user, and again whenever the stored version is another one.
 void CSorvaneDlg::ShowFirstRunMessage() {
-    if (SettingsStore().ReadString(setting::kVersion, "") == kCurrentVersion) {
+    if (ReadSettingText(SettingsStore(), setting::kVersion) == kCurrentVersion) {
         return;
     }
     MessageBox(this, kFirstRunMessage, kFirstRunCaption);
@@ -227,11 +221,11 @@ void CSorvaneDlg::OnOpenOutput() {
 // chooser is cancelled.
 void CSorvaneDlg::ChooseFolderFor(const FolderRole& role) {
     for (;;) {
-        const std::string stored = SettingsStore().ReadString(role.settingName, "");
+        const std::string stored = ReadSettingText(SettingsStore(), role.settingName);
         if (!stored.empty()) {
-            browseStartFolder = stored.substr(0, kBrowseStartFolderBytes);
+            browseStartFolder = stored;
         }
-        const std::string chosen = ChooseFolder(role.title);
+        const std::string chosen = ChooseFolder(role);
         if (chosen.empty()) {
             return;
         }
@@ -246,16 +240,16 @@ void CSorvaneDlg::ChooseFolderFor(const FolderRole& role) {
 }
 
 // The chosen folder, or "" when the chooser was cancelled or the folder is refused.
-std::string CSorvaneDlg::ChooseFolder(const char* title) {
-    const std::string chosen = sorvane::ChooseFolder(this, title, browseStartFolder);
+std::string CSorvaneDlg::ChooseFolder(const FolderRole& role) {
+    const std::string chosen = sorvane::ChooseFolder(this, role.title, browseStartFolder);
     if (chosen == kRootFolder) {
         MessageBox(this, kRootRefused);
         return {};
     }
-    // The store could not keep a longer path, and the jobs read the store: showing it would
-    // show a folder that no job uses.
-    if (chosen.size() > kMaxTextBytes) {
-        MessageBox(this, CMyEdit::kPathTooLong);
+    // The jobs read the store: a folder it could not keep would show a folder no job uses.
+    const size_t limit = MaxTextBytes(role.settingName);
+    if (chosen.size() > limit) {
+        MessageBox(this, CMyEdit::PathTooLongMessage(limit));
         return {};
     }
     return chosen;
@@ -266,67 +260,50 @@ void CSorvaneDlg::OnPreview() {
     preview.DoModal();
 }
 
-void CSorvaneDlg::OnCopy() {
+void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy, kCopyInputMissing); }
+
+void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move, kMoveInputMissing); }
+
+// A job needs its input folder; where it is gone, the job is refused with its own message.
+void CSorvaneDlg::RunJob(TransferMode mode, const char* inputMissing) {
     if (!IsFolder(Text(IDC_INPUT_FOLDER))) {
-        MessageBox(this, kCopyInputMissing);
+        MessageBox(this, inputMissing);
         return;
     }
-    CProgressDlg progress(TransferMode::Copy, this);
+    CProgressDlg progress(mode, this);
     progress.DoModal();
 }
 
-void CSorvaneDlg::OnMove() {
-    if (!IsFolder(Text(IDC_INPUT_FOLDER))) {
-        MessageBox(this, kMoveInputMissing);
-        return;
-    }
-    CProgressDlg progress(TransferMode::Move, this);
-    progress.DoModal();
-}
-
-// Rules made in the editor are switched on for the user, once, when the editor ends with OK.
+// Rules made in the editor are switched on for the user, once, when the editor ends with OK:
+// exactly as if the user had clicked their check box.
 void CSorvaneDlg::OnAdvanced() {
     CAdvancedOptionDlg advanced(this);
     if (advanced.DoModal() != IDOK || IsChecked(IDC_APPLY_ADVANCED)) {
         return;
     }
     if (!rule_list::Read(false).empty()) {
-        SetCheck(IDC_APPLY_ADVANCED, true);
-        OnApplyAdvanced();
+        SetCheck(IDC_APPLY_ADVANCED, CheckState::Checked);
+        OnCommand(IDC_APPLY_ADVANCED);
     }
 }
 
-void CSorvaneDlg::StoreCheck(int id, const char* settingName) {
-    SettingsStore().WriteDword(settingName, CheckValue(IsChecked(id)));
-}
-
-void CSorvaneDlg::OnDeleteEmpty() { StoreCheck(IDC_DELETE_EMPTY, setting::kDeleteEmptyDirectory); }
-
-void CSorvaneDlg::OnAddWeekday() { StoreCheck(IDC_ADD_WEEKDAY, setting::kAddWeekday); }
-
-void CSorvaneDlg::OnAddShootTime() { StoreCheck(IDC_ADD_SHOOT_TIME, setting::kAddShootTime); }
-
-void CSorvaneDlg::OnAddFNumber() { StoreCheck(IDC_ADD_F_NUMBER, setting::kAddApertureToName); }
-
-void CSorvaneDlg::OnAddFocalLength() { StoreCheck(IDC_ADD_FOCAL_LENGTH, setting::kAddFocalLengthToName); }
-
 // The simple options are ignored while the rules apply; they keep their marks and values.
-void CSorvaneDlg::OnApplyAdvanced() {
-    StoreCheck(IDC_APPLY_ADVANCED, setting::kApplyAdvancedOption);
-    EnableSimpleNameOptions(!IsChecked(IDC_APPLY_ADVANCED));
+void CSorvaneDlg::UpdateSimpleNameOptions() {
+    for (int id : kSimpleNameOptions) {
+        SetEnabled(id, !IsChecked(IDC_APPLY_ADVANCED));
+    }
 }
 
 // Without date folders no folder name could carry the weekday; the option keeps its mark.
-void CSorvaneDlg::OnFolderRuleChanged() {
-    const int rule = CurSel(IDC_FOLDER_RULE);
-    SettingsStore().WriteDword(setting::kFolderCreateOption, static_cast<uint32_t>(rule));
-    Enable(IDC_ADD_WEEKDAY, rule != static_cast<int>(kFolderRuleWithoutDateFolders));
+void CSorvaneDlg::UpdateWeekdayOption() {
+    SetEnabled(IDC_ADD_WEEKDAY,
+               CurSel(IDC_FOLDER_RULE) != static_cast<int>(kFolderRuleWithoutDateFolders));
 }
 
 // The job buttons come on once both folders are there and are never switched off again.
 void CSorvaneDlg::OnFolderTextChanged() {
     if (!Text(IDC_INPUT_FOLDER).empty() && !Text(IDC_OUTPUT_FOLDER).empty()) {
-        EnableJobButtons(true);
+        EnableJobButtons();
     }
 }
 
@@ -335,24 +312,23 @@ void CSorvaneDlg::OnInputFilter() {
     filters.DoModal();
 }
 
-void CSorvaneDlg::OnBanner() {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(CAboutDlg::kWebPage)));
-}
+// The program has no web page of its own: the banner leads to its manual.
+void CSorvaneDlg::OnBanner() { user_manual::Open(this); }
 
 void CSorvaneDlg::OnAbout() {
     CAboutDlg about(this);
     about.DoModal();
 }
 
-void CSorvaneDlg::EnableSimpleNameOptions(bool enabled) {
-    for (int id : {IDC_ADD_FOCAL_LENGTH, IDC_ADD_F_NUMBER, IDC_ADD_SHOOT_TIME}) {
-        Enable(id, enabled);
+void CSorvaneDlg::EnableJobButtons() {
+    for (int id : kJobButtons) {
+        Enable(id);
     }
 }
 
-void CSorvaneDlg::EnableJobButtons(bool enabled) {
-    for (int id : {IDC_COPY, IDC_MOVE, IDC_PREVIEW}) {
-        Enable(id, enabled);
+void CSorvaneDlg::DisableJobButtons() {
+    for (int id : kJobButtons) {
+        Disable(id);
     }
 }
 

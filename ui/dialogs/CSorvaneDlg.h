@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "ui/dialogs/CProgressDlg.h"
 #include "ui/framework/Dialog.h"
 
 namespace sorvane {
@@ -12,7 +13,7 @@ namespace sorvane {
 // The program's only top-level window. It shows every job setting, stores each change the
 // moment it happens, and starts the preview, the move and the copy; the job windows read the
 // store, never this dialog's controls. It also opens the input filter dialog, the rename rule
-// editor, the About box and the maker's web page.
+// editor, the About box and the manual.
 class CSorvaneDlg : public Dialog {
     Q_OBJECT
 public:
@@ -64,7 +65,6 @@ public:
     // Where the folder chooser opens: the stored folder of the field being chosen, or else the
     // last folder either chooser was given. One for the whole process, like the chooser.
     static std::string browseStartFolder;
-    static constexpr size_t kBrowseStartFolderBytes = 259;
 
     explicit CSorvaneDlg(QWidget* parent = nullptr);
     ~CSorvaneDlg() override;
@@ -81,34 +81,28 @@ private:
     void SetUpHeadings();
     void SetUpFolderFields();
     void SetUpFolderRules();
-    void ShowStoredChecks();
     void ShowFirstRunMessage();
 
     void OnOpenInput();
     void OnOpenOutput();
     void ChooseFolderFor(const FolderRole& role);
-    std::string ChooseFolder(const char* title);
+    std::string ChooseFolder(const FolderRole& role);
 
     void OnPreview();
     void OnCopy();
     void OnMove();
+    void RunJob(TransferMode mode, const char* inputMissing);
     void OnAdvanced();
 
-    void OnDeleteEmpty();
-    void OnAddWeekday();
-    void OnAddShootTime();
-    void OnAddFNumber();
-    void OnAddFocalLength();
-    void OnApplyAdvanced();
-    void OnFolderRuleChanged();
+    void UpdateSimpleNameOptions();
+    void UpdateWeekdayOption();
     void OnFolderTextChanged();
     void OnInputFilter();
     void OnBanner();
     void OnAbout();
 
-    void StoreCheck(int id, const char* settingName);
-    void EnableSimpleNameOptions(bool enabled);
-    void EnableJobButtons(bool enabled);
+    void EnableJobButtons();
+    void DisableJobButtons();
 
     QPixmap background_;
 };

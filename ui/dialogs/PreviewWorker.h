@@ -6,6 +6,7 @@
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/PreviewPlan.h"
+#include "ui/dialogs/PreviewPlanner.h"
 
 namespace sorvane {
 
@@ -14,7 +15,7 @@ class CPreviewDlg;
 // The preview's planning, run on a worker thread: loads and scans the stored job with a runner
 // of its own and plans every file without touching the file system. It reaches its window only
 // by posting to it, so it never waits for the window's thread; the window outlives it.
-class PreviewWorker : private JobReporter {
+class PreviewWorker : public PreviewPlanner, private JobReporter {
 public:
     // Shortest time between two progress reports, so a huge tree does not flood the window.
     static constexpr std::chrono::milliseconds kReportSpacing{5};
@@ -22,13 +23,9 @@ public:
     explicit PreviewWorker(CPreviewDlg& window);
     ~PreviewWorker() override;
 
-    // On the worker thread.
-    void Run();
-    // From any thread: scanning and planning stop before the next entry or file.
-    void RequestStop() { runner_.RequestStop(); }
-
-    // The plan, read by the window once Run has returned.
-    const PreviewPlan& Plan() const { return plan_; }
+    void Run() override;
+    void RequestStop() override { runner_.RequestStop(); }
+    PreviewPlan TakePlan() override { return std::move(plan_); }
 
 private:
     void ShowMessage(const std::string& text) override;

@@ -6,7 +6,7 @@ namespace sorvane {
 
 // Makes a template's control an instance of one of our own widget classes instead of the
 // standard widget of its kind: Bind<CMyListCtrl>(1052). The class must derive from the
-// standard widget of the kind (QPushButton, QLabel, QLineEdit, QComboBox, QTableWidget ...).
+// standard widget of the kind (QPushButton, QLabel, QLineEdit, QComboBox, QTableView ...).
 struct ControlBinding {
     using Factory = QWidget* (*)(QWidget* parent);
     int id;

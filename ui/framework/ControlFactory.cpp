@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ QWidget* MakeEdit(const ControlSpec& entry, QWidget* parent, ControlBinding::Fac
 }
 
 QWidget* MakeList(const ControlSpec& entry, QWidget* parent, ControlBinding::Factory bound) {
-    auto* list = Make<QTableWidget>(parent, bound);
+    auto* list = Make<QTableView>(parent, bound);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(Has(entry, Style::SingleSelection)
                                ? QAbstractItemView::SingleSelection

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -18,6 +19,8 @@
 #include "ui/framework/ControlText.h"
 #include "ui/framework/DialogFont.h"
 #include "ui/framework/DialogUnits.h"
+#include "ui/framework/DynamicLayout.h"
+#include "ui/framework/StoredControls.h"
 
 namespace sorvane {
 
@@ -37,6 +40,9 @@ Qt::WindowFlags FlagsFor(unsigned style) {
     if ((style & Style::SystemMenu) != 0) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
+    if ((style & Style::Resizable) != 0) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
     return flags;
 }
 
@@ -52,13 +58,21 @@ QByteArray ItemBytes(const QComboBox* combo, int index) {
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings,
                QWidget* parent)
-    : QDialog(parent, FlagsFor(dialogTemplate.style)) {
+    : QDialog(parent, FlagsFor(dialogTemplate.style)),
+      templateSize_(DialogUnitsToPixelsX(dialogTemplate.width),
+                    DialogUnitsToPixelsY(dialogTemplate.height)) {
     setFont(DialogFont());
     setWindowTitle(QString::fromUtf8(dialogTemplate.title));
-    setFixedSize(DialogUnitsToPixelsX(dialogTemplate.width),
-                 DialogUnitsToPixelsY(dialogTemplate.height));
+    if ((dialogTemplate.style & Style::Resizable) != 0) {
+        resize(templateSize_);
+        setMinimumSize(templateSize_);
+    } else {
+        setFixedSize(templateSize_);
+    }
     setModal(true);
     BuildControls(dialogTemplate, bindings);
+    layout_ = std::make_unique<DynamicLayout>(dialogTemplate.layout,
+                                              [this](int id) { return ControlWidget(id); });
 }
 
 Dialog::~Dialog() = default;
@@ -162,6 +176,27 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void Dialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (layout_) {
+        layout_->Apply(size() - templateSize_);
+    }
+}
+
+void Dialog::BindStoredControls(std::span<const StoredControl> table) {
+    storedControls_ = std::make_unique<StoredControls>(*this, table);
+    for (const StoredControl& row : table) {
+        AddHandler(StoredControls::StoringEvent(row.how), row.id,
+                   [this, &row](intptr_t, intptr_t) { storedControls_->Store(row); });
+    }
+}
+
+void Dialog::ShowStoredControls() {
+    if (storedControls_) {
+        storedControls_->ShowAll();
+    }
+}
+
 void Dialog::accept() { OnCommand(IDOK); }
 
 void Dialog::reject() { OnCommand(IDCANCEL); }
@@ -245,7 +280,11 @@ void Dialog::SetTitle(const std::string& bytes) {
     setWindowTitle(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-void Dialog::Enable(int id, bool enabled) {
+void Dialog::Enable(int id) { SetEnabled(id, true); }
+
+void Dialog::Disable(int id) { SetEnabled(id, false); }
+
+void Dialog::SetEnabled(int id, bool enabled) {
     if (QWidget* control = ControlWidget(id)) {
         control->setEnabled(enabled);
     }
@@ -256,9 +295,9 @@ bool Dialog::IsEnabled(int id) const {
     return control != nullptr && control->isEnabled();
 }
 
-void Dialog::Show(int id, bool visible) {
+void Dialog::Hide(int id) {
     if (QWidget* control = ControlWidget(id)) {
-        control->setVisible(visible);
+        control->hide();
     }
 }
 
@@ -278,11 +317,12 @@ bool Dialog::IsChecked(int id) const {
     return button != nullptr && button->isChecked();
 }
 
-void Dialog::SetCheck(int id, bool checked) {
+void Dialog::SetCheck(int id, CheckState state) {
     auto* button = Control<QAbstractButton>(id);
     if (button == nullptr) {
         return;
     }
+    const bool checked = state == CheckState::Checked;
     // Like the platform, clearing one radio of a group by program is allowed.
     QButtonGroup* group = button->group();
     const bool exclusive = group != nullptr && group->exclusive();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -20,6 +21,13 @@ class QTimer;
 
 namespace sorvane {
 
+class DynamicLayout;
+class StoredControls;
+struct StoredControl;
+
+// The check state of a check box or radio button.
+enum class CheckState { Unchecked, Checked };
+
 // Base of every window: builds its controls from a template at fixed places, reaches them by
 // id and routes their events to the handler table of the derived dialog.
 //
@@ -31,6 +39,11 @@ namespace sorvane {
 //
 // Enter presses the focused push button, otherwise it is the command IDOK; Esc and the close
 // box are the command IDCANCEL. A command without a handler ends the dialog with its id.
+//
+// A dialog whose check boxes, options and fields show settings lists them in one table of
+// StoredControl rows and binds it in its constructor (BindStoredControls, before
+// ConnectEvents); its initialisation shows them with ShowStoredControls. The dialog then writes
+// handlers only for what a change does beyond storing the setting.
 class Dialog : public QDialog {
     Q_OBJECT
 public:
@@ -54,13 +67,16 @@ public:
     void SetText(int id, const std::string& bytes);
     std::string Text(int id) const;
     void SetTitle(const std::string& bytes);
-    void Enable(int id, bool enabled);
+    void Enable(int id);
+    void Disable(int id);
+    // Enables the control exactly when `enabled` holds.
+    void SetEnabled(int id, bool enabled);
     bool IsEnabled(int id) const;
-    void Show(int id, bool visible);
+    void Hide(int id);
     bool IsVisible(int id) const;
     void SetFocus(int id);
     bool IsChecked(int id) const;
-    void SetCheck(int id, bool checked);
+    void SetCheck(int id, CheckState state);
 
     // Drop-down lists: items are appended, or inserted in byte order with Style::Sorted.
     int AddString(int id, const std::string& bytes);
@@ -103,7 +119,14 @@ protected:
         }
     }
 
+    // Stores each control of the table when the user changes it, before the handlers of the
+    // dialog's own table run for that change. Called once, in the constructor.
+    void BindStoredControls(std::span<const StoredControl> table);
+    // Shows the stored value of every bound control.
+    void ShowStoredControls();
+
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -122,6 +145,9 @@ private:
     std::map<int, QTimer*> timers_;
     QButtonGroup* radioGroup_ = nullptr;
     bool initialised_ = false;
+    QSize templateSize_;
+    std::unique_ptr<DynamicLayout> layout_;
+    std::unique_ptr<StoredControls> storedControls_;
 };
 
 }  // namespace sorvane

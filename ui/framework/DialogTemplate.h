@@ -23,7 +23,7 @@ enum class ControlKind {
     DropDownList,   // combo box without an edit part; the height is that of the opened list
     ReportList,     // list of rows and columns
     ProgressBar,
-    LinkButton,  // underlined web address that opens itself when clicked
+    LinkButton,  // underlined link that shows itself as visited once clicked
 };
 
 // Styles of a template entry, or of the dialog itself; combine with |.
@@ -43,6 +43,7 @@ inline constexpr unsigned Border = 1u << 10;          // list or bar with a bord
 inline constexpr unsigned Hidden = 1u << 11;          // created invisible
 // Dialog styles.
 inline constexpr unsigned SystemMenu = 1u << 16;  // title bar with a close box
+inline constexpr unsigned Resizable = 1u << 17;   // opens at the template's size, may grow
 }  // namespace Style
 
 // Extent that a label takes from its text: labels whose template gives only a position.
@@ -60,13 +61,25 @@ struct ControlSpec {
     int resource = 0;  // bitmap or icon resource of pictures, icons and image buttons
 };
 
+// How a control follows a resizable dialog: the share, in per cent, of the dialog's growth
+// beyond its template size by which the control moves right and down and grows wider and taller.
+// {id, 0, 100, 100, 0} keeps a control at the bottom and stretches it across.
+struct ControlLayout {
+    int id;
+    int moveX;
+    int moveY;
+    int sizeX;
+    int sizeY;
+};
+
 struct DialogTemplate {
     int id;
     const char* title;
     int width;  // client area, dialog units
     int height;
     unsigned style;
-    std::span<const ControlSpec> controls;  // in template order, which is the tab order
+    std::span<const ControlSpec> controls;       // in template order, which is the tab order
+    std::span<const ControlLayout> layout = {};  // controls that follow a Style::Resizable dialog
 };
 
 }  // namespace sorvane

@@ -1,27 +1,21 @@
 #include "ui/framework/LinkButton.h"
 
-#include <QDesktopServices>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QUrl>
 
 namespace sorvane {
 
 LinkButton::LinkButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QAbstractButton::clicked, this, &LinkButton::OpenTarget);
 }
-
-std::string LinkButton::Target() const { return target_.empty() ? text().toStdString() : target_; }
 
 QSize LinkButton::sizeHint() const {
     return fontMetrics().size(Qt::TextSingleLine, text()) + QSize(4, 4);
 }
 
-void LinkButton::OpenTarget() {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(Target())));
+void LinkButton::MarkVisited() {
     visited_ = true;
     update();
 }

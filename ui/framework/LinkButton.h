@@ -1,20 +1,17 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <string>
 
 namespace sorvane {
 
-// An underlined web address that opens its target in the desktop's browser when clicked and
-// from then on shows itself in the visited-link colour.
+// An underlined link. A click reaches the dialog like a button's; once the dialog has opened
+// what the link stands for, the link shows itself in the visited-link colour.
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit LinkButton(QWidget* parent = nullptr);
 
-    // The address opened; the caption until one is set.
-    void SetTarget(const std::string& url) { target_ = url; }
-    std::string Target() const;
+    void MarkVisited();
     bool Visited() const { return visited_; }
 
     QSize sizeHint() const override;
@@ -23,9 +20,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void OpenTarget();
-
-    std::string target_;
     bool visited_ = false;
 };
 

@@ -30,7 +30,7 @@
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
 #include "ui/dialogs/CSorvaneDlg.h"
-#include "ui/framework/DialogFont.h"
+#include "ui/framework/ApplicationSetup.h"
 #include "ui/framework/MessageBox.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::unique_ptr<Dialog> Picker(int mode, int selectedRow) {
     picker->pickerMode = mode;
     picker->Create();
     picker->Control<sorvane::CMyListCtrl>(sorvane::CKeywordInsertDlg::IDC_LIST)
-        ->SetRowSelected(selectedRow, true);
+        ->SelectItem(selectedRow);
     return picker;
 }
 
@@ -69,7 +69,6 @@ void StoreSampleSettings(const std::string& inputFolder, const std::string& outp
     store.WriteDword(setting::kAddWeekday, 1);
     store.WriteDword(setting::kAddShootTime, 1);
     store.WriteDword(setting::kDeleteEmptyDirectory, 1);
-    store.WriteString(setting::kSampleFileName, "DSC_1234");
     if (rule_list::Read(false).empty()) {
         rule_list::Add("DSC", "{date}");
         rule_list::Add("$", "({TIME})");
@@ -89,8 +88,7 @@ std::unique_ptr<Dialog> RuleEditor() {
     editor->Create();
     editor->SetText(CAdvancedOptionDlg::IDC_FIND_PATTERN, "[a-z]+");
     editor->SetText(CAdvancedOptionDlg::IDC_REPLACEMENT, "{maker1}");
-    editor->Control<sorvane::CMyListCtrl>(CAdvancedOptionDlg::IDC_RULE_LIST)
-        ->SetRowSelected(1, true);
+    editor->Control<sorvane::CMyListCtrl>(CAdvancedOptionDlg::IDC_RULE_LIST)->SelectItem(1);
     return editor;
 }
 
@@ -212,7 +210,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QApplication application(argc, argv);
-    QApplication::setFont(sorvane::DialogFont());
+    sorvane::SetUpApplication(application);
     // A message would wait for a click that never comes.
     sorvane::SetMessageBoxHook([](const sorvane::MessageRequest&) { return sorvane::IDOK; });
 
