@@ -77,10 +77,13 @@ ExifBlockBuilder::ExifBlockBuilder(bool bigEndian) : bigEndian_(bigEndian) {
     directories_.push_back(Directory(*this));
 }
 
-std::string ExifBlockBuilder::Build() const {
+std::string ExifBlockBuilder::Build() const { return std::string("Exif\0\0", 6) + BuildTiff(); }
+
+std::string ExifBlockBuilder::BuildTiff() const {
     // Where every directory and every out-of-line value goes.
     std::map<const Directory*, uint32_t> directoryAt;
-    uint32_t position = kFirstDirectoryOffset;
+    const uint32_t firstDirectory = kFirstDirectoryOffset + padding_;
+    uint32_t position = firstDirectory;
     for (const Directory& directory : directories_) {
         directoryAt[&directory] = position;
         position += 2 + 12 * static_cast<uint32_t>(directory.entries_.size()) + 4;
@@ -97,7 +100,7 @@ std::string ExifBlockBuilder::Build() const {
     }
 
     std::string tiff = bigEndian_ ? "MM" : "II";
-    tiff += U16(42) + U32(kFirstDirectoryOffset);
+    tiff += U16(42) + U32(firstDirectory) + std::string(padding_, '\0');
     std::string data;
     for (const Directory& directory : directories_) {
         tiff += U16(static_cast<uint16_t>(directory.entries_.size()));
@@ -122,7 +125,7 @@ std::string ExifBlockBuilder::Build() const {
         }
         tiff += U32(directory.next_ ? directoryAt[directory.next_] : 0);
     }
-    return std::string("Exif\0\0", 6) + tiff + data;
+    return tiff + data;
 }
 
 std::string ExifBlockBuilder::U16(uint16_t value) const { return Bytes(value, 2); }

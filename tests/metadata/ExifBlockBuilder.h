@@ -9,7 +9,8 @@
 namespace sorvane::testing {
 
 // Assembles an EXIF block ("Exif", two zero bytes, then a TIFF block) in either byte order.
-// Directories are laid out in the order they were created, the first one at TIFF offset 8;
+// Directories are laid out in the order they were created, the first one at TIFF offset 8 or
+// after the padding asked for;
 // values longer than four bytes and thumbnails follow the last directory. Links between
 // directories, loops included, are resolved when the block is built.
 class ExifBlockBuilder {
@@ -59,8 +60,12 @@ public:
 
     // The first directory (IFD0).
     Directory& Root() { return directories_.front(); }
+    // Zero bytes between the header and the first directory, as some writers leave.
+    void PadBeforeFirstDirectory(uint32_t bytes) { padding_ = bytes; }
     // The whole block, starting with "Exif".
     std::string Build() const;
+    // The TIFF block alone, as other containers than JPEG hold it.
+    std::string BuildTiff() const;
 
     // Numbers in the block's byte order, for Value().
     std::string U16(uint16_t value) const;
@@ -72,6 +77,7 @@ private:
     std::string Bytes(uint64_t value, int count) const;
 
     bool bigEndian_;
+    uint32_t padding_ = 0;
     std::deque<Directory> directories_;
 };
 

@@ -341,13 +341,21 @@ TEST(ExifBlock, HeaderChecks) {
     badOrder[7] = 'M';
     std::string badMagic = good;
     badMagic[kTiff + 2] = 43;
+    const auto lastByte = static_cast<uint32_t>(good.size() - kTiff - 1);
     const HeaderCase cases[] = {
         {"Exig", badHeader, "Incorrect Exif header"},
         {"Exif without its zero bytes", noZeroBytes, "Incorrect Exif header"},
         {"IM", badOrder, "Invalid Exif alignment marker."},
         {"magic 43", badMagic, "Invalid Exif start (1)"},
-        {"first offset 7", WithFirstOffset(7), "Suspicious offset of first IFD value"},
-        {"first offset 17", WithFirstOffset(17), "Suspicious offset of first IFD value"},
+        {"first offset past the block", WithFirstOffset(0x1000),
+         "Suspicious offset of first IFD value"},
+        {"first offset that overflows 32 bits", WithFirstOffset(0xFFFFFFFF),
+         "Suspicious offset of first IFD value"},
+        {"first offset at the block's last byte", WithFirstOffset(lastByte),
+         "Suspicious offset of first IFD value"},
+        // The block ends with the text "Read": its last two bytes count 100 entries.
+        {"first directory's entries run past the block", WithFirstOffset(lastByte - 1),
+         "Suspicious offset of first IFD value"},
         {"block ends in the header", std::string("Exif\0", 5), "Incorrect Exif header"},
         {"block ends in the byte order", std::string("Exif\0\0I", 7),
          "Invalid Exif alignment marker."},
@@ -355,9 +363,9 @@ TEST(ExifBlock, HeaderChecks) {
         {"block ends in the first offset", std::string("Exif\0\0II*\0\x08\0", 12),
          "Suspicious offset of first IFD value"},
         {"block ends before the first directory", std::string("Exif\0\0II*\0\x08\0\0\0", 14),
-         "Illegally sized directory"},
+         "Suspicious offset of first IFD value"},
         {"block ends inside the entry count", std::string("Exif\0\0MM\0*\0\0\0\x08\0", 15),
-         "Illegally sized directory"},
+         "Suspicious offset of first IFD value"},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,13 +376,33 @@ TEST(ExifBlock, HeaderChecks) {
     }
 }
 
-TEST(ExifBlock, FirstDirectoryIsReadRightAfterTheHeader) {
-    for (uint32_t offset : {8u, 12u, 16u}) {
-        SCOPED_TRACE(offset);
-        ParsedBlock parsed(WithFirstOffset(offset));
-        EXPECT_TRUE(parsed.Result());
-        EXPECT_STREQ(parsed.Info().make, "Read");
+// Phones and cameras leave padding before the first directory, or none at all.
+TEST(ExifBlock, FirstDirectoryIsReadAtItsStoredOffset) {
+    for (bool bigEndian : kByteOrders) {
+        for (uint32_t padding : {0u, 2u, 8u, 9u, 300u}) {
+            SCOPED_TRACE(std::to_string(padding) + (bigEndian ? " MM" : " II"));
+            ExifBlockBuilder exif(bigEndian);
+            exif.PadBeforeFirstDirectory(padding);
+            exif.Root().Text(kMake, "Read").Next().Short(kIso, 200);
+            ParsedBlock parsed(exif.Build());
+            EXPECT_TRUE(parsed.Result()) << parsed.Reader().LastError();
+            EXPECT_STREQ(parsed.Info().make, "Read");
+            EXPECT_EQ(parsed.Info().isoSpeed, 200);
+        }
     }
+}
+
+// A stored offset is taken as it stands: a directory at 8 that the offset does not name is
+// not read.
+TEST(ExifBlock, FirstDirectoryIsNotLookedForRightAfterTheHeader) {
+    ExifBlockBuilder exif(false);
+    exif.Root().Short(kIso, 400);
+    std::string block = exif.Build();
+    const uint32_t linkOffset = 8 + 2 + 12;  // the root's next-directory link: 0, no entries
+    Put32(block, kTiff + 4, linkOffset, false);
+    ParsedBlock parsed(block);
+    EXPECT_TRUE(parsed.Result());
+    EXPECT_EQ(parsed.Info().isoSpeed, 0);
 }
 
 struct DirectoryCase {
@@ -395,10 +423,17 @@ TEST(ExifBlock, DirectoryFailures) {
     using E = ExifBlockBuilder&;
     std::string tooManyEntries = Block(false, [](E e) { e.Root().Text(kMake, "x"); });
     tooManyEntries[kRootDirectory] = 2;
+    std::string subdirectoryTooLong = Block(
+        false, [](E e) { e.Root().Text(kMake, "x").SubDirectory(kExifPointer).Short(kIso, 100); });
+    // The EXIF directory follows the root's two entries and link.
+    subdirectoryTooLong[kRootDirectory + 2 + 2 * 12 + 4] = 9;
     std::string nextPastEnd = Block(true, [](E e) { e.Root().Short(kIso, 100); });
     Put32(nextPastEnd, kRootDirectory + 2 + 12, 0x1000, true);
     const DirectoryCase cases[] = {
-        {"entries run past the block", tooManyEntries, false, "Illegally sized directory"},
+        {"entries of the first directory run past the block", tooManyEntries, false,
+         "Suspicious offset of first IFD value"},
+        {"entries of the EXIF directory run past the block", subdirectoryTooLong, true,
+         "Illegally sized directory"},
         {"format 13", Block(false, [](E e) { e.Root().Raw(kMake, 13, 1, 0); }), false,
          "Illegal format code in EXIF dir"},
         {"value past the block",

@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 const char* const kAbsent = "-";
 
-// Files whose EXIF block the reader turns down although exiftool reads it, and why.
-const std::map<std::string, std::string> kRejectedOnPurpose = {
-    {"jpg/tests/87_OSError.jpg",
-     "the first directory's offset must lie between 8 and 16 (\"Suspicious offset of first IFD "
-     "value\")"},
-};
-
 struct Reference {
     std::string dateTime, make, model, fNumber, focalLength, iso, apertureValue;
 };
@@ -222,13 +215,6 @@ TEST(ExifCorpus, EveryPhotoReadsAsExiftoolSaysOrAsARuleSays) {
             EXPECT_EQ(ours.dateTime, "");
             notCompared.push_back(ours.lastError.empty() ? photo
                                                          : photo + " (" + ours.lastError + ")");
-            continue;
-        }
-        const auto rejected = kRejectedOnPurpose.find(photo);
-        if (rejected != kRejectedOnPurpose.end()) {
-            EXPECT_FALSE(ours.hasExif) << "expected to be turned down: " << rejected->second;
-            EXPECT_EQ(ours.dateTime, "");
-            differences.push_back({photo, "all", "", "a date", rejected->second});
             continue;
         }
         EXPECT_TRUE(ours.walked) << ours.lastError;
