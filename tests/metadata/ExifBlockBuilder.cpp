@@ -80,6 +80,14 @@ ExifBlockBuilder::ExifBlockBuilder(bool bigEndian) : bigEndian_(bigEndian) {
 std::string ExifBlockBuilder::Build() const { return std::string("Exif\0\0", 6) + BuildTiff(); }
 
 std::string ExifBlockBuilder::BuildTiff() const {
+    return BuildTiffHeader() + std::string(padding_, '\0') + BuildDirectories();
+}
+
+std::string ExifBlockBuilder::BuildTiffHeader() const {
+    return (bigEndian_ ? "MM" : "II") + U16(42) + U32(kFirstDirectoryOffset + padding_);
+}
+
+std::string ExifBlockBuilder::BuildDirectories() const {
     // Where every directory and every out-of-line value goes.
     std::map<const Directory*, uint32_t> directoryAt;
     const uint32_t firstDirectory = kFirstDirectoryOffset + padding_;
@@ -99,8 +107,7 @@ std::string ExifBlockBuilder::BuildTiff() const {
         }
     }
 
-    std::string tiff = bigEndian_ ? "MM" : "II";
-    tiff += U16(42) + U32(firstDirectory) + std::string(padding_, '\0');
+    std::string tiff;
     std::string data;
     for (const Directory& directory : directories_) {
         tiff += U16(static_cast<uint16_t>(directory.entries_.size()));

@@ -66,6 +66,10 @@ public:
     std::string Build() const;
     // The TIFF block alone, as other containers than JPEG hold it.
     std::string BuildTiff() const;
+    // Its two parts on either side of the padding: the 8-byte header, and the directories with
+    // their values.
+    std::string BuildTiffHeader() const;
+    std::string BuildDirectories() const;
 
     // Numbers in the block's byte order, for Value().
     std::string U16(uint16_t value) const;

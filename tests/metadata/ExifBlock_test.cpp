@@ -120,6 +120,47 @@ TEST(ExifBlock, TypicalCameraInEitherByteOrder) {
     }
 }
 
+// Other containers hold the same TIFF block without the "Exif" header in front: it reads to
+// the same values, the thumbnail included.
+TEST(ExifBlock, BareTiffBlockReadsAsTheExifBlock) {
+    for (bool bigEndian : kByteOrders) {
+        SCOPED_TRACE(bigEndian ? "MM" : "II");
+        ParsedBlock withHeader(TypicalCamera(bigEndian));
+        const std::string tiff = TypicalCamera(bigEndian).substr(kTiff);
+        const std::vector<uint8_t> bare(tiff.begin(), tiff.end());
+        ExifReader reader;
+        ASSERT_TRUE(reader.ParseTiffBlock(bare.data(), static_cast<uint32_t>(bare.size())));
+        const PhotoInfo& expected = withHeader.Info();
+        const PhotoInfo& info = reader.Info();
+        EXPECT_STREQ(info.make, expected.make);
+        EXPECT_STREQ(info.model, expected.model);
+        EXPECT_STREQ(info.dateTimeOriginal, expected.dateTimeOriginal);
+        EXPECT_EQ(info.fNumber, expected.fNumber);
+        EXPECT_EQ(info.focalLength, expected.focalLength);
+        EXPECT_EQ(info.isoSpeed, expected.isoSpeed);
+        EXPECT_EQ(info.orientation, expected.orientation);
+        EXPECT_EQ(info.xResolution, expected.xResolution);
+        EXPECT_EQ(info.flashFired, expected.flashFired);
+        ASSERT_NE(info.thumbnailOffset, nullptr);
+        EXPECT_EQ(info.thumbnailOffset - bare.data(),
+                  expected.thumbnailOffset - withHeader.BlockStart() - kTiff);
+        EXPECT_EQ(info.thumbnailLength, expected.thumbnailLength);
+    }
+}
+
+// The RAW makers' magic numbers belong to their files, not to an EXIF block.
+TEST(ExifBlock, BareTiffBlockNeedsTheStandardMagicNumber) {
+    for (const char* header : {"IIRO", "IISR", "IIU\0"}) {
+        SCOPED_TRACE(header);
+        std::string tiff = TypicalCamera(false).substr(kTiff);
+        tiff.replace(0, 4, header, 4);
+        ExifReader reader;
+        EXPECT_FALSE(reader.ParseTiffBlock(reinterpret_cast<const uint8_t*>(tiff.data()),
+                                           static_cast<uint32_t>(tiff.size())));
+        EXPECT_EQ(reader.LastError(), "Invalid Exif start (1)");
+    }
+}
+
 struct ConversionCase {
     const char* name;
     uint16_t format;

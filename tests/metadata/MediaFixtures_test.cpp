@@ -1,10 +1,13 @@
 // Files that real tools wrote (see fixtures/README.md), read as the engine will read them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/metadata/MediaReading.h"
 #include "tests/support/TempFolder.h"
@@ -106,6 +109,30 @@ TEST(MediaFixtures, ReadByContentWhateverTheName) {
     const MediaReading jpg = ReadMedia(folder / "photo.jpg");
     EXPECT_EQ(jpg.result, MediaReader::Result::kUnreadable);
     EXPECT_EQ(jpg.dateTime, "");
+}
+
+// Each reader object is the thread's own: readers on several threads at once give what one
+// gives alone.
+TEST(MediaFixtures, ReadersOnSeveralThreadsAtOnce) {
+    ScopedTimeZone korea("KST-9");
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&mismatches] {
+            for (int round = 0; round < 50; ++round) {
+                for (const FixtureCase& c : kFixtures) {
+                    MediaReader reader;
+                    if (reader.Read(FixturePath(c.file)) != MediaReader::Result::kRead ||
+                        reader.Exif().DateTimeText() != c.dateTime ||
+                        reader.Exif().MakerWord(0) != c.make) {
+                        ++mismatches;
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, 0);
 }
 
 // A file cut short anywhere (an interrupted copy or download) is read without a fault and
