@@ -10,8 +10,8 @@ namespace {
 
 // The first piece holds the whole head of most files; later pieces are smaller, as they
 // usually fetch one box or one directory far into the file.
-constexpr size_t kFirstPieceBytes = 64 * 1024;
-constexpr size_t kLaterPieceBytes = 16 * 1024;
+constexpr size_t kFirstPieceBytes = 16 * 1024;
+constexpr size_t kLaterPieceBytes = 4 * 1024;
 
 // Reads until count bytes arrived or the file ended; the number read, or -1 on an error.
 ssize_t ReadFully(int descriptor, uint8_t* buffer, size_t count, uint64_t offset) {

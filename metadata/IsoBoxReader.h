@@ -41,9 +41,14 @@ public:
         }
         return true;
     }
+    // The children of a box after its own header fields. A parent of up to kWholeReadBytes is
+    // read whole first: one read instead of one for each child's header.
     template <typename Visit>
     bool ForEachChild(const IsoBox& parent, uint64_t headerBytes, Visit visit) {
         if (headerBytes > parent.PayloadSize()) return false;
+        if (parent.PayloadSize() <= kWholeReadBytes) {
+            file_.Bytes(parent.payload, static_cast<size_t>(parent.PayloadSize()));
+        }
         return ForEach(parent.payload + headerBytes, parent.end, visit);
     }
 
@@ -57,6 +62,7 @@ public:
     const uint8_t* Payload(const IsoBox& box, size_t count);
 
 private:
+    static constexpr uint64_t kWholeReadBytes = 256 * 1024;
     static constexpr uint64_t kSmallHeader = 8;
     static constexpr uint64_t kLargeHeader = 16;
 

@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <memory>
 
 #include "metadata/Cr3Exif.h"
+#include "metadata/DescriptorStream.h"
 #include "metadata/FileWindow.h"
 #include "metadata/HeifExif.h"
 #include "metadata/PngExif.h"
@@ -60,20 +59,13 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
     return ReadByContent(descriptor, static_cast<uint64_t>(status.st_size));
 }
 
-// The section walk reads a stream of its own on a copy of the descriptor.
 MediaReader::Result MediaReader::ReadJpeg(int descriptor, long offset) {
-    const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-    std::FILE* file = copy < 0 ? nullptr : fdopen(copy, "rb");
-    if (file == nullptr) {
+    DescriptorStream stream(descriptor, kJpegBufferBytes);
+    if (stream.Stream() == nullptr) {
         openError_ = errno;
-        if (copy >= 0) close(copy);
         return Result::kCannotOpen;
     }
-    auto buffer = std::make_unique_for_overwrite<char[]>(kJpegBufferBytes);
-    std::setvbuf(file, buffer.get(), _IOFBF, kJpegBufferBytes);
-    const bool read = exif_.ReadJpegSectionsAt(file, offset);
-    std::fclose(file);
-    return read ? Result::kRead : Result::kUnreadable;
+    return exif_.ReadJpegSectionsAt(stream.Stream(), offset) ? Result::kRead : Result::kUnreadable;
 }
 
 MediaReader::Result MediaReader::ReadByContent(int descriptor, uint64_t size) {

@@ -32,8 +32,8 @@ public:
 
     // Opens the file without blocking (a named pipe neither blocks nor is read) and reads it.
     Result Read(const std::string& path);
-    // Reads a file the caller opened and keeps; name decides only whether it is a JPG. Reads
-    // may move the descriptor's file position.
+    // Reads a file the caller opened and keeps; name decides only whether it is a JPG. The
+    // descriptor's file position does not move.
     Result Read(int descriptor, std::string_view name);
 
     const ExifReader& Exif() const { return exif_; }

@@ -80,19 +80,19 @@ TEST(FileWindow, FileShorterThanItsSize) {
 }
 
 TEST(FileWindow, ReadsAtMostTheLimitWhateverIsAsked) {
-    constexpr uint64_t kSize = 64ull << 20;
+    constexpr uint64_t kSize = 600ull << 20;
+    constexpr int kTries = 512;
     TempFolder folder;
     WriteSparseFile(folder / "sparse", kSize, {});
     const int descriptor = open((folder / "sparse").c_str(), O_RDONLY | O_CLOEXEC);
     FileWindow window(descriptor, kSize);
     EXPECT_NE(window.Bytes(0, 600 * 1024), nullptr);
     EXPECT_EQ(window.Bytes(10 << 20, 600 * 1024), nullptr) << "past the limit";
+    // Small reads far apart, each a piece of its own, until the limit ends them.
     int pieces = 0;
-    for (uint64_t at = 20 << 20; at < kSize && window.Bytes(at, 8) != nullptr; at += 1 << 20) {
-        ++pieces;
-    }
+    for (int i = 1; i <= kTries && window.Bytes(uint64_t{i} << 20, 8) != nullptr; ++i) ++pieces;
     EXPECT_GT(pieces, 0) << "small reads still fit below the limit";
-    EXPECT_LT(pieces, 40);
+    EXPECT_LT(pieces, kTries);
     EXPECT_LE(window.BytesRead(), FileWindow::kMostBytes);
     close(descriptor);
 }

@@ -110,7 +110,7 @@ TEST(TiffFile, ValuesOfSkippedTagsAreNotRead) {
 // rest are given up with a note, and the first directory still counts as read.
 TEST(TiffFile, DirectoriesPastTheReadLimitAreGivenUp) {
     constexpr uint32_t kGap = 100 * 1024;
-    constexpr int kDirectories = 100;
+    constexpr int kDirectories = 400;
     TempFolder folder;
     FilePieces pieces;
     ExifBlockBuilder header(false);

@@ -265,7 +265,7 @@ TEST_F(VideoTags, ReadingStopsAtTheReadLimit) {
     constexpr uint64_t kGap = 100 * 1024;
     FilePieces pieces{{0, Ftyp()}};
     uint64_t at = pieces[0].second.size();
-    for (int i = 0; i < 200; ++i, at += kGap) {
+    for (int i = 0; i < 400; ++i, at += kGap) {
         pieces.push_back({at, BoxHeader("free", static_cast<uint32_t>(kGap))});
     }
     const std::string moov = Box("moov", Mvhd(0, k2020));
