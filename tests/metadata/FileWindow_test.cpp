@@ -90,7 +90,10 @@ TEST(FileWindow, ReadsAtMostTheLimitWhateverIsAsked) {
     EXPECT_EQ(window.Bytes(10 << 20, 600 * 1024), nullptr) << "past the limit";
     // Small reads far apart, each a piece of its own, until the limit ends them.
     int pieces = 0;
-    for (int i = 1; i <= kTries && window.Bytes(uint64_t{i} << 20, 8) != nullptr; ++i) ++pieces;
+    for (int i = 1; i <= kTries && window.Bytes(static_cast<uint64_t>(i) << 20, 8) != nullptr;
+         ++i) {
+        ++pieces;
+    }
     EXPECT_GT(pieces, 0) << "small reads still fit below the limit";
     EXPECT_LT(pieces, kTries);
     EXPECT_LE(window.BytesRead(), FileWindow::kMostBytes);
