@@ -7,9 +7,10 @@
 // Builds N files (default 10000) with BuildMixedTree: JPG, HEIC, RAW, MP4 with moov after
 // 8 MiB of media data, and PNG, hard links to base files of realistic sizes. In DIR when
 // given (it must not exist yet), else in a temporary folder that --keep leaves in place, for
-// the planning benchmark to plan. With the cache warm it times five passes of each kind,
-// alternating, and reports the best pass of each, overall and per format; bytes read come from
-// the process's read counter. The goal: at least half the baseline's rate.
+// the planning benchmark to plan. With the cache warm it times seven passes of each kind,
+// alternating, and reports the best pass of each, overall and per format: files per second of
+// the reader and of the baseline, their ratio by the wall clock and by processor time, and the
+// bytes the reader read per file. The goal: a wall-clock ratio of at least 0.5 overall.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,8 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ using sorvane::ContainerKind;
 using sorvane::bench::TreeFile;
 
 constexpr size_t kBaselineBytes = 64 * 1024;
-constexpr int kPasses = 5;
+constexpr int kPasses = 7;
 
 struct Options {
     int files = 10000;
@@ -42,28 +43,24 @@ struct Options {
     bool keep = false;
 };
 
-// Bytes this process has read through read-like calls so far.
-uint64_t ProcessBytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    uint64_t value = 0;
-    while (io >> name >> value) {
-        if (name == "rchar:") return value;
-    }
-    return 0;
-}
+// What one pass of the reader found, and what it took.
+struct ReaderPass {
+    size_t dated = 0;
+    uint64_t bytesRead = 0;
+};
 
 // Both passes return something that depends on every file, so nothing is optimised away.
-size_t ReadCaptureTimes(const std::vector<std::string>& paths) {
-    size_t dated = 0;
+ReaderPass ReadCaptureTimes(const std::vector<std::string>& paths) {
+    ReaderPass pass;
     for (const std::string& path : paths) {
         sorvane::MediaReader reader;
         if (reader.Read(path) == sorvane::MediaReader::Result::kRead &&
             !reader.Exif().DateTimeText().empty()) {
-            ++dated;
+            ++pass.dated;
         }
+        pass.bytesRead += reader.BytesRead();
     }
-    return dated;
+    return pass;
 }
 
 size_t ReadFirst64KiB(const std::vector<std::string>& paths) {
@@ -79,28 +76,45 @@ size_t ReadFirst64KiB(const std::vector<std::string>& paths) {
     return bytes;
 }
 
+// The best pass of each kind, by the wall clock and by the process's processor time (which
+// other programs on a busy machine disturb less).
 struct Timing {
-    double readerSeconds = 1e300;
-    double baselineSeconds = 1e300;
+    double readerSeconds = 1e300, baselineSeconds = 1e300;
+    double readerCpuSeconds = 1e300, baselineCpuSeconds = 1e300;
     uint64_t readerBytes = 0;
     size_t dated = 0;
 };
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs pass once, keeping the shortest wall and processor times seen.
+template <typename Pass>
+void TimePass(Pass pass, double& bestSeconds, double& bestCpuSeconds) {
+    const double cpuStart = CpuSeconds();
+    const auto start = Clock::now();
+    pass();
+    bestSeconds =
+        std::min(bestSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+    bestCpuSeconds = std::min(bestCpuSeconds, CpuSeconds() - cpuStart);
+}
 
 Timing Measure(const std::vector<std::string>& paths) {
     Timing timing;
     ReadCaptureTimes(paths);  // warms the cache
     ReadFirst64KiB(paths);
     for (int pass = 0; pass < kPasses; ++pass) {
-        const uint64_t before = ProcessBytesRead();
-        auto start = Clock::now();
-        timing.dated = ReadCaptureTimes(paths);
-        timing.readerSeconds = std::min(
-            timing.readerSeconds, std::chrono::duration<double>(Clock::now() - start).count());
-        timing.readerBytes = ProcessBytesRead() - before;
-        start = Clock::now();
-        ReadFirst64KiB(paths);
-        timing.baselineSeconds = std::min(
-            timing.baselineSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+        TimePass(
+            [&] {
+                const ReaderPass read = ReadCaptureTimes(paths);
+                timing.dated = read.dated;
+                timing.readerBytes = read.bytesRead;
+            },
+            timing.readerSeconds, timing.readerCpuSeconds);
+        TimePass([&] { ReadFirst64KiB(paths); }, timing.baselineSeconds, timing.baselineCpuSeconds);
     }
     return timing;
 }
@@ -109,8 +123,9 @@ void Report(const char* label, const std::vector<std::string>& paths, const Timi
     const double files = static_cast<double>(paths.size());
     const double readerRate = files / timing.readerSeconds;
     const double baselineRate = files / timing.baselineSeconds;
-    std::printf("%-8s %7zu files %6zu dated %9.0f files/s %9.0f files/s %5.2f %9.0f bytes\n", label,
-                paths.size(), timing.dated, readerRate, baselineRate, readerRate / baselineRate,
+    std::printf("%-5s %6zu %6zu %9.0f %9.0f %6.2f %6.2f %9.0f\n", label, paths.size(), timing.dated,
+                readerRate, baselineRate, readerRate / baselineRate,
+                timing.baselineCpuSeconds / timing.readerCpuSeconds,
                 static_cast<double>(timing.readerBytes) / files);
 }
 
@@ -165,8 +180,8 @@ int main(int argc, char** argv) {
         all.push_back(file.path);
         byKind[KindName(file.kind)].push_back(file.path);
     }
-    std::printf("%-8s %13s %12s %16s %16s %5s %15s\n", "", "", "", "MediaReader", "64 KiB baseline",
-                "ratio", "read per file");
+    std::printf("%-5s %6s %6s %9s %9s %6s %6s %9s\n", "", "files", "dated", "reader/s", "64KiB/s",
+                "ratio", "cpu", "bytes/file");
     const Timing overall = Measure(all);
     Report("all", all, overall);
     for (const auto& [kind, paths] : byKind) Report(kind.c_str(), paths, Measure(paths));

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "metadata/ByteSource.h"
 #include "metadata/ExifPayload.h"
 #include "metadata/ExifReader.h"
+#include "metadata/MemoryBytes.h"
 
 namespace sorvane::fuzzing {
 
@@ -34,6 +36,18 @@ inline void ParseAndTouch(const TiffBlocks& blocks) {
         reader.ParseTiffBlock(block.data(), static_cast<uint32_t>(block.size()));
     }
     TouchValues(reader);
+}
+
+// The whole of a container reader's target: the fuzzed bytes as the file, the blocks it finds
+// parsed and touched.
+using ExifFinder = ExifSearch (*)(ByteSource& file, TiffBlocks& blocks);
+
+inline int FuzzExifFinder(ExifFinder find, const uint8_t* data, size_t size) {
+    MemoryBytes file(data, size);
+    TiffBlocks blocks;
+    find(file, blocks);
+    ParseAndTouch(blocks);
+    return 0;
 }
 
 }  // namespace sorvane::fuzzing

@@ -6,12 +6,7 @@
 
 #include "fuzz/FuzzedValues.h"
 #include "metadata/HeifExif.h"
-#include "metadata/MemoryBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    sorvane::MemoryBytes file(data, size);
-    sorvane::TiffBlocks blocks;
-    sorvane::FindHeifExif(file, blocks);
-    sorvane::fuzzing::ParseAndTouch(blocks);
-    return 0;
+    return sorvane::fuzzing::FuzzExifFinder(sorvane::FindHeifExif, data, size);
 }

@@ -4,13 +4,8 @@
 #include <cstdint>
 
 #include "fuzz/FuzzedValues.h"
-#include "metadata/MemoryBytes.h"
 #include "metadata/WebpExif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    sorvane::MemoryBytes file(data, size);
-    sorvane::TiffBlocks blocks;
-    sorvane::FindWebpExif(file, blocks);
-    sorvane::fuzzing::ParseAndTouch(blocks);
-    return 0;
+    return sorvane::fuzzing::FuzzExifFinder(sorvane::FindWebpExif, data, size);
 }

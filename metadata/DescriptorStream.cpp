@@ -26,7 +26,10 @@ ssize_t DescriptorStream::Read(void* cookie, char* buffer, size_t size) {
     do {
         got = pread(self->descriptor_, buffer, size, self->position_);
     } while (got < 0 && errno == EINTR);
-    if (got > 0) self->position_ += got;
+    if (got > 0) {
+        self->position_ += got;
+        self->bytesRead_ += static_cast<uint64_t>(got);
+    }
     return got;
 }
 

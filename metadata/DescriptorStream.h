@@ -19,6 +19,7 @@ public:
 
     // nullptr when the stream could not be made.
     std::FILE* Stream() const { return stream_; }
+    uint64_t BytesRead() const { return bytesRead_; }
 
 private:
     static ssize_t Read(void* cookie, char* buffer, size_t size);
@@ -26,6 +27,7 @@ private:
 
     int descriptor_;
     int64_t position_ = 0;
+    uint64_t bytesRead_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::FILE* stream_ = nullptr;
 };

@@ -81,6 +81,7 @@ private:
     WalkStep ContinueDirectory(std::vector<DirectoryFrame>& stack);
     WalkStep ReadEntry(DirectoryFrame& frame, uint32_t& subdirectory);
     WalkStep ReadNextLink(const DirectoryFrame& frame, uint32_t& next);
+    WalkStep ReadLink(uint64_t at, uint32_t& target);
     void RecordThumbnail(const DirectoryThumbnail& thumbnail);
     void StoreTag(uint16_t tag, const TagValue& value, DirectoryThumbnail& thumbnail);
     double NumberOf(const TagValue& value) const;

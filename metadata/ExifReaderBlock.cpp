@@ -343,17 +343,8 @@ ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame, uint32_t& subd
     const TagValue value{tiff_, valueOffset, tiffLength_ - valueOffset, format};
     StoreTag(tag, value, frame.thumbnail);
     if (tag != kExifDirectory && tag != kInteroperabilityDirectory) return WalkStep::kGoOn;
-    const uint8_t* link = value.Fetch(4);
-    if (link == nullptr) {
-        lastError_ = kBeyondReadLimit;
-        return WalkStep::kFailed;
-    }
-    subdirectory = Read32(link, bigEndian_);
-    if (subdirectory >= tiffLength_) {
-        lastError_ = "Illegal subdirectory link";
-        return WalkStep::kFailed;
-    }
-    return WalkStep::kGoOn;
+    // Inline or not, the value has at least four bytes inside the block.
+    return ReadLink(valueOffset, subdirectory);
 }
 
 // A directory that ends right at the block's end has no room for the link; read none.
@@ -361,13 +352,18 @@ ExifReader::WalkStep ExifReader::ReadNextLink(const DirectoryFrame& frame, uint3
     const uint64_t entriesEnd =
         uint64_t{frame.offset} + 2 + uint64_t{kEntrySize} * frame.entryCount;
     if (entriesEnd + 4 > tiffLength_) return WalkStep::kGoOn;
-    const uint8_t* link = tiff_->Bytes(entriesEnd, 4);
+    return ReadLink(entriesEnd, next);
+}
+
+// A link to another directory, which must start inside the block.
+ExifReader::WalkStep ExifReader::ReadLink(uint64_t at, uint32_t& target) {
+    const uint8_t* link = tiff_->Bytes(at, 4);
     if (link == nullptr) {
         lastError_ = kBeyondReadLimit;
         return WalkStep::kFailed;
     }
-    next = Read32(link, bigEndian_);
-    if (next >= tiffLength_) {
+    target = Read32(link, bigEndian_);
+    if (target >= tiffLength_) {
         lastError_ = "Illegal subdirectory link";
         return WalkStep::kFailed;
     }

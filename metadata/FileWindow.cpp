@@ -9,9 +9,12 @@ namespace sorvane {
 namespace {
 
 // The first piece holds the whole head of most files; later pieces are smaller, as they
-// usually fetch one box or one directory far into the file.
+// usually fetch one box or one directory far into the file. Near the end, where phones put a
+// video's index and writers put a TIFF's directories, a piece reaches to the end: the
+// trailing metadata comes in one read.
 constexpr size_t kFirstPieceBytes = 16 * 1024;
 constexpr size_t kLaterPieceBytes = 4 * 1024;
+constexpr uint64_t kTailBytes = 256 * 1024;
 
 // Reads until count bytes arrived or the file ended; the number read, or -1 on an error.
 ssize_t ReadFully(int descriptor, uint8_t* buffer, size_t count, uint64_t offset) {
@@ -50,7 +53,9 @@ const uint8_t* FileWindow::Loaded(uint64_t offset, size_t count) const {
 const FileWindow::Piece* FileWindow::ReadPiece(uint64_t offset, size_t count) {
     const size_t budget = kMostBytes - static_cast<size_t>(bytesRead_);
     if (count > budget) return nullptr;
-    const size_t wanted = std::max(count, pieces_.empty() ? kFirstPieceBytes : kLaterPieceBytes);
+    size_t wanted = std::max(count, pieces_.empty() ? kFirstPieceBytes : kLaterPieceBytes);
+    if (size_ - offset <= kTailBytes)
+        wanted = std::max(wanted, static_cast<size_t>(size_ - offset));
     const size_t length = static_cast<size_t>(std::min<uint64_t>({wanted, budget, size_ - offset}));
     auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
     const ssize_t got = ReadFully(descriptor_, bytes.get(), length, offset);

@@ -65,7 +65,9 @@ MediaReader::Result MediaReader::ReadJpeg(int descriptor, long offset) {
         openError_ = errno;
         return Result::kCannotOpen;
     }
-    return exif_.ReadJpegSectionsAt(stream.Stream(), offset) ? Result::kRead : Result::kUnreadable;
+    const bool read = exif_.ReadJpegSectionsAt(stream.Stream(), offset);
+    bytesRead_ += stream.BytesRead();
+    return read ? Result::kRead : Result::kUnreadable;
 }
 
 MediaReader::Result MediaReader::ReadByContent(int descriptor, uint64_t size) {
@@ -73,6 +75,12 @@ MediaReader::Result MediaReader::ReadByContent(int descriptor, uint64_t size) {
     const auto headSize = static_cast<size_t>(std::min<uint64_t>(size, kContainerHeadBytes));
     const uint8_t* head = file.Bytes(0, headSize);
     container_ = head == nullptr ? ContainerKind::kUnknown : ContainerKindOfHead(head, headSize);
+    const Result result = ReadContainer(descriptor, file);
+    bytesRead_ += file.BytesRead();
+    return result;
+}
+
+MediaReader::Result MediaReader::ReadContainer(int descriptor, FileWindow& file) {
     switch (container_) {
         case ContainerKind::kJpeg: return ReadJpeg(descriptor, 0);
         case ContainerKind::kTiff:

@@ -40,10 +40,13 @@ public:
     // The kind the file's content showed; kUnknown before a read or for an unknown format.
     ContainerKind Container() const { return container_; }
     int OpenError() const { return openError_; }
+    // Bytes read from the file.
+    uint64_t BytesRead() const { return bytesRead_; }
 
 private:
     Result ReadJpeg(int descriptor, long offset);
     Result ReadByContent(int descriptor, uint64_t size);
+    Result ReadContainer(int descriptor, FileWindow& file);
     Result ReadTiffBlocks(ExifSearch search);
     Result ReadVideo(FileWindow& file);
     Result ReadRaf(int descriptor, FileWindow& file);
@@ -52,6 +55,7 @@ private:
     TiffBlocks blocks_;  // held for the thumbnail location, which may point into them
     ContainerKind container_ = ContainerKind::kUnknown;
     int openError_ = 0;
+    uint64_t bytesRead_ = 0;
 };
 
 }  // namespace sorvane

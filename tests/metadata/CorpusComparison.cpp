@@ -3,6 +3,8 @@
 // anything else fails.
 #include "tests/metadata/CorpusComparison.h"
 
+#include "tests/metadata/MediaReading.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,7 +146,7 @@ private:
     std::vector<Difference> differences_;
 };
 
-std::vector<Difference> CompareWithReference(const std::string& file, const CorpusReading& ours,
+std::vector<Difference> CompareWithReference(const std::string& file, const MediaReading& ours,
                                              const Reference& theirs) {
     Comparison comparison(file);
     comparison.Field("date", ours.dateTime, Text(theirs.dateTime), "");
@@ -163,7 +165,7 @@ std::vector<Difference> CompareWithReference(const std::string& file, const Corp
 
 }  // namespace
 
-void CompareCorpusWithReference(const std::string& root, const CorpusSet& set, CorpusReader read) {
+void CompareCorpusWithReference(const std::string& root, const CorpusSet& set) {
     const std::map<std::string, Reference> reference = LoadReference(root + "/" + set.reference);
     const std::vector<std::string> photos = CorpusPhotos(root, set);
     ASSERT_FALSE(photos.empty());
@@ -175,7 +177,8 @@ void CompareCorpusWithReference(const std::string& root, const CorpusSet& set, C
         SCOPED_TRACE(photo);
         seen.insert(photo);
         const auto row = reference.find(photo);
-        const CorpusReading ours = read(root + "/" + photo);
+        const MediaReading ours = ReadMedia(root + "/" + photo);
+        EXPECT_EQ(ours.container, set.container);
         if (row == reference.end()) {
             ADD_FAILURE() << photo << " has no reference line";
             continue;
@@ -190,7 +193,7 @@ void CompareCorpusWithReference(const std::string& root, const CorpusSet& set, C
                 continue;
             }
         } else {
-            EXPECT_TRUE(ours.walked) << ours.lastError;
+            EXPECT_EQ(ours.result, MediaReader::Result::kRead) << ours.lastError;
             EXPECT_TRUE(ours.hasExif) << ours.lastError;
         }
         for (Difference& difference : CompareWithReference(photo, ours, theirs)) {

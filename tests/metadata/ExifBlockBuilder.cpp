@@ -7,12 +7,6 @@ namespace sorvane::testing {
 namespace {
 
 constexpr uint32_t kFirstDirectoryOffset = 8;
-constexpr uint16_t kThumbnailOffsetTag = 0x0201;
-constexpr uint16_t kThumbnailLengthTag = 0x0202;
-constexpr uint16_t kAscii = 2;
-constexpr uint16_t kShort = 3;
-constexpr uint16_t kLong = 4;
-constexpr uint16_t kRational = 5;
 
 }  // namespace
 
@@ -52,8 +46,8 @@ Directory& Directory::Raw(uint16_t tag, uint16_t format, uint32_t count, uint32_
 
 Directory& Directory::Thumbnail(std::string bytes) {
     const auto length = static_cast<uint32_t>(bytes.size());
-    entries_.push_back({kThumbnailOffsetTag, kLong, 1, Kind::kBlobOffset, std::move(bytes)});
-    return Long(kThumbnailLengthTag, length);
+    entries_.push_back({kThumbnailOffset, kLong, 1, Kind::kBlobOffset, std::move(bytes)});
+    return Long(kThumbnailLength, length);
 }
 
 Directory& Directory::SubDirectory(uint16_t tag) {

@@ -13,11 +13,6 @@
 namespace sorvane::testing {
 namespace {
 
-constexpr uint16_t kMake = 0x010F;
-constexpr uint16_t kIso = 0x8827;
-constexpr uint16_t kDateTimeOriginal = 0x9003;
-constexpr uint16_t kExifPointer = 0x8769;
-
 // An Exif item's content: the offset of the TIFF header after these four bytes, and the
 // block with its "Exif" header in front, as phones write it.
 std::string ExifItem(bool bigEndian = false) {
@@ -113,7 +108,7 @@ TEST(HeifExif, ItemAtTheEndOfAHugeFileIsReadWithoutTheMediaData) {
                     {{0, head + LargeBoxHeader("mdat", mdatSize)}, {exifAt, item}});
     const MediaReading reading = ReadMedia(folder / "big.heic");
     ExpectExifValues(reading);
-    EXPECT_LT(reading.bytesRead, 1.1 * (1 << 20));
+    EXPECT_LT(reading.bytesRead, kReadLimit);
 }
 
 TEST(HeifExif, ItemInIdatAndInSeveralExtents) {
@@ -184,29 +179,23 @@ TEST(HeifExif, DamagedLayoutsGiveNoValue) {
     };
     std::string oddFieldSize = Iloc(1, 4, 0, {{itemAt, item.size()}});
     oddFieldSize[12] = 0x34;  // offsets of 3 bytes
-    struct DamageCase {
-        const char* name;
-        std::string file;
-    };
-    const DamageCase cases[] = {
-        {"extent past the end of the file", withIloc(Iloc(1, 4, 0, {{itemAt, item.size() + 1}}))},
-        {"extent starting past the end", withIloc(Iloc(1, 8, 0, {{1ull << 40, 10}}))},
-        {"extent offset overflowing 64 bits", withIloc(Iloc(1, 8, 0, {{~0ull, 2}}))},
-        {"field size 3", withIloc(oddFieldSize)},
-        {"Exif item not in iloc", Ftyp() + Meta(Iinf() + FullBox("iloc", 1, std::string(4, '\0')))},
-        {"idat extent without idat", withIloc(Iloc(1, 4, 1, {{0, 10}}))},
-        {"TIFF offset past the item",
-         Ftyp() + Meta(Iinf() + Iloc(1, 4, 0, {{itemAt, 8}})) + Box("mdat", Big32(9) + "abcd")},
-        {"meta box longer than the file", Ftyp() + BoxHeader("meta", 1000) + "short"},
-        {"box smaller than its header", Ftyp() + BoxHeader("meta", 4) + "more bytes"},
-        {"64-bit size smaller than its header", Ftyp() + LargeBoxHeader("meta", 15) + "more"},
-    };
-    for (const DamageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MediaReading reading = ReadMediaBytes(c.file, "x.heic");
-        EXPECT_EQ(reading.result, MediaReader::Result::kUnreadable);
-        EXPECT_EQ(reading.dateTime, "");
-    }
+    ExpectUnreadable(
+        {
+            {"extent past the end of the file",
+             withIloc(Iloc(1, 4, 0, {{itemAt, item.size() + 1}}))},
+            {"extent starting past the end", withIloc(Iloc(1, 8, 0, {{1ull << 40, 10}}))},
+            {"extent offset overflowing 64 bits", withIloc(Iloc(1, 8, 0, {{~0ull, 2}}))},
+            {"field size 3", withIloc(oddFieldSize)},
+            {"Exif item not in iloc",
+             Ftyp() + Meta(Iinf() + FullBox("iloc", 1, std::string(4, '\0')))},
+            {"idat extent without idat", withIloc(Iloc(1, 4, 1, {{0, 10}}))},
+            {"TIFF offset past the item",
+             Ftyp() + Meta(Iinf() + Iloc(1, 4, 0, {{itemAt, 8}})) + Box("mdat", Big32(9) + "abcd")},
+            {"meta box longer than the file", Ftyp() + BoxHeader("meta", 1000) + "short"},
+            {"box smaller than its header", Ftyp() + BoxHeader("meta", 4) + "more bytes"},
+            {"64-bit size smaller than its header", Ftyp() + LargeBoxHeader("meta", 15) + "more"},
+        },
+        "x.heic");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/metadata/MediaReading.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <string>
 
@@ -44,6 +46,24 @@ MediaReading ReadMediaBytes(const std::string& bytes, const std::string& name) {
     TempFolder folder;
     WriteFile(folder / name, bytes);
     return ReadMedia(folder / name);
+}
+
+void ExpectReadings(const std::vector<ReadingCase>& cases, const std::string& fileName) {
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MediaReading reading = ReadMediaBytes(c.file, fileName);
+        EXPECT_EQ(reading.result, c.result);
+        EXPECT_EQ(reading.dateTime, c.dateTime);
+    }
+}
+
+void ExpectUnreadable(const std::vector<DamagedFile>& files, const std::string& fileName) {
+    for (const DamagedFile& damaged : files) {
+        SCOPED_TRACE(damaged.name);
+        const MediaReading reading = ReadMediaBytes(damaged.file, fileName);
+        EXPECT_EQ(reading.result, MediaReader::Result::kUnreadable);
+        EXPECT_EQ(reading.dateTime, "");
+    }
 }
 
 std::string FixturePath(const std::string& name) {

@@ -11,9 +11,6 @@
 namespace sorvane::testing {
 namespace {
 
-constexpr uint16_t kMake = 0x010F;
-constexpr uint16_t kDateTimeOriginal = 0x9003;
-
 std::string Tiff() {
     ExifBlockBuilder tiff(true);
     tiff.Root().Text(kMake, "Apple").Text(kDateTimeOriginal, "2023:01:02 03:04:05");
@@ -21,6 +18,7 @@ std::string Tiff() {
 }
 
 const std::string kExifHeader("Exif\0\0", 6);
+const char* const kDate = "2023:01:02 03:04:05";
 
 // A PNG chunk: length, type, data and a CRC the reader does not check.
 std::string Chunk(const std::string& type, const std::string& data) {
@@ -31,43 +29,27 @@ std::string Png(const std::string& chunks) {
     return "\x89PNG\r\n\x1A\n" + Chunk("IHDR", std::string(13, '\1')) + chunks + Chunk("IEND", "");
 }
 
-struct ContainerCase {
-    const char* name;
-    std::string file;
-    MediaReader::Result result;
-    const char* dateTime;
-};
-
-void ExpectCases(const ContainerCase* begin, const ContainerCase* end, const char* fileName) {
-    for (const ContainerCase* c = begin; c != end; ++c) {
-        SCOPED_TRACE(c->name);
-        const MediaReading reading = ReadMediaBytes(c->file, fileName);
-        EXPECT_EQ(reading.result, c->result);
-        EXPECT_EQ(reading.dateTime, c->dateTime);
-    }
-}
-
 TEST(PngWebp, PngExifChunk) {
-    const std::string date = "2023:01:02 03:04:05";
-    const ContainerCase cases[] = {
-        {"before IDAT",
-         Png(Chunk("pHYs", "123456789") + Chunk("eXIf", Tiff()) + Chunk("IDAT", "x")),
-         MediaReader::Result::kRead, date.c_str()},
-        {"with the Exif header", Png(Chunk("eXIf", kExifHeader + Tiff()) + Chunk("IDAT", "x")),
-         MediaReader::Result::kRead, date.c_str()},
-        // The image data is not read through: an eXIf chunk after it is not looked for.
-        {"after IDAT", Png(Chunk("IDAT", "x") + Chunk("eXIf", Tiff())), MediaReader::Result::kRead,
-         ""},
-        {"no eXIf", Png(Chunk("IDAT", "x")), MediaReader::Result::kRead, ""},
-        {"chunk longer than the file", Png("").substr(0, 33) + Big32(500) + "eXIf" + Tiff(),
-         MediaReader::Result::kUnreadable, ""},
-        {"length beyond 2^31", "\x89PNG\r\n\x1A\n" + Big32(0x80000000) + "eXIf" + Tiff(),
-         MediaReader::Result::kUnreadable, ""},
-        {"empty eXIf", Png(Chunk("eXIf", "") + Chunk("IDAT", "x")),
-         MediaReader::Result::kUnreadable, ""},
-        {"signature alone", "\x89PNG\r\n\x1A\n", MediaReader::Result::kRead, ""},
-    };
-    ExpectCases(std::begin(cases), std::end(cases), "screen.png");
+    ExpectReadings(
+        {
+            {"before IDAT",
+             Png(Chunk("pHYs", "123456789") + Chunk("eXIf", Tiff()) + Chunk("IDAT", "x")),
+             MediaReader::Result::kRead, kDate},
+            {"with the Exif header", Png(Chunk("eXIf", kExifHeader + Tiff()) + Chunk("IDAT", "x")),
+             MediaReader::Result::kRead, kDate},
+            // The image data is not read through: an eXIf chunk after it is not looked for.
+            {"after IDAT", Png(Chunk("IDAT", "x") + Chunk("eXIf", Tiff())),
+             MediaReader::Result::kRead, ""},
+            {"no eXIf", Png(Chunk("IDAT", "x")), MediaReader::Result::kRead, ""},
+            {"chunk longer than the file", Png("").substr(0, 33) + Big32(500) + "eXIf" + Tiff(),
+             MediaReader::Result::kUnreadable, ""},
+            {"length beyond 2^31", "\x89PNG\r\n\x1A\n" + Big32(0x80000000) + "eXIf" + Tiff(),
+             MediaReader::Result::kUnreadable, ""},
+            {"empty eXIf", Png(Chunk("eXIf", "") + Chunk("IDAT", "x")),
+             MediaReader::Result::kUnreadable, ""},
+            {"signature alone", "\x89PNG\r\n\x1A\n", MediaReader::Result::kRead, ""},
+        },
+        "screen.png");
 }
 
 std::string RiffChunk(const std::string& code, const std::string& data) {
@@ -81,28 +63,28 @@ std::string Webp(const std::string& chunks, uint32_t extraRiffSize = 0) {
 }
 
 TEST(PngWebp, WebpExifChunk) {
-    const std::string date = "2023:01:02 03:04:05";
     const std::string vp8x = RiffChunk("VP8X", std::string(10, '\0'));
     // An odd-sized image chunk: the next chunk starts after its padding byte.
     const std::string image = RiffChunk("VP8 ", "odd size");
     const std::string oddImage = RiffChunk("VP8L", "odd");
-    const ContainerCase cases[] = {
-        {"bare TIFF after the image", Webp(vp8x + image + RiffChunk("EXIF", Tiff())),
-         MediaReader::Result::kRead, date.c_str()},
-        {"with the Exif header after an odd-sized chunk",
-         Webp(vp8x + oddImage + RiffChunk("EXIF", kExifHeader + Tiff())),
-         MediaReader::Result::kRead, date.c_str()},
-        {"RIFF size larger than the file", Webp(vp8x + RiffChunk("EXIF", Tiff()), 4096),
-         MediaReader::Result::kRead, date.c_str()},
-        {"no EXIF chunk", Webp(vp8x + image), MediaReader::Result::kRead, ""},
-        {"EXIF past the RIFF size",
-         "RIFF" + Little32(4 + static_cast<uint32_t>(vp8x.size())) + "WEBP" + vp8x +
-             RiffChunk("EXIF", Tiff()),
-         MediaReader::Result::kRead, ""},
-        {"chunk longer than the file", Webp(vp8x + "EXIF" + Little32(5000) + Tiff()),
-         MediaReader::Result::kUnreadable, ""},
-    };
-    ExpectCases(std::begin(cases), std::end(cases), "x.webp");
+    ExpectReadings(
+        {
+            {"bare TIFF after the image", Webp(vp8x + image + RiffChunk("EXIF", Tiff())),
+             MediaReader::Result::kRead, kDate},
+            {"with the Exif header after an odd-sized chunk",
+             Webp(vp8x + oddImage + RiffChunk("EXIF", kExifHeader + Tiff())),
+             MediaReader::Result::kRead, kDate},
+            {"RIFF size larger than the file", Webp(vp8x + RiffChunk("EXIF", Tiff()), 4096),
+             MediaReader::Result::kRead, kDate},
+            {"no EXIF chunk", Webp(vp8x + image), MediaReader::Result::kRead, ""},
+            {"EXIF past the RIFF size",
+             "RIFF" + Little32(4 + static_cast<uint32_t>(vp8x.size())) + "WEBP" + vp8x +
+                 RiffChunk("EXIF", Tiff()),
+             MediaReader::Result::kRead, ""},
+            {"chunk longer than the file", Webp(vp8x + "EXIF" + Little32(5000) + Tiff()),
+             MediaReader::Result::kUnreadable, ""},
+        },
+        "x.webp");
 }
 
 }  // namespace

@@ -12,13 +12,6 @@
 namespace sorvane::testing {
 namespace {
 
-constexpr uint16_t kMake = 0x010F;
-constexpr uint16_t kModel = 0x0110;
-constexpr uint16_t kFNumber = 0x829D;
-constexpr uint16_t kIso = 0x8827;
-constexpr uint16_t kDateTimeOriginal = 0x9003;
-constexpr uint16_t kFocalLength = 0x920A;
-
 const std::string kCanonUuid("\x85\xC0\xB6\x87\x82\x0F\x11\xE0\x81\x11\xF4\xCE\x46\x2B\x6A\x48",
                              16);
 

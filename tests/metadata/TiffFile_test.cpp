@@ -12,16 +12,6 @@
 namespace sorvane::testing {
 namespace {
 
-constexpr uint16_t kMake = 0x010F;
-constexpr uint16_t kModel = 0x0110;
-constexpr uint16_t kXmp = 0x02BC;
-constexpr uint16_t kFNumber = 0x829D;
-constexpr uint16_t kIso = 0x8827;
-constexpr uint16_t kDateTimeOriginal = 0x9003;
-constexpr uint16_t kExifPointer = 0x8769;
-constexpr uint16_t kByte = 1;
-constexpr double kReadLimit = 1.1 * (1 << 20);
-
 void AddRawValues(ExifBlockBuilder& tiff) {
     tiff.Root().Text(kMake, "OLYMPUS CORPORATION").Text(kModel, "E-M1MarkIII");
     tiff.Root()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/metadata/ContainerBytes.h"
+#include "tests/metadata/ExifBlockBuilder.h"
 #include "tests/metadata/MediaReading.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // Seconds from 1904 to 2020-07-08 09:10:11 UTC.
 constexpr uint64_t k2020 = 2082844800ull + 1594199411ull;
-constexpr double kReadLimit = 1.1 * (1 << 20);
 
 // The tests compare times in UTC.
 class VideoTags : public ::testing::Test {
@@ -194,52 +194,38 @@ TEST_F(VideoTags, ItemsThatNameNoKnownKeyAreSkipped) {
 }
 
 TEST_F(VideoTags, BoxLayouts) {
-    struct LayoutCase {
-        const char* name;
-        std::string file;
-        const char* dateTime;
-    };
     const std::string moov = Box("moov", Mvhd(0, k2020));
-    const LayoutCase cases[] = {
-        {"moov first", Ftyp() + moov + Box("mdat", "frames"), "2020:07:08 09:10:11"},
-        {"QuickTime without ftyp", Box("wide", "") + Box("mdat", "frames") + moov,
-         "2020:07:08 09:10:11"},
-        {"moov of size 0, to the end of the file",
-         Ftyp() + Box("mdat", "frames") + BoxHeader("moov", 0) + Mvhd(0, k2020),
-         "2020:07:08 09:10:11"},
-        {"64-bit mdat size", Ftyp() + LargeBoxHeader("mdat", 22) + "frames" + moov,
-         "2020:07:08 09:10:11"},
-        {"four zero bytes after moov's last child", Ftyp() + Box("moov", Mvhd(0, k2020) + Big32(0)),
-         "2020:07:08 09:10:11"},
-    };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MediaReading reading = ReadMediaBytes(c.file, "a.mp4");
-        EXPECT_EQ(reading.result, MediaReader::Result::kRead);
-        EXPECT_EQ(reading.dateTime, c.dateTime);
-    }
+    ExpectReadings(
+        {
+            {"moov first", Ftyp() + moov + Box("mdat", "frames"), MediaReader::Result::kRead,
+             "2020:07:08 09:10:11"},
+            {"QuickTime without ftyp", Box("wide", "") + Box("mdat", "frames") + moov,
+             MediaReader::Result::kRead, "2020:07:08 09:10:11"},
+            {"moov of size 0, to the end of the file",
+             Ftyp() + Box("mdat", "frames") + BoxHeader("moov", 0) + Mvhd(0, k2020),
+             MediaReader::Result::kRead, "2020:07:08 09:10:11"},
+            {"64-bit mdat size", Ftyp() + LargeBoxHeader("mdat", 22) + "frames" + moov,
+             MediaReader::Result::kRead, "2020:07:08 09:10:11"},
+            {"four zero bytes after moov's last child",
+             Ftyp() + Box("moov", Mvhd(0, k2020) + Big32(0)), MediaReader::Result::kRead,
+             "2020:07:08 09:10:11"},
+        },
+        "a.mp4");
 }
 
 TEST_F(VideoTags, DamagedLayoutsGiveNoValue) {
-    struct DamageCase {
-        const char* name;
-        std::string file;
-    };
-    const DamageCase cases[] = {
-        {"no moov", Ftyp() + Box("mdat", "frames")},
-        {"mdat of size 0 and no moov after it", Ftyp() + BoxHeader("mdat", 0) + "frames"},
-        {"cut short inside mdat (an interrupted download)",
-         Ftyp() + BoxHeader("mdat", 5000) + "frames" + Box("moov", Mvhd(0, k2020))},
-        {"moov longer than the file", Ftyp() + BoxHeader("moov", 500) + Mvhd(0, k2020)},
-        {"child longer than moov", Ftyp() + Box("moov", BoxHeader("mvhd", 200) + Mvhd(0, k2020))},
-        {"header cut short", Ftyp() + std::string("\0\0\0\x10mo", 6)},
-    };
-    for (const DamageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MediaReading reading = ReadMediaBytes(c.file, "a.mp4");
-        EXPECT_EQ(reading.result, MediaReader::Result::kUnreadable);
-        EXPECT_EQ(reading.dateTime, "");
-    }
+    ExpectUnreadable(
+        {
+            {"no moov", Ftyp() + Box("mdat", "frames")},
+            {"mdat of size 0 and no moov after it", Ftyp() + BoxHeader("mdat", 0) + "frames"},
+            {"cut short inside mdat (an interrupted download)",
+             Ftyp() + BoxHeader("mdat", 5000) + "frames" + Box("moov", Mvhd(0, k2020))},
+            {"moov longer than the file", Ftyp() + BoxHeader("moov", 500) + Mvhd(0, k2020)},
+            {"child longer than moov",
+             Ftyp() + Box("moov", BoxHeader("mvhd", 200) + Mvhd(0, k2020))},
+            {"header cut short", Ftyp() + std::string("\0\0\0\x10mo", 6)},
+        },
+        "a.mp4");
 }
 
 // A phone video: moov after gigabytes of media data, found by seeking over them.
