@@ -4,6 +4,7 @@
 #include "tests/metadata/CorpusComparison.h"
 
 #include "tests/metadata/MediaReading.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,11 @@ std::vector<Difference> CompareWithReference(const std::string& file, const Medi
 
 }  // namespace
 
-void CompareCorpusWithReference(const std::string& root, const CorpusSet& set) {
+void CompareCorpusWithReference(const CorpusSet& set) {
+    const std::string root = CorpusDir();
+    if (!fs::is_directory(root + "/" + set.folder)) {
+        GTEST_SKIP() << "no photo corpus at " << root << "/" << set.folder;
+    }
     const std::map<std::string, Reference> reference = LoadReference(root + "/" + set.reference);
     const std::vector<std::string> photos = CorpusPhotos(root, set);
     ASSERT_FALSE(photos.empty());

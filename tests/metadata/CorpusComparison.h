@@ -21,7 +21,7 @@ struct CorpusSet {
 
 // Reads every photo of the set as the engine reads it (MediaReader) and compares it with the
 // reference: every difference must be one a named rule of the reader predicts, and is printed
-// with it. Fails on any other.
-void CompareCorpusWithReference(const std::string& root, const CorpusSet& set);
+// with it. Fails on any other; skips the test where the shared corpus is absent.
+void CompareCorpusWithReference(const CorpusSet& set);
 
 }  // namespace sorvane::testing
