@@ -84,7 +84,8 @@ public:
     bool Read(VideoTags& tags) {
         IsoBox moov;
         if (!boxes_.Find(0, file_.Size(), FourCC("moov"), moov)) return false;
-        boxes_.ForEachChild(moov, 0, [this](const IsoBox& box) {
+        // Damage inside the user data or a meta box only loses what lies there.
+        const bool whole = boxes_.ForEachChild(moov, 0, [this](const IsoBox& box) {
             if (box.type == FourCC("mvhd")) ReadMovieHeader(box);
             if (box.type == FourCC("meta")) ReadMeta(box);
             if (box.type == FourCC("udta")) {
@@ -95,7 +96,7 @@ public:
             }
             return true;
         });
-        if (boxes_.Damaged()) return false;
+        if (!whole) return false;
         tags.dateTime = keyTime_ ? *keyTime_ : headerTime_.value_or("");
         tags.make = make_;
         tags.model = model_;

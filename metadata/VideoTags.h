@@ -17,7 +17,7 @@ struct VideoTags {
 // capture time: Apple's com.apple.quicktime.creationdate key, its wall-clock time as written,
 // else the movie header's creation time, stored in UTC, as local time. A creation time of 0
 // or before 1970 is no time. Make and model come from Apple's keys where present. False when
-// the file has no moov or its boxes are damaged.
+// the file has no moov, or the boxes up to it or in it are damaged.
 bool ReadVideoTags(ByteSource& file, VideoTags& tags);
 
 }  // namespace sorvane

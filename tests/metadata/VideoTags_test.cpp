@@ -213,6 +213,15 @@ TEST_F(VideoTags, BoxLayouts) {
         "a.mp4");
 }
 
+// A broken box inside the user data loses only what it held.
+TEST_F(VideoTags, DamagedUserDataKeepsTheMovieHeaderTime) {
+    const std::string file =
+        Movie(Mvhd(0, k2020) + Box("udta", Box("\xA9xyz", "fine") + BoxHeader("meta", 900)));
+    const MediaReading reading = ReadMediaBytes(file, "a.mp4");
+    EXPECT_EQ(reading.result, MediaReader::Result::kRead);
+    EXPECT_EQ(reading.dateTime, "2020:07:08 09:10:11");
+}
+
 TEST_F(VideoTags, DamagedLayoutsGiveNoValue) {
     ExpectUnreadable(
         {
