@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -79,8 +80,8 @@ private:
     bool ParseDirectory(uint32_t directoryOffset);
     WalkStep OpenDirectory(uint32_t directoryOffset, std::vector<DirectoryFrame>& stack);
     WalkStep ContinueDirectory(std::vector<DirectoryFrame>& stack);
-    WalkStep ReadEntry(DirectoryFrame& frame, uint32_t& subdirectory);
-    WalkStep ReadNextLink(const DirectoryFrame& frame, uint32_t& next);
+    WalkStep ReadEntry(DirectoryFrame& frame, std::optional<uint32_t>& subdirectory);
+    WalkStep ReadNextLink(const DirectoryFrame& frame, std::optional<uint32_t>& next);
     WalkStep ReadLink(uint64_t at, uint32_t& target);
     void RecordThumbnail(const DirectoryThumbnail& thumbnail);
     void StoreTag(uint16_t tag, const TagValue& value, DirectoryThumbnail& thumbnail);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "metadata/ExifReader.h"
 #include "metadata/MemoryBytes.h"
@@ -301,7 +302,7 @@ ExifReader::WalkStep ExifReader::OpenDirectory(uint32_t directoryOffset,
 // directory, then its end. A directory a step links to goes on the stack above it.
 ExifReader::WalkStep ExifReader::ContinueDirectory(std::vector<DirectoryFrame>& stack) {
     DirectoryFrame& frame = stack.back();
-    uint32_t linked = 0;
+    std::optional<uint32_t> linked;
     WalkStep step;
     if (frame.nextEntry < frame.entryCount) {
         step = ReadEntry(frame, linked);
@@ -313,11 +314,12 @@ ExifReader::WalkStep ExifReader::ContinueDirectory(std::vector<DirectoryFrame>& 
         return WalkStep::kFinished;
     }
     // The linked directory's own result does not matter to this one.
-    if (step == WalkStep::kGoOn && linked != 0) OpenDirectory(linked, stack);
+    if (step == WalkStep::kGoOn && linked) OpenDirectory(*linked, stack);
     return step;
 }
 
-ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame, uint32_t& subdirectory) {
+ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame,
+                                           std::optional<uint32_t>& subdirectory) {
     const uint32_t entryOffset = frame.offset + 2 + kEntrySize * frame.nextEntry++;
     const uint8_t* entry = tiff_->Bytes(entryOffset, kEntrySize);
     if (entry == nullptr) {
@@ -343,16 +345,24 @@ ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame, uint32_t& subd
     const TagValue value{tiff_, valueOffset, tiffLength_ - valueOffset, format};
     StoreTag(tag, value, frame.thumbnail);
     if (tag != kExifDirectory && tag != kInteroperabilityDirectory) return WalkStep::kGoOn;
-    // Inline or not, the value has at least four bytes inside the block.
-    return ReadLink(valueOffset, subdirectory);
+    // Inline or not, the value has at least four bytes inside the block. Even a link to 0 is
+    // followed: only the next-directory link uses 0 for none.
+    uint32_t target = 0;
+    const WalkStep step = ReadLink(valueOffset, target);
+    if (step == WalkStep::kGoOn) subdirectory = target;
+    return step;
 }
 
 // A directory that ends right at the block's end has no room for the link; read none.
-ExifReader::WalkStep ExifReader::ReadNextLink(const DirectoryFrame& frame, uint32_t& next) {
+ExifReader::WalkStep ExifReader::ReadNextLink(const DirectoryFrame& frame,
+                                              std::optional<uint32_t>& next) {
     const uint64_t entriesEnd =
         uint64_t{frame.offset} + 2 + uint64_t{kEntrySize} * frame.entryCount;
     if (entriesEnd + 4 > tiffLength_) return WalkStep::kGoOn;
-    return ReadLink(entriesEnd, next);
+    uint32_t target = 0;
+    const WalkStep step = ReadLink(entriesEnd, target);
+    if (step == WalkStep::kGoOn && target != 0) next = target;
+    return step;
 }
 
 // A link to another directory, which must start inside the block.

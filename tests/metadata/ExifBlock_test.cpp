@@ -456,6 +456,11 @@ TEST(ExifBlock, DirectoryFailures) {
              true,
              [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kInteropPointer, kLong, 1, 999); }),
          true, "Illegal subdirectory link"},
+        // A sub-directory link of 0 is followed like any other: to the header, read as a
+        // directory of 0x4949 entries, which do not fit.
+        {"EXIF directory link of 0",
+         Block(false, [](E e) { e.Root().Raw(kExifPointer, kLong, 1, 0); }), true,
+         "Illegally sized directory"},
         {"broken entry in a linked directory",
          Block(false, [](E e) { e.Root().Next().Short(kIso, 1).Next().Raw(0x0100, 14, 1, 0); }),
          true, "Illegal format code in EXIF dir"},
