@@ -88,11 +88,11 @@ ContainerKind IsoKindOfHead(const uint8_t* head, size_t size) {
     return ContainerKind::kVideo;
 }
 
-}  // namespace
-
 bool EndsInJpg(std::string_view name) {
     return name.size() >= 3 && EqualWithoutCase(name.substr(name.size() - 3), "jpg");
 }
+
+}  // namespace
 
 ContainerKind ContainerKindOfName(std::string_view name) {
     if (EndsInJpg(name)) return ContainerKind::kJpeg;

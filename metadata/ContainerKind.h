@@ -19,12 +19,9 @@ enum class ContainerKind {
     kVideo,  // MP4, QuickTime and 3GPP
 };
 
-// Whether a name is a JPG's: it ends in "JPG" in any case (so "a.jpg" and "B.JpG" are,
-// "c.jpeg" is not).
-bool EndsInJpg(std::string_view name);
-
-// The kind a file name promises: a JPG's, else the kind of its extension (".heic", ".cr2",
-// ".mov", ...), compared without case. kUnknown for every name outside the photo-and-video list.
+// The kind a file name promises: kJpeg when it ends in "JPG" in any case (so "a.jpg" and
+// "B.JpG" do, "c.jpeg" does not), else the kind of its extension (".heic", ".cr2", ".mov", ...),
+// compared without case. kUnknown for every name outside the photo-and-video list.
 ContainerKind ContainerKindOfName(std::string_view name);
 
 // Whether a name is in the photo-and-video list: JPG and every extension of the other kinds.

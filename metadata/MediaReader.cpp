@@ -52,7 +52,7 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
         return Result::kCannotOpen;
     }
     if (!S_ISREG(status.st_mode)) return Result::kNotRegularFile;
-    if (EndsInJpg(name)) {
+    if (ContainerKindOfName(name) == ContainerKind::kJpeg) {
         container_ = ContainerKind::kJpeg;
         return ReadJpeg(descriptor, 0);
     }
