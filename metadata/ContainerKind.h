@@ -29,9 +29,9 @@ inline bool IsPhotoOrVideoName(std::string_view name) {
     return ContainerKindOfName(name) != ContainerKind::kUnknown;
 }
 
-// The kind a file's first bytes show (size of them, as many as the file has up to kHeadBytes),
-// whatever its name says. kUnknown for anything else.
-ContainerKind ContainerKindOfHead(const uint8_t* head, size_t size);
+// The kind a file's first bytes show (size of them: as many as the file has, up to
+// kContainerHeadBytes), whatever its name says. kUnknown for anything else.
 constexpr size_t kContainerHeadBytes = 256;
+ContainerKind ContainerKindOfHead(const uint8_t* head, size_t size);
 
 }  // namespace sorvane
