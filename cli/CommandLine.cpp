@@ -14,7 +14,7 @@ const Command kCommands[] = {
      "  rules add PATTERN REPLACEMENT | rules delete N | rules up N | rules down N\n"
      "  rules test SAMPLE PATTERN REPLACEMENT   try a rule on a sample name",
      RunRulesCommand},
-    {"exif", "exif FILE...               the date and photo values read from JPG files",
+    {"exif", "exif FILE...               the date and photo values read from photos and videos",
      RunExifCommand},
     {"preview", "preview                    the planned target of every input file",
      RunPreviewCommand},

@@ -1,40 +1,58 @@
-// sorvane-cli exif FILE...: what the program reads from each photo, one tab-separated line per
-// file, so a user can see which date and values a job will use.
-#include <sys/stat.h>
-
-#include <cerrno>
+// sorvane-cli exif FILE...: what the program reads from each photo or video, one tab-separated
+// line per file, so a user can see which date and values a job will use.
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "cli/CommandLine.h"
-#include "metadata/ExifReader.h"
+#include "metadata/MediaReader.h"
 
 namespace sorvane::cli {
 namespace {
 
-// A folder opens for reading on Linux but yields no bytes; refuse it like a missing file.
-std::FILE* OpenPhoto(const std::string& path, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return nullptr;
+// A text as one column: a tab, a line break or another control byte inside it would break
+// the line apart, so those are written escaped, and the backslash with them.
+std::string Column(std::string_view text) {
+    std::string column;
+    column.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\': column += "\\\\"; continue;
+            case '\t': column += "\\t"; continue;
+            case '\n': column += "\\n"; continue;
+            case '\r': column += "\\r"; continue;
+            default: break;
+        }
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            column += escaped;
+        } else {
+            column += c;
+        }
     }
-    struct stat status;
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        reason = std::strerror(EISDIR);
-        return nullptr;
-    }
-    return file;
+    return column;
 }
 
 void PrintPhotoLine(std::ostream& out, const std::string& path, bool read,
                     const ExifReader& reader) {
-    out << path << '\t' << (read ? "ok" : "failed") << '\t' << reader.DateTimeText() << '\t'
-        << reader.MakerWord(0) << '\t' << reader.ModelWord(0) << '\t' << reader.FNumberText()
-        << '\t' << reader.FocalLengthText() << '\t' << reader.IsoText() << '\t'
-        << reader.LastError() << '\n';
+    const std::string columns[] = {path,
+                                   read ? "ok" : "failed",
+                                   reader.DateTimeText(),
+                                   reader.MakerWord(0),
+                                   reader.ModelWord(0),
+                                   reader.FNumberText(),
+                                   reader.FocalLengthText(),
+                                   reader.IsoText(),
+                                   reader.LastError()};
+    const char* separator = "";
+    for (const std::string& column : columns) {
+        out << separator << Column(column);
+        separator = "\t";
+    }
+    out << '\n';
 }
 
 }  // namespace
@@ -46,17 +64,18 @@ int RunExifCommand(const Arguments& arguments, std::ostream& out, std::ostream& 
     }
     int code = kExitOk;
     for (const std::string& path : arguments) {
-        std::string reason;
-        std::FILE* file = OpenPhoto(path, reason);
-        if (file == nullptr) {
-            err << "sorvane-cli: cannot open " << path << ": " << reason << '\n';
+        MediaReader reader;
+        const MediaReader::Result result = reader.Read(path);
+        if (result == MediaReader::Result::kCannotOpen ||
+            result == MediaReader::Result::kNotRegularFile) {
+            const char* reason = result == MediaReader::Result::kCannotOpen
+                                     ? std::strerror(reader.OpenError())
+                                     : "not a regular file";
+            err << "sorvane-cli: cannot open " << Column(path) << ": " << reason << '\n';
             code = kExitFailure;
             continue;
         }
-        ExifReader reader;
-        const bool read = reader.ReadJpegSections(file);
-        std::fclose(file);
-        PrintPhotoLine(out, path, read, reader);
+        PrintPhotoLine(out, path, result == MediaReader::Result::kRead, reader.Exif());
     }
     return code;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz/FuzzedValues.h"
 #include "metadata/ExifReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,17 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.HeadContains(file, "Photoshop");
     std::fclose(file);
 
-    size_t textBytes = reader.DateTimeText().size() + reader.FNumberText().size() +
-                       reader.FocalLengthText().size() + reader.IsoText().size() +
-                       reader.MakerWord(2).size() + reader.ModelWord(3).size() +
-                       reader.LastError().size();
-    // The thumbnail must lie inside the retained section: touch every byte of it.
-    const sorvane::PhotoInfo& info = reader.Info();
-    uint8_t thumbnailSum = 0;
-    for (uint32_t i = 0; info.thumbnailOffset != nullptr && i < info.thumbnailLength; ++i) {
-        thumbnailSum = static_cast<uint8_t>(thumbnailSum + info.thumbnailOffset[i]);
-    }
-    volatile size_t sink = textBytes + thumbnailSum;
-    (void)sink;
+    sorvane::fuzzing::TouchValues(reader);
     return 0;
 }

@@ -51,8 +51,10 @@ ExifReader::ExifReader() : info_(std::make_unique<PhotoInfo>()) {}
 // The section buffers go before the record: it may point into the EXIF section.
 ExifReader::~ExifReader() = default;
 
-bool ExifReader::ReadJpegSections(std::FILE* file) {
-    std::fseek(file, 0, SEEK_SET);
+bool ExifReader::ReadJpegSections(std::FILE* file) { return ReadJpegSectionsAt(file, 0); }
+
+bool ExifReader::ReadJpegSectionsAt(std::FILE* file, long offset) {
+    if (std::fseek(file, offset, SEEK_SET) != 0) return false;
     if (std::getc(file) != kFill) return false;
     if (std::getc(file) != kStartOfImage) return false;
     while (true) {

@@ -3,18 +3,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "metadata/ByteSource.h"
 #include "metadata/PhotoInfo.h"
 
 namespace sorvane {
 
 // Reads one JPG file: walks the marker sections of its head up to the start of scan, parses the
-// EXIF block, and yields the photo's values as texts. Failures are recorded in LastError for no
-// one to show; only too much padding and an image without a scan print a diagnostic line on
-// standard output. One reader serves one file.
+// EXIF block, and yields the photo's values as texts. The same directory walk reads the bare
+// TIFF blocks that other containers hold, and TIFF-based files in place (see MediaReader).
+// Failures are recorded in LastError for no one to show; only too much padding and an image
+// without a scan print a diagnostic line on standard output. One reader serves one file.
 class ExifReader {
 public:
     static constexpr int kSectionSlots = 20;
@@ -26,12 +30,20 @@ public:
 
     // Section walk. The caller opened the stream ("rb") and closes it.
     bool ReadJpegSections(std::FILE* file);
+    // The same walk over a JPEG that starts at offset inside a larger file (a RAW's preview).
+    bool ReadJpegSectionsAt(std::FILE* file, long offset);
     // True when text occurs in the first 1024 bytes, starting at one of the positions 0 to 1015.
     bool HeadContains(std::FILE* file, std::string_view text);
     const std::string& LastError() const { return lastError_; }
 
     // EXIF block parsing (the payload of an APP1 "Exif" section).
     bool ParseExifBlock(const uint8_t* block, uint32_t size);
+    // A TIFF block without the "Exif" header in front, as HEIF, CR3, PNG and WebP files hold
+    // it. Like an APP1 payload, the block must outlive the reader: the thumbnail points into it.
+    bool ParseTiffBlock(const uint8_t* tiff, uint32_t size);
+    // A TIFF-based file (TIFF, camera RAW) read in place: offsets count from the file's first
+    // byte, and the header may carry a camera maker's own magic number instead of 42.
+    bool ParseTiffFile(ByteSource& file);
 
     // Text getters over the photo record.
     std::string DateTimeText() const;
@@ -52,25 +64,42 @@ private:
     };
     struct TagValue;
     struct DirectoryThumbnail;
+    struct DirectoryFrame;
+    // Which magic numbers a TIFF header may carry.
+    enum class TiffMagic { kStandard, kStandardOrCameraMaker };
+    enum class WalkStep { kGoOn, kFailed, kFinished };
 
     bool ReadMarkerCode(std::FILE* file, int& markerCode);
     bool ReadSectionBytes(std::FILE* file, JpegSection& section);
     void RecordFrame(const JpegSection& section);
     void DiscardLastSection();
 
-    bool ParseDirectory(uint32_t directoryOffset, const uint8_t* tiffStart, uint32_t tiffLength);
+    void StartBlock();
+    bool ParseTiff(ByteSource& tiff, TiffMagic magic);
+    bool FirstDirectoryFits(uint32_t offset);
+    bool ParseDirectory(uint32_t directoryOffset);
+    WalkStep OpenDirectory(uint32_t directoryOffset, std::vector<DirectoryFrame>& stack);
+    WalkStep ContinueDirectory(std::vector<DirectoryFrame>& stack);
+    WalkStep ReadEntry(DirectoryFrame& frame, std::optional<uint32_t>& subdirectory);
+    WalkStep ReadNextLink(const DirectoryFrame& frame, std::optional<uint32_t>& next);
+    WalkStep ReadLink(uint64_t at, uint32_t& target);
+    void RecordThumbnail(const DirectoryThumbnail& thumbnail);
     void StoreTag(uint16_t tag, const TagValue& value, DirectoryThumbnail& thumbnail);
+    double NumberOf(const TagValue& value) const;
     double ConvertValue(const uint8_t* location, uint32_t format) const;
 
     std::unique_ptr<PhotoInfo> info_;
     std::string lastError_;
     int32_t maxPixelDimension_ = 0;
     bool bigEndian_ = false;
+    // The TIFF block being parsed, and its length as TIFF offsets can reach it.
+    ByteSource* tiff_ = nullptr;
+    uint32_t tiffLength_ = 0;
     JpegSection sections_[kSectionSlots];
     int sectionCount_ = 0;
     // Directories of the current EXIF block already read, by TIFF offset: a link back to one of
-    // them would otherwise recurse without end.
-    std::vector<bool> directoriesRead_;
+    // them would otherwise be followed without end.
+    std::unordered_set<uint32_t> directoriesRead_;
 };
 
 }  // namespace sorvane

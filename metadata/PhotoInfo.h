@@ -4,8 +4,8 @@
 
 namespace sorvane {
 
-// Everything the reader learns about one JPEG file. Texts are fixed-size, zero-terminated byte
-// strings taken as they stand; the record starts zero-filled.
+// Everything the reader learns about one photo or video file. Texts are fixed-size,
+// zero-terminated byte strings taken as they stand; the record starts zero-filled.
 struct PhotoInfo {
     char exifVersion[4 + 1] = {};
     char make[31 + 1] = {};

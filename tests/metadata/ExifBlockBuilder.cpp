@@ -7,12 +7,6 @@ namespace sorvane::testing {
 namespace {
 
 constexpr uint32_t kFirstDirectoryOffset = 8;
-constexpr uint16_t kThumbnailOffsetTag = 0x0201;
-constexpr uint16_t kThumbnailLengthTag = 0x0202;
-constexpr uint16_t kAscii = 2;
-constexpr uint16_t kShort = 3;
-constexpr uint16_t kLong = 4;
-constexpr uint16_t kRational = 5;
 
 }  // namespace
 
@@ -52,8 +46,8 @@ Directory& Directory::Raw(uint16_t tag, uint16_t format, uint32_t count, uint32_
 
 Directory& Directory::Thumbnail(std::string bytes) {
     const auto length = static_cast<uint32_t>(bytes.size());
-    entries_.push_back({kThumbnailOffsetTag, kLong, 1, Kind::kBlobOffset, std::move(bytes)});
-    return Long(kThumbnailLengthTag, length);
+    entries_.push_back({kThumbnailOffset, kLong, 1, Kind::kBlobOffset, std::move(bytes)});
+    return Long(kThumbnailLength, length);
 }
 
 Directory& Directory::SubDirectory(uint16_t tag) {
@@ -77,10 +71,21 @@ ExifBlockBuilder::ExifBlockBuilder(bool bigEndian) : bigEndian_(bigEndian) {
     directories_.push_back(Directory(*this));
 }
 
-std::string ExifBlockBuilder::Build() const {
+std::string ExifBlockBuilder::Build() const { return std::string("Exif\0\0", 6) + BuildTiff(); }
+
+std::string ExifBlockBuilder::BuildTiff() const {
+    return BuildTiffHeader() + std::string(padding_, '\0') + BuildDirectories();
+}
+
+std::string ExifBlockBuilder::BuildTiffHeader() const {
+    return (bigEndian_ ? "MM" : "II") + U16(42) + U32(kFirstDirectoryOffset + padding_);
+}
+
+std::string ExifBlockBuilder::BuildDirectories() const {
     // Where every directory and every out-of-line value goes.
     std::map<const Directory*, uint32_t> directoryAt;
-    uint32_t position = kFirstDirectoryOffset;
+    const uint32_t firstDirectory = kFirstDirectoryOffset + padding_;
+    uint32_t position = firstDirectory;
     for (const Directory& directory : directories_) {
         directoryAt[&directory] = position;
         position += 2 + 12 * static_cast<uint32_t>(directory.entries_.size()) + 4;
@@ -96,8 +101,7 @@ std::string ExifBlockBuilder::Build() const {
         }
     }
 
-    std::string tiff = bigEndian_ ? "MM" : "II";
-    tiff += U16(42) + U32(kFirstDirectoryOffset);
+    std::string tiff;
     std::string data;
     for (const Directory& directory : directories_) {
         tiff += U16(static_cast<uint16_t>(directory.entries_.size()));
@@ -122,7 +126,7 @@ std::string ExifBlockBuilder::Build() const {
         }
         tiff += U32(directory.next_ ? directoryAt[directory.next_] : 0);
     }
-    return std::string("Exif\0\0", 6) + tiff + data;
+    return tiff + data;
 }
 
 std::string ExifBlockBuilder::U16(uint16_t value) const { return Bytes(value, 2); }

@@ -13,48 +13,6 @@
 namespace sorvane::testing {
 namespace {
 
-enum : uint16_t {
-    kMake = 0x010F,
-    kModel = 0x0110,
-    kOrientation = 0x0112,
-    kXResolution = 0x011A,
-    kResolutionUnit = 0x0128,
-    kThumbnailOffset = 0x0201,
-    kThumbnailLength = 0x0202,
-    kExposureTime = 0x829A,
-    kFNumber = 0x829D,
-    kIso = 0x8827,
-    kExifVersion = 0x9000,
-    kDateTimeOriginal = 0x9003,
-    kShutterSpeed = 0x9201,
-    kAperture = 0x9202,
-    kExposureBias = 0x9204,
-    kMaxAperture = 0x9205,
-    kMeteringMode = 0x9207,
-    kFlash = 0x9209,
-    kFocalLength = 0x920A,
-    kPixelX = 0xA002,
-    kPixelY = 0xA003,
-    kFocalPlaneX = 0xA20E,
-    kFocalPlaneUnit = 0xA210,
-    kExifPointer = 0x8769,
-    kInteropPointer = 0xA005,
-};
-enum : uint16_t {
-    kByte = 1,
-    kAscii = 2,
-    kShort = 3,
-    kLong = 4,
-    kRational = 5,
-    kSignedByte = 6,
-    kUndefined = 7,
-    kSignedShort = 8,
-    kSignedLong = 9,
-    kSignedRational = 10,
-    kFloat = 11,
-    kDouble = 12,
-};
-
 constexpr bool kByteOrders[] = {false, true};
 // Where the TIFF block starts inside the EXIF block, and where the first directory starts.
 constexpr size_t kTiff = 6;
@@ -117,6 +75,47 @@ TEST(ExifBlock, TypicalCameraInEitherByteOrder) {
             std::string(reinterpret_cast<const char*>(info.thumbnailOffset), info.thumbnailLength),
             "\xFF\xD8 small picture \xFF\xD9");
         EXPECT_EQ(parsed.Reader().LastError(), "");
+    }
+}
+
+// Other containers hold the same TIFF block without the "Exif" header in front: it reads to
+// the same values, the thumbnail included.
+TEST(ExifBlock, BareTiffBlockReadsAsTheExifBlock) {
+    for (bool bigEndian : kByteOrders) {
+        SCOPED_TRACE(bigEndian ? "MM" : "II");
+        ParsedBlock withHeader(TypicalCamera(bigEndian));
+        const std::string tiff = TypicalCamera(bigEndian).substr(kTiff);
+        const std::vector<uint8_t> bare(tiff.begin(), tiff.end());
+        ExifReader reader;
+        ASSERT_TRUE(reader.ParseTiffBlock(bare.data(), static_cast<uint32_t>(bare.size())));
+        const PhotoInfo& expected = withHeader.Info();
+        const PhotoInfo& info = reader.Info();
+        EXPECT_STREQ(info.make, expected.make);
+        EXPECT_STREQ(info.model, expected.model);
+        EXPECT_STREQ(info.dateTimeOriginal, expected.dateTimeOriginal);
+        EXPECT_EQ(info.fNumber, expected.fNumber);
+        EXPECT_EQ(info.focalLength, expected.focalLength);
+        EXPECT_EQ(info.isoSpeed, expected.isoSpeed);
+        EXPECT_EQ(info.orientation, expected.orientation);
+        EXPECT_EQ(info.xResolution, expected.xResolution);
+        EXPECT_EQ(info.flashFired, expected.flashFired);
+        ASSERT_NE(info.thumbnailOffset, nullptr);
+        EXPECT_EQ(info.thumbnailOffset - bare.data(),
+                  expected.thumbnailOffset - withHeader.BlockStart() - kTiff);
+        EXPECT_EQ(info.thumbnailLength, expected.thumbnailLength);
+    }
+}
+
+// The RAW makers' magic numbers belong to their files, not to an EXIF block.
+TEST(ExifBlock, BareTiffBlockNeedsTheStandardMagicNumber) {
+    for (const char* header : {"IIRO", "IISR", "IIU\0"}) {
+        SCOPED_TRACE(header);
+        std::string tiff = TypicalCamera(false).substr(kTiff);
+        tiff.replace(0, 4, header, 4);
+        ExifReader reader;
+        EXPECT_FALSE(reader.ParseTiffBlock(reinterpret_cast<const uint8_t*>(tiff.data()),
+                                           static_cast<uint32_t>(tiff.size())));
+        EXPECT_EQ(reader.LastError(), "Invalid Exif start (1)");
     }
 }
 
@@ -341,13 +340,21 @@ TEST(ExifBlock, HeaderChecks) {
     badOrder[7] = 'M';
     std::string badMagic = good;
     badMagic[kTiff + 2] = 43;
+    const auto lastByte = static_cast<uint32_t>(good.size() - kTiff - 1);
     const HeaderCase cases[] = {
         {"Exig", badHeader, "Incorrect Exif header"},
         {"Exif without its zero bytes", noZeroBytes, "Incorrect Exif header"},
         {"IM", badOrder, "Invalid Exif alignment marker."},
         {"magic 43", badMagic, "Invalid Exif start (1)"},
-        {"first offset 7", WithFirstOffset(7), "Suspicious offset of first IFD value"},
-        {"first offset 17", WithFirstOffset(17), "Suspicious offset of first IFD value"},
+        {"first offset past the block", WithFirstOffset(0x1000),
+         "Suspicious offset of first IFD value"},
+        {"first offset that overflows 32 bits", WithFirstOffset(0xFFFFFFFF),
+         "Suspicious offset of first IFD value"},
+        {"first offset at the block's last byte", WithFirstOffset(lastByte),
+         "Suspicious offset of first IFD value"},
+        // The block ends with the text "Read": its last two bytes count 100 entries.
+        {"first directory's entries run past the block", WithFirstOffset(lastByte - 1),
+         "Suspicious offset of first IFD value"},
         {"block ends in the header", std::string("Exif\0", 5), "Incorrect Exif header"},
         {"block ends in the byte order", std::string("Exif\0\0I", 7),
          "Invalid Exif alignment marker."},
@@ -355,9 +362,9 @@ TEST(ExifBlock, HeaderChecks) {
         {"block ends in the first offset", std::string("Exif\0\0II*\0\x08\0", 12),
          "Suspicious offset of first IFD value"},
         {"block ends before the first directory", std::string("Exif\0\0II*\0\x08\0\0\0", 14),
-         "Illegally sized directory"},
+         "Suspicious offset of first IFD value"},
         {"block ends inside the entry count", std::string("Exif\0\0MM\0*\0\0\0\x08\0", 15),
-         "Illegally sized directory"},
+         "Suspicious offset of first IFD value"},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,13 +375,33 @@ TEST(ExifBlock, HeaderChecks) {
     }
 }
 
-TEST(ExifBlock, FirstDirectoryIsReadRightAfterTheHeader) {
-    for (uint32_t offset : {8u, 12u, 16u}) {
-        SCOPED_TRACE(offset);
-        ParsedBlock parsed(WithFirstOffset(offset));
-        EXPECT_TRUE(parsed.Result());
-        EXPECT_STREQ(parsed.Info().make, "Read");
+// Phones and cameras leave padding before the first directory, or none at all.
+TEST(ExifBlock, FirstDirectoryIsReadAtItsStoredOffset) {
+    for (bool bigEndian : kByteOrders) {
+        for (uint32_t padding : {0u, 2u, 8u, 9u, 300u}) {
+            SCOPED_TRACE(std::to_string(padding) + (bigEndian ? " MM" : " II"));
+            ExifBlockBuilder exif(bigEndian);
+            exif.PadBeforeFirstDirectory(padding);
+            exif.Root().Text(kMake, "Read").Next().Short(kIso, 200);
+            ParsedBlock parsed(exif.Build());
+            EXPECT_TRUE(parsed.Result()) << parsed.Reader().LastError();
+            EXPECT_STREQ(parsed.Info().make, "Read");
+            EXPECT_EQ(parsed.Info().isoSpeed, 200);
+        }
     }
+}
+
+// A stored offset is taken as it stands: a directory at 8 that the offset does not name is
+// not read.
+TEST(ExifBlock, FirstDirectoryIsNotLookedForRightAfterTheHeader) {
+    ExifBlockBuilder exif(false);
+    exif.Root().Short(kIso, 400);
+    std::string block = exif.Build();
+    const uint32_t linkOffset = 8 + 2 + 12;  // the root's next-directory link: 0, no entries
+    Put32(block, kTiff + 4, linkOffset, false);
+    ParsedBlock parsed(block);
+    EXPECT_TRUE(parsed.Result());
+    EXPECT_EQ(parsed.Info().isoSpeed, 0);
 }
 
 struct DirectoryCase {
@@ -395,10 +422,17 @@ TEST(ExifBlock, DirectoryFailures) {
     using E = ExifBlockBuilder&;
     std::string tooManyEntries = Block(false, [](E e) { e.Root().Text(kMake, "x"); });
     tooManyEntries[kRootDirectory] = 2;
+    std::string subdirectoryTooLong = Block(
+        false, [](E e) { e.Root().Text(kMake, "x").SubDirectory(kExifPointer).Short(kIso, 100); });
+    // The EXIF directory follows the root's two entries and link.
+    subdirectoryTooLong[kRootDirectory + 2 + 2 * 12 + 4] = 9;
     std::string nextPastEnd = Block(true, [](E e) { e.Root().Short(kIso, 100); });
     Put32(nextPastEnd, kRootDirectory + 2 + 12, 0x1000, true);
     const DirectoryCase cases[] = {
-        {"entries run past the block", tooManyEntries, false, "Illegally sized directory"},
+        {"entries of the first directory run past the block", tooManyEntries, false,
+         "Suspicious offset of first IFD value"},
+        {"entries of the EXIF directory run past the block", subdirectoryTooLong, true,
+         "Illegally sized directory"},
         {"format 13", Block(false, [](E e) { e.Root().Raw(kMake, 13, 1, 0); }), false,
          "Illegal format code in EXIF dir"},
         {"value past the block",
@@ -422,6 +456,11 @@ TEST(ExifBlock, DirectoryFailures) {
              true,
              [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kInteropPointer, kLong, 1, 999); }),
          true, "Illegal subdirectory link"},
+        // A sub-directory link of 0 is followed like any other: to the header, read as a
+        // directory of 0x4949 entries, which do not fit.
+        {"EXIF directory link of 0",
+         Block(false, [](E e) { e.Root().Raw(kExifPointer, kLong, 1, 0); }), true,
+         "Illegally sized directory"},
         {"broken entry in a linked directory",
          Block(false, [](E e) { e.Root().Next().Short(kIso, 1).Next().Raw(0x0100, 14, 1, 0); }),
          true, "Illegal format code in EXIF dir"},

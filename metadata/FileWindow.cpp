@@ -1,0 +1,70 @@
+#include "metadata/FileWindow.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace sorvane {
+namespace {
+
+// The first piece holds the whole head of most files; later pieces are smaller, as they
+// usually fetch one box or one directory far into the file. Near the end, where phones put a
+// video's index and writers put a TIFF's directories, a piece reaches to the end: the
+// trailing metadata comes in one read.
+constexpr size_t kFirstPieceBytes = 16 * 1024;
+constexpr size_t kLaterPieceBytes = 4 * 1024;
+constexpr uint64_t kTailBytes = 256 * 1024;
+
+// Reads until count bytes arrived or the file ended; the number read, or -1 on an error.
+ssize_t ReadFully(int descriptor, uint8_t* buffer, size_t count, uint64_t offset) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            pread(descriptor, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+const uint8_t* FileWindow::Bytes(uint64_t offset, size_t count) {
+    if (count == 0 || offset > size_ || count > size_ - offset) return nullptr;
+    if (const uint8_t* loaded = Loaded(offset, count)) return loaded;
+    const Piece* piece = ReadPiece(offset, count);
+    return piece == nullptr ? nullptr : piece->bytes.get();
+}
+
+const uint8_t* FileWindow::Loaded(uint64_t offset, size_t count) const {
+    for (const Piece& piece : pieces_) {
+        if (offset >= piece.offset && offset - piece.offset <= piece.length &&
+            count <= piece.length - (offset - piece.offset)) {
+            return piece.bytes.get() + (offset - piece.offset);
+        }
+    }
+    return nullptr;
+}
+
+// Reads ahead of the request, as far as the file and the read limit allow.
+const FileWindow::Piece* FileWindow::ReadPiece(uint64_t offset, size_t count) {
+    const size_t budget = kMostBytes - static_cast<size_t>(bytesRead_);
+    if (count > budget) return nullptr;
+    size_t wanted = std::max(count, pieces_.empty() ? kFirstPieceBytes : kLaterPieceBytes);
+    if (size_ - offset <= kTailBytes)
+        wanted = std::max(wanted, static_cast<size_t>(size_ - offset));
+    const size_t length = static_cast<size_t>(std::min<uint64_t>({wanted, budget, size_ - offset}));
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
+    const ssize_t got = ReadFully(descriptor_, bytes.get(), length, offset);
+    if (got < 0) return nullptr;
+    bytesRead_ += static_cast<uint64_t>(got);
+    // A file that shrank since its size was taken gives fewer bytes than asked for.
+    if (static_cast<size_t>(got) < count) return nullptr;
+    pieces_.push_back({offset, static_cast<size_t>(got), std::move(bytes)});
+    return &pieces_.back();
+}
+
+}  // namespace sorvane

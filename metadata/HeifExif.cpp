@@ -1,0 +1,166 @@
+#include "metadata/HeifExif.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "metadata/ByteCursor.h"
+#include "metadata/ByteOrder.h"
+#include "metadata/FileWindow.h"
+#include "metadata/IsoBoxReader.h"
+
+namespace sorvane {
+namespace {
+
+constexpr uint64_t kFullBoxHeader = 4;  // version and flags
+constexpr uint32_t kExifItemType = FourCC("Exif");
+// Where an item's extents lie.
+enum class Construction : uint16_t { kFileOffset = 0, kIdatOffset = 1 };
+
+struct Extent {
+    uint64_t offset;
+    uint64_t length;  // 0: to the end of the file, or of idat
+};
+
+// Byte counts of the iloc fields, each 0, 4 or 8.
+struct FieldSizes {
+    uint8_t offset, length, baseOffset, index;
+};
+
+struct ItemLocation {
+    Construction construction = Construction::kFileOffset;
+    std::vector<Extent> extents;
+};
+
+// The whole payload of a small box, in memory; nullptr when it is too large to be metadata.
+const uint8_t* WholePayload(IsoBoxReader& boxes, const IsoBox& box) {
+    if (box.PayloadSize() == 0 || box.PayloadSize() > FileWindow::kMostBytes) return nullptr;
+    return boxes.Payload(box, static_cast<size_t>(box.PayloadSize()));
+}
+
+// The item id of the first "Exif" item entry (version 2 or 3; older entries have no type).
+std::optional<uint32_t> ExifItemId(IsoBoxReader& boxes, const IsoBox& iinf) {
+    const uint8_t* header = boxes.Payload(iinf, kFullBoxHeader);
+    if (header == nullptr) return std::nullopt;
+    const uint64_t countBytes = header[0] == 0 ? 2 : 4;
+    std::optional<uint32_t> found;
+    boxes.ForEachChild(iinf, kFullBoxHeader + countBytes, [&](const IsoBox& infe) {
+        if (infe.type != FourCC("infe")) return true;
+        // Version 3 has a 32-bit item id: 14 bytes up to the type.
+        const auto length = static_cast<size_t>(std::min<uint64_t>(infe.PayloadSize(), 14));
+        const uint8_t* entry = boxes.Payload(infe, length);
+        if (entry == nullptr) return true;
+        ByteCursor cursor(entry, length);
+        const uint8_t version = cursor.U8();
+        if (version < 2) return true;
+        cursor.Skip(3);  // flags
+        const uint32_t itemId = version == 2 ? cursor.U16() : cursor.U32();
+        cursor.Skip(2);  // protection index
+        if (cursor.U32() != kExifItemType || cursor.Failed()) return true;
+        found = itemId;
+        return false;
+    });
+    return found;
+}
+
+// Reads an iloc entry's fields after its item id; false when they run past the box.
+bool ReadLocation(ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
+                  ItemLocation& location) {
+    if (version == 1 || version == 2) {
+        location.construction = static_cast<Construction>(cursor.U16() & 0x0F);
+    }
+    cursor.Skip(2);  // data reference index
+    const uint64_t baseOffset = cursor.Number(sizes.baseOffset);
+    const uint16_t extentCount = cursor.U16();
+    for (uint32_t i = 0; i < extentCount && !cursor.Failed(); ++i) {
+        cursor.Skip(sizes.index);
+        const uint64_t offset = cursor.Number(sizes.offset);
+        const uint64_t length = cursor.Number(sizes.length);
+        if (offset > UINT64_MAX - baseOffset) return false;
+        location.extents.push_back({baseOffset + offset, length});
+    }
+    return !cursor.Failed();
+}
+
+// The location of one item in the iloc box, or none when the box does not list it or is
+// damaged.
+std::optional<ItemLocation> LocateItem(IsoBoxReader& boxes, const IsoBox& iloc, uint32_t itemId) {
+    const uint8_t* payload = WholePayload(boxes, iloc);
+    if (payload == nullptr) return std::nullopt;
+    ByteCursor cursor(payload, static_cast<size_t>(iloc.PayloadSize()));
+    const uint8_t version = cursor.U8();
+    cursor.Skip(3);  // flags
+    const uint8_t offsetAndLength = cursor.U8();
+    const uint8_t baseAndIndex = cursor.U8();
+    const FieldSizes sizes{static_cast<uint8_t>(offsetAndLength >> 4),
+                           static_cast<uint8_t>(offsetAndLength & 0x0F),
+                           static_cast<uint8_t>(baseAndIndex >> 4),
+                           static_cast<uint8_t>(version == 0 ? 0 : baseAndIndex & 0x0F)};
+    for (uint8_t size : {sizes.offset, sizes.length, sizes.baseOffset, sizes.index}) {
+        if (size != 0 && size != 4 && size != 8) return std::nullopt;
+    }
+    const uint32_t itemCount = version < 2 ? cursor.U16() : cursor.U32();
+    for (uint32_t i = 0; i < itemCount && !cursor.Failed(); ++i) {
+        const uint32_t id = version < 2 ? cursor.U16() : cursor.U32();
+        ItemLocation location;
+        if (!ReadLocation(cursor, version, sizes, location)) return std::nullopt;
+        if (id == itemId) return location;
+    }
+    return std::nullopt;
+}
+
+// Puts the item's extents together, each checked against the file or the idat box.
+bool ReadItem(ByteSource& file, const ItemLocation& location, const IsoBox* idat,
+              std::vector<uint8_t>& item) {
+    uint64_t origin = 0;
+    uint64_t limit = file.Size();
+    if (location.construction == Construction::kIdatOffset) {
+        if (idat == nullptr) return false;
+        origin = idat->payload;
+        limit = idat->PayloadSize();
+    } else if (location.construction != Construction::kFileOffset) {
+        return false;
+    }
+    for (const Extent& extent : location.extents) {
+        if (extent.offset > limit) return false;
+        const uint64_t length = extent.length == 0 ? limit - extent.offset : extent.length;
+        if (length > limit - extent.offset || length > FileWindow::kMostBytes - item.size()) {
+            return false;
+        }
+        if (length == 0) continue;
+        const uint8_t* bytes = file.Bytes(origin + extent.offset, static_cast<size_t>(length));
+        if (bytes == nullptr) return false;
+        item.insert(item.end(), bytes, bytes + length);
+    }
+    return true;
+}
+
+}  // namespace
+
+ExifSearch FindHeifExif(ByteSource& file, TiffBlocks& blocks) {
+    IsoBoxReader boxes(file);
+    IsoBox meta, iinf, iloc, idat;
+    if (!boxes.Find(0, file.Size(), FourCC("meta"), meta)) {
+        return boxes.Damaged() ? ExifSearch::kDamaged : ExifSearch::kAbsent;
+    }
+    if (!boxes.FindChild(meta, kFullBoxHeader, FourCC("iinf"), iinf) ||
+        !boxes.FindChild(meta, kFullBoxHeader, FourCC("iloc"), iloc)) {
+        return boxes.Damaged() ? ExifSearch::kDamaged : ExifSearch::kAbsent;
+    }
+    const std::optional<uint32_t> itemId = ExifItemId(boxes, iinf);
+    if (!itemId) return ExifSearch::kAbsent;
+    const std::optional<ItemLocation> location = LocateItem(boxes, iloc, *itemId);
+    if (!location) return ExifSearch::kDamaged;
+    const bool hasIdat = boxes.FindChild(meta, kFullBoxHeader, FourCC("idat"), idat);
+    std::vector<uint8_t> item;
+    if (!ReadItem(file, *location, hasIdat ? &idat : nullptr, item) || item.size() < 4) {
+        return ExifSearch::kDamaged;
+    }
+    const uint64_t tiffStart = uint64_t{4} + BigEndian32(item.data());
+    if (tiffStart > item.size()) return ExifSearch::kDamaged;
+    AddExifPayload(blocks, item.data() + tiffStart, static_cast<size_t>(item.size() - tiffStart));
+    return ExifSearch::kFound;
+}
+
+}  // namespace sorvane

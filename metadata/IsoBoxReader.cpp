@@ -1,0 +1,53 @@
+#include "metadata/IsoBoxReader.h"
+
+#include "metadata/ByteOrder.h"
+
+namespace sorvane {
+
+bool IsoBoxReader::Find(uint64_t begin, uint64_t end, uint32_t type, IsoBox& found) {
+    bool matched = false;
+    ForEach(begin, end, [&](const IsoBox& box) {
+        if (box.type != type) return true;
+        found = box;
+        matched = true;
+        return false;
+    });
+    return matched;
+}
+
+bool IsoBoxReader::FindChild(const IsoBox& parent, uint64_t headerBytes, uint32_t type,
+                             IsoBox& found) {
+    if (headerBytes > parent.PayloadSize()) {
+        damaged_ = true;
+        return false;
+    }
+    return Find(parent.payload + headerBytes, parent.end, type, found);
+}
+
+const uint8_t* IsoBoxReader::Payload(const IsoBox& box, size_t count) {
+    if (count > box.PayloadSize()) return nullptr;
+    return file_.Bytes(box.payload, count);
+}
+
+bool IsoBoxReader::ReadHeader(uint64_t at, uint64_t end, IsoBox& box) {
+    const uint8_t* header = file_.Bytes(at, kSmallHeader);
+    if (header == nullptr) return false;
+    const uint64_t room = end - at;
+    uint64_t size = BigEndian32(header);
+    uint64_t headerSize = kSmallHeader;
+    if (size == 1) {
+        const uint8_t* large = room >= kLargeHeader ? file_.Bytes(at + 8, 8) : nullptr;
+        if (large == nullptr) return false;
+        size = BigEndian(large, 8);
+        headerSize = kLargeHeader;
+    } else if (size == 0) {
+        size = room;
+    }
+    if (size < headerSize || size > room) return false;
+    box.type = BigEndian32(header + 4);
+    box.payload = at + headerSize;
+    box.end = at + size;
+    return true;
+}
+
+}  // namespace sorvane
