@@ -10,6 +10,7 @@
 #include "platform/FileContent.h"
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
+#include "settings/SettingsSnapshot.h"
 #include "settings/SettingsStore.h"
 
 namespace sorvane {
@@ -36,18 +37,19 @@ bool ByName(const FolderEntry& first, const FolderEntry& second) {
 
 }  // namespace
 
+// One load of the settings file for all the filter values of a folder.
 InputFilters InputFilters::Read() {
-    SettingsStore store;
+    const SettingsSnapshot settings = SettingsStore().Snapshot();
     InputFilters filters;
     filters.outputFolder =
-        WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
-    filters.ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
+        WithoutTrailingSlashes(ReadSettingText(settings, setting::kOutputDirectory));
+    filters.ignorePattern = ReadSettingText(settings, setting::kIgnoreDirectory);
     filters.fileTypes =
-        static_cast<FileTypeChoice>(ReadSettingNumber(store, setting::kSearchAllType));
-    filters.checkRetouched = ReadSettingNumber(store, setting::kCheckPsRetouched) != 0;
-    filters.retouchProgram = ReadSettingText(store, setting::kRetouchProgram);
-    filters.checkExifExistence = ReadSettingNumber(store, setting::kCheckExifExistence) != 0;
-    filters.exifExistToggle = ReadSettingNumber(store, setting::kComboExifExistToggle);
+        static_cast<FileTypeChoice>(ReadSettingNumber(settings, setting::kSearchAllType));
+    filters.checkRetouched = ReadSettingNumber(settings, setting::kCheckPsRetouched) != 0;
+    filters.retouchProgram = ReadSettingText(settings, setting::kRetouchProgram);
+    filters.checkExifExistence = ReadSettingNumber(settings, setting::kCheckExifExistence) != 0;
+    filters.exifExistToggle = ReadSettingNumber(settings, setting::kComboExifExistToggle);
     return filters;
 }
 

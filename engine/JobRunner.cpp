@@ -67,7 +67,7 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
 
     job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
     if (nameFlags & ArrangeJob::kApplyRenameRules) {
-        for (const ValueRow& row : rule_list::Read(false))
+        for (const ValueRow& row : rule_list::Read())
             job_->AddRule(row.pattern, row.replacement);
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);

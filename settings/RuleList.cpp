@@ -72,10 +72,6 @@ std::vector<ValueRow> Read(KeyCreation creation) {
     return rows;
 }
 
-std::vector<ValueRow> Read(bool createKey) {
-    return Read(createKey ? KeyCreation::CreateIfMissing : KeyCreation::OpenExisting);
-}
-
 Result Add(const std::string& pattern, const std::string& replacement) {
     if (pattern.empty()) return Refused(Outcome::PatternEmpty);
     if (pattern.size() > kMaxPatternBytes) return Refused(Outcome::PatternTooLong);

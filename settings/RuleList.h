@@ -43,8 +43,6 @@ struct Result {
 
 // The rules in index order; empty when the rule key is missing, unless it is to be created.
 std::vector<ValueRow> Read(KeyCreation creation = KeyCreation::OpenExisting);
-// For callers not yet moved to KeyCreation.
-std::vector<ValueRow> Read(bool createKey);
 
 // Appends a rule with the next index (the number of rules plus one).
 Result Add(const std::string& pattern, const std::string& replacement);

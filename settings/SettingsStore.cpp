@@ -38,10 +38,6 @@ bool SettingsStore::SetKey(const std::string& path, KeyCreation creation) {
     return true;
 }
 
-bool SettingsStore::SetKey(const std::string& path, bool create) {
-    return SetKey(path, create ? KeyCreation::CreateIfMissing : KeyCreation::OpenExisting);
-}
-
 SettingsSnapshot SettingsStore::Snapshot() const {
     return SettingsSnapshot(keyPath_, registry_.Load().document.FindKey(keyPath_));
 }

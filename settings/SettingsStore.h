@@ -28,8 +28,6 @@ public:
     ~SettingsStore();
 
     bool SetKey(const std::string& path, KeyCreation creation);
-    // For callers not yet moved to KeyCreation.
-    bool SetKey(const std::string& path, bool create);
     const std::string& KeyPath() const { return keyPath_; }
 
     // The current key as it is now, for many reads from one load of the file.

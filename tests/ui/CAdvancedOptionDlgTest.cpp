@@ -62,7 +62,7 @@ struct OpenEditor {
 
 QStringList StoredRules() {
     QStringList rows;
-    for (const ValueRow& rule : rule_list::Read(false)) {
+    for (const ValueRow& rule : rule_list::Read()) {
         rows << QString::fromStdString(rule.index + "|" + rule.pattern + "|" + rule.replacement);
     }
     return rows;
@@ -93,7 +93,7 @@ private slots:
     void cleanup() { home_.reset(); }
 
     void aFreshStoreShowsTheDefaultSampleAnEmptyListAndCreatesTheRuleKey() {
-        QVERIFY(!SettingsStore().SetKey(SettingsStore::kRuleKey, false));
+        QVERIFY(!SettingsStore().SetKey(SettingsStore::kRuleKey, KeyCreation::OpenExisting));
         OpenEditor editor;
         QCOMPARE(editor.dialog.windowTitle(), QString("고급 옵션"));
         QCOMPARE(editor.dialog.Text(D::IDC_SAMPLE_NAME), std::string("DSC_1234"));
@@ -103,7 +103,7 @@ private slots:
         for (int id : {D::IDC_DELETE, D::IDC_UP, D::IDC_DOWN, D::IDC_ADD})
             QVERIFY2(!editor.Enabled(id), qPrintable(QString::number(id)));
         QVERIFY(editor.Enabled(D::IDC_TEST));
-        QVERIFY(SettingsStore().SetKey(SettingsStore::kRuleKey, false));
+        QVERIFY(SettingsStore().SetKey(SettingsStore::kRuleKey, KeyCreation::OpenExisting));
 
         auto* header = editor.List().horizontalHeader();
         QCOMPARE(editor.List().ColumnCount(), 3);
@@ -373,6 +373,33 @@ private slots:
         editor.Press(D::IDC_DELETE);
         QCOMPARE(confirmed.Texts(), std::vector<std::string>({"삭제할 설정을 먼저 선택하세요!"}));
         QCOMPARE(StoredRules(), expected);
+    }
+
+    // Another copy of the program changed the rules after the list was shown: a delete or a
+    // move of the shown rows would hit the wrong rule, so nothing changes and the list is read
+    // again.
+    void aChangeMadeElsewhereIsToldAndTheListReadAgain() {
+        StoreRules({"A|a", "B|b", "C|c"});
+        OpenEditor editor;
+        editor.Select(2);
+        QVERIFY(rule_list::Delete(rule_list::Read(), 0).Done());
+        {
+            MessageRecorder messages;
+            editor.Press(D::IDC_UP);
+            QCOMPARE(messages.Texts(), std::vector<std::string>({D::kRulesChangedElsewhere}));
+        }
+        const QStringList changed = {"0001|B|b", "0002|C|c"};
+        QCOMPARE(StoredRules(), changed);
+        QCOMPARE(editor.Rows(), changed);
+        QVERIFY(!editor.Enabled(D::IDC_DELETE));
+
+        QVERIFY(rule_list::Add("D", "d").Done());
+        editor.Select(0);
+        MessageRecorder messages(IDOK);
+        editor.Press(D::IDC_DELETE);
+        QCOMPARE(messages.Texts().back(), std::string(D::kRulesChangedElsewhere));
+        QCOMPARE(StoredRules(), QStringList({"0001|B|b", "0002|C|c", "0003|D|d"}));
+        QCOMPARE(editor.Rows(), StoredRules());
     }
 
     void deletingTheLastRowsEmptiesTheListAndDisablesDelete() {

@@ -7,7 +7,10 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <filesystem>
+
 #include "UiTestSupport.h"
+#include "platform/RegistryFile.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "ui/framework/Dialog.h"
@@ -156,6 +159,25 @@ private slots:
         QCOMPARE(StoredText(setting::kSampleFileName), std::string("<missing>"));
         dialog.SetFocus(kText);
         QTRY_COMPARE(StoredText(setting::kSampleFileName), std::string("DSC_12345"));
+    }
+
+    // A settings file that cannot be replaced (here a folder stands in its place) is told once,
+    // with its path: a text field stores at every keystroke and must not bury the user in boxes.
+    void aSettingThatCannotBeStoredIsToldOncePerWindow() {
+        StoredHostDlg dialog;
+        dialog.Create();
+        const std::string path = RegistryFile::DefaultPath();
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path);
+        testing::MessageRecorder messages;
+        QTest::keyClicks(dialog.Control<QLineEdit>(kText), "ab");
+        auto* check = dialog.Control<QCheckBox>(kCheck);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
+        QCOMPARE(messages.requests.size(), size_t{1});
+        QVERIFY(messages.requests[0].text.starts_with("설정을 저장하지 못했습니다.\n\n"));
+        QVERIFY(messages.requests[0].text.find(path) != std::string::npos);
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
+        std::filesystem::remove(path);
     }
 
 private:

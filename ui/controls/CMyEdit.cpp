@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "ui/framework/ControlText.h"
 #include "ui/framework/MessageBox.h"
+#include "ui/framework/UnstoredSetting.h"
 
 namespace sorvane {
 
@@ -93,7 +94,8 @@ void CMyEdit::DropPaths(const std::vector<std::string>& paths) {
     }
     SetControlText(this, path);
     if (!settingName.empty()) {
-        SettingsStore().WriteString(settingName, path);
+        SettingsStore store;
+        if (!store.WriteString(settingName, path)) TellUnstoredSetting(this, store);
     }
 }
 

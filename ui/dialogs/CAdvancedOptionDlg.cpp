@@ -114,7 +114,7 @@ void CAdvancedOptionDlg::RefillList() {
     }
     selectedRow_ = -1;
     std::vector<std::vector<std::string>> rows;
-    for (const ValueRow& rule : rule_list::Read(true)) {
+    for (const ValueRow& rule : rule_list::Read(KeyCreation::CreateIfMissing)) {
         rows.push_back({rule.index, rule.pattern, rule.replacement});
     }
     List().FillRows(rows);
@@ -191,7 +191,7 @@ void CAdvancedOptionDlg::OnDelete() {
     if (MessageBox(this, kConfirmDelete, kConfirmCaption, MessageButtons::OkCancel) != IDOK) {
         return;
     }
-    rule_list::Delete(ShownRows(), static_cast<size_t>(position));
+    if (TellRefusal(rule_list::Delete(ShownRows(), static_cast<size_t>(position)))) return;
     if (position == List().ItemCount() - 1) {
         const QSignalBlocker quiet(List().selectionModel());
         List().DeleteItem(position);
@@ -217,15 +217,29 @@ void CAdvancedOptionDlg::MoveSelectedRule(int offset) {
         return;
     }
     const std::vector<ValueRow> rows = ShownRows();
-    if (offset < 0) {
-        rule_list::MoveUp(rows, static_cast<size_t>(from));
-    } else {
-        rule_list::MoveDown(rows, static_cast<size_t>(from));
+    const size_t position = static_cast<size_t>(from);
+    if (TellRefusal(offset < 0 ? rule_list::MoveUp(rows, position)
+                               : rule_list::MoveDown(rows, position))) {
+        return;
     }
     RefillList();
     List().clearSelection();
     List().SelectItem(to);
     List().SetSelectionMark(to);
+}
+
+bool CAdvancedOptionDlg::TellRefusal(const rule_list::Result& result) {
+    switch (result.outcome) {
+        case rule_list::Outcome::Done: return false;
+        case rule_list::Outcome::ListChanged:
+            MessageBox(this, kRulesChangedElsewhere);
+            RefillList();
+            OnSelectionChanged();
+            return true;
+        default:
+            MessageBox(this, std::string(kRuleNotStored) + "\n\n" + result.writeError.KoreanText());
+            return true;
+    }
 }
 
 // The keyword goes at the end of the replacement, wherever the caret was.

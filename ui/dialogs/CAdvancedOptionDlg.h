@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "settings/RuleList.h"
 #include "settings/ValueRow.h"
 #include "ui/framework/Dialog.h"
 
@@ -42,6 +43,9 @@ public:
     static constexpr const char* kRuleListFull = "규칙은 9999개까지만 추가할 수 있습니다!";
     // Followed by the store's own sentences on the file and the reason.
     static constexpr const char* kRuleNotStored = "규칙을 저장하지 못했습니다.";
+    // Another copy of the program (or the command line) changed the rules meanwhile.
+    static constexpr const char* kRulesChangedElsewhere =
+        "규칙 목록이 다른 곳에서 바뀌었습니다. 바뀐 목록을 다시 읽었으니 확인 후 다시 시도하세요.";
 
     explicit CAdvancedOptionDlg(QWidget* parent = nullptr);
 
@@ -65,6 +69,8 @@ private:
 
     void RefillList();
     void MoveSelectedRule(int offset);
+    // Words a delete's or a move's refusal; false when the change was made.
+    bool TellRefusal(const rule_list::Result& result);
     std::vector<ValueRow> ShownRows() const;
     CMyListCtrl& List() const;
 

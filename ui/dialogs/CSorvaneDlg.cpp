@@ -22,6 +22,7 @@
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
 #include "ui/framework/StoredControls.h"
+#include "ui/framework/UnstoredSetting.h"
 
 namespace sorvane {
 
@@ -233,7 +234,8 @@ void CSorvaneDlg::ChooseFolderFor(const FolderRole& role) {
             MessageBox(this, kSameFolder);
             continue;
         }
-        SettingsStore().WriteString(role.settingName, chosen);
+        SettingsStore store;
+        if (!store.WriteString(role.settingName, chosen)) TellUnstoredSetting(this, store);
         SetText(role.ownField, chosen);
         return;
     }
@@ -281,7 +283,7 @@ void CSorvaneDlg::OnAdvanced() {
     if (advanced.DoModal() != IDOK || IsChecked(IDC_APPLY_ADVANCED)) {
         return;
     }
-    if (!rule_list::Read(false).empty()) {
+    if (!rule_list::Read().empty()) {
         SetCheck(IDC_APPLY_ADVANCED, CheckState::Checked);
         OnCommand(IDC_APPLY_ADVANCED);
     }

@@ -6,6 +6,7 @@
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "ui/framework/Dialog.h"
+#include "ui/framework/UnstoredSetting.h"
 
 namespace sorvane {
 
@@ -93,23 +94,25 @@ void StoredControls::ShowChoiceGroup(const char* setting) const {
 }
 
 void StoredControls::Store(const StoredControl& row) const {
+    SettingsStore store;
+    bool stored = true;
     switch (row.how) {
         case StoredAs::CheckState:
-            SettingsStore().WriteDword(row.setting, dialog_.IsChecked(row.id) ? kChecked : kClear);
+            stored = store.WriteDword(row.setting, dialog_.IsChecked(row.id) ? kChecked : kClear);
             break;
-        case StoredAs::Choice: SettingsStore().WriteDword(row.setting, row.code); break;
+        case StoredAs::Choice: stored = store.WriteDword(row.setting, row.code); break;
         case StoredAs::ListIndex: {
             const int index = dialog_.CurSel(row.id);
-            if (index >= 0) {
-                SettingsStore().WriteDword(row.setting, static_cast<uint32_t>(index));
-            }
+            if (index >= 0) stored = store.WriteDword(row.setting, static_cast<uint32_t>(index));
             break;
         }
         case StoredAs::Text:
         case StoredAs::TextWhenLeft:
-            SettingsStore().WriteString(row.setting, dialog_.Text(row.id));
+            stored = store.WriteString(row.setting, dialog_.Text(row.id));
             break;
     }
+    // A text field stores at every keystroke: the file's trouble is told once per window.
+    if (!stored && !unstoredTold_) unstoredTold_ = TellUnstoredSetting(&dialog_, store);
 }
 
 }  // namespace sorvane

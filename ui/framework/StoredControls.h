@@ -37,7 +37,8 @@ constexpr uint32_t StoredCode(Code code) {
 }
 
 // Shows and stores the controls of one dialog's table. Every read passes the default of the
-// settings table; a write that fails goes unreported and leaves the old value stored.
+// settings table; a write that fails leaves the old value stored, and when the settings file is
+// the cause the user is told once.
 class StoredControls {
 public:
     StoredControls(Dialog& dialog, std::span<const StoredControl> table);
@@ -56,6 +57,7 @@ private:
 
     Dialog& dialog_;
     std::span<const StoredControl> table_;
+    mutable bool unstoredTold_ = false;
 };
 
 }  // namespace sorvane

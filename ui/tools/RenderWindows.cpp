@@ -69,7 +69,7 @@ void StoreSampleSettings(const std::string& inputFolder, const std::string& outp
     store.WriteDword(setting::kAddWeekday, 1);
     store.WriteDword(setting::kAddShootTime, 1);
     store.WriteDword(setting::kDeleteEmptyDirectory, 1);
-    if (rule_list::Read(false).empty()) {
+    if (rule_list::Read().empty()) {
         rule_list::Add("DSC", "{date}");
         rule_list::Add("$", "({TIME})");
         rule_list::Add("^", "여름_");
