@@ -1,57 +1,45 @@
 #include "engine/FileFactsReader.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdio>
-
+#include "engine/DateInName.h"
 #include "engine/FileName.h"
 #include "engine/ShootingTime.h"
-#include "platform/FileStatus.h"
+#include "metadata/ContainerKind.h"
+#include "platform/UniqueFd.h"
 
 namespace sorvane {
 namespace {
 
-constexpr size_t kHeadBufferBytes = 16 * 1024;
-
-// Whether the EXIF shooting time is complete and plausible enough to date the photo by.
-bool HasUsableShootingTime(const ExifReader& reader) {
+// Whether the capture time is complete and plausible enough to date the file by.
+bool HasUsableCaptureTime(const ExifReader& reader) {
     std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
     return time && time->IsPlausible();
 }
 
-// Opens a file for reading without blocking on a named pipe. The stream reads through buffer,
-// which holds the whole head of most photos, so that one read call usually brings it in.
-std::FILE* OpenForReading(const std::string& path, std::vector<char>& buffer) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        close(fd);
+// The reader of a photo or video whose capture time can date it; nullptr for any other file.
+std::unique_ptr<MediaReader> ReadCapture(int descriptor, const std::string& name) {
+    auto reader = std::make_unique<MediaReader>();
+    if (reader->Read(descriptor, name) != MediaReader::Result::kRead ||
+        !HasUsableCaptureTime(reader->Exif()))
         return nullptr;
-    }
-    if (buffer.empty()) buffer.resize(kHeadBufferBytes);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    return file;
+    return reader;
 }
 
 }  // namespace
 
-FileFacts FileFactsReader::Read(const std::string& path) {
+FileFacts FileFactsReader::Read(const std::string& path) const {
     FileFacts facts;
     facts.path = path;
-    if (EndsInJpg(path)) {
-        std::FILE* file = OpenForReading(path, headBuffer_);
-        if (!file) return facts;  // an unreadable JPG is not dated in any other way
-        auto reader = std::make_unique<ExifReader>();
-        bool readable = reader->ReadJpegSections(file);
-        std::fclose(file);
-        if (readable && HasUsableShootingTime(*reader)) {
-            facts.photo = std::move(reader);
-            return facts;
-        }
-    }
-    facts.lastWriteTime = LastWriteTime(path);
+    // Non-blocking, so that a named pipe in the input tree cannot hang the run.
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status;
+    if (!fd || fstat(fd.Get(), &status) != 0) return facts;  // not planned at all
+    facts.lastWriteTime = static_cast<PointInTime>(status.st_mtim.tv_sec);
+    const std::string name = FileNameOf(path);
+    if (IsPhotoOrVideoName(name)) facts.capture = ReadCapture(fd.Get(), name);
+    facts.nameDate = DateInName(SplitFileName(name).stem);
     return facts;
 }
 

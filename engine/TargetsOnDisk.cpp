@@ -16,10 +16,15 @@ bool NameTaken(const std::string& path) {
 
 }  // namespace
 
-TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
-    if (!FolderExists(FolderOf(target)) || !NameTaken(target)) return TargetOnDisk::Free;
+TargetOnDisk LookAtTarget(const std::string& source, const std::string& target) {
+    if (!NameTaken(target)) return TargetOnDisk::Free;
     return CompareFileContent(source, target) == ContentMatch::Same ? TargetOnDisk::SameContent
                                                                     : TargetOnDisk::OtherContent;
+}
+
+TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
+    if (!FolderExists(FolderOf(target))) return TargetOnDisk::Free;
+    return LookAtTarget(source, target);
 }
 
 bool TargetsOnDisk::FolderExists(const std::string& folder) {

@@ -12,6 +12,9 @@ enum class TargetOnDisk {
     OtherContent,  // anything else: another file, a folder, a dangling link
 };
 
+// What is on disk under a target name, for a file that would be copied or moved there.
+TargetOnDisk LookAtTarget(const std::string& source, const std::string& target);
+
 // Looks at planned targets on disk for a preview. Each target folder is looked up once: in a
 // folder that does not exist yet (the usual first run) no name is looked up at all, so a
 // preview of a fresh output costs no more than one look per folder.

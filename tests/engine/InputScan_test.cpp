@@ -68,7 +68,7 @@ TEST_F(InputScanTest, TypeFilterHiddenEntriesAndFoldersNamedLikeFiles) {
          {"Holiday.jpg/g.png", "README", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG",
           "sub/f.jpg"}},
         {2, {"Holiday.jpg/g.png", "README", "c.jpeg", "d.png"}},
-        {3, {}},
+        {3, {"Holiday.jpg/g.png", "a.jpg", "b.JPG", "d.png", "e.JpG", "sub/f.jpg"}},
         {77, {}},
     };
     for (const Case& c : cases) {

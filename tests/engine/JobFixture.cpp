@@ -1,0 +1,64 @@
+#include "tests/engine/JobFixture.h"
+
+#include "settings/SettingNames.h"
+#include "settings/SettingsStore.h"
+
+namespace sorvane::testing {
+
+TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
+    TestPhoto photo;
+    photo.dateTimeOriginal = dateTime;
+    photo.pixels = pixels;
+    return photo;
+}
+
+JobFixture::JobFixture() {
+    Set(setting::kInputDirectory, In());
+    Set(setting::kOutputDirectory, Out());
+}
+
+void JobFixture::Set(const char* name, uint32_t number) {
+    SettingsStore().WriteDword(name, number);
+}
+
+void JobFixture::Set(const char* name, const std::string& text) {
+    SettingsStore().WriteString(name, text);
+}
+
+std::string JobFixture::Path(const std::string& top, const std::string& relative) const {
+    return relative.empty() ? temp_ / top : temp_ / (top + "/" + relative);
+}
+
+void JobFixture::Jpeg(const std::string& relative, const TestPhoto& photo) {
+    WriteJpeg(In(relative), photo);
+}
+
+void JobFixture::FileAt(const std::string& relative, const std::string& content,
+                        int64_t lastWrite) {
+    WriteFile(In(relative), content);
+    SetLastWriteTime(In(relative), lastWrite);
+}
+
+JobRunner::StepResult JobFixture::RunToEnd(JobRunner& runner) {
+    runner.StartRun();
+    JobRunner::StepResult result;
+    while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
+    return result;
+}
+
+PreviewPlan JobFixture::Preview() {
+    JobRunner runner(TransferMode::Copy, reporter_);
+    return runner.PlanPreview();
+}
+
+Strings JobFixture::PreviewTargets(int* collisions) {
+    PreviewPlan plan = Preview();
+    EXPECT_TRUE(plan.complete);
+    if (collisions) *collisions = plan.collisionCount;
+    Strings targets;
+    for (const PlanEntry& row : plan.rows)
+        targets.push_back(row.targetPath.substr(Out().size() + 1));
+    return targets;
+}
+
+}  // namespace sorvane::testing
