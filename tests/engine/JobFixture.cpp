@@ -5,13 +5,6 @@
 
 namespace sorvane::testing {
 
-TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
-    TestPhoto photo;
-    photo.dateTimeOriginal = dateTime;
-    photo.pixels = pixels;
-    return photo;
-}
-
 JobFixture::JobFixture() {
     Set(setting::kInputDirectory, In());
     Set(setting::kOutputDirectory, Out());
@@ -58,6 +51,15 @@ Strings JobFixture::PreviewTargets(int* collisions) {
     Strings targets;
     for (const PlanEntry& row : plan.rows)
         targets.push_back(row.targetPath.substr(Out().size() + 1));
+    return targets;
+}
+
+std::map<std::string, std::string> JobFixture::PreviewTargetsBySource() {
+    PreviewPlan plan = Preview();
+    EXPECT_TRUE(plan.complete);
+    std::map<std::string, std::string> targets;
+    for (const PlanEntry& row : plan.rows)
+        targets[row.sourcePath.substr(In().size() + 1)] = row.targetPath.substr(Out().size() + 1);
     return targets;
 }
 

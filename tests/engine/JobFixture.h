@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +41,6 @@ public:
     std::vector<std::pair<int, int>> plannedReports;
 };
 
-TestPhoto Photo(const std::string& dateTime, const std::string& pixels);
-
 // A job whose stored input and output folders are "in" and "out" of a temporary folder, with a
 // settings store of its own. Public, so that the table-driven tests' functions can prepare a
 // case.
@@ -65,6 +64,8 @@ public:
     PreviewPlan Preview();
     // The planned targets of a preview below the output folder, in plan order.
     Strings PreviewTargets(int* collisions = nullptr);
+    // The planned target of each source below the input folder, both relative to their folders.
+    std::map<std::string, std::string> PreviewTargetsBySource();
 
     ScopedConfigHome config_;
     TempFolder temp_;
