@@ -6,7 +6,6 @@
 
 #include "engine/CompanionNames.h"
 #include "engine/FolderRules.h"
-#include "engine/Formatted.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
@@ -19,6 +18,11 @@ namespace {
 
 // A numbering job gives up on a name past this number and lets the file collide.
 constexpr int kLastNumber = 100000;
+
+// A number from 0 to 99 as two digits.
+std::string TwoDigits(int number) {
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
 
 std::string ExtensionOf(const std::string& path) {
     return SplitFileName(FileNameOf(path)).extension;
@@ -84,6 +88,10 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
                                               PlanMode mode) {
     std::vector<std::string> targets(files.size());
     current_.clear();
+    if (files.size() == 1) {  // a file alone, as most are
+        targets.front() = PlanAlone(files.front(), mode);
+        return targets;
+    }
     const std::span<const FileFacts> members = files.first(memberCount);
     std::vector<FileDate> dates;
     for (const FileFacts& member : members) dates.push_back(dating_.DateOf(member));
@@ -112,15 +120,16 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
     return targets;
 }
 
+std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
+    return PlanDated(facts.path, dating_.DateOf(facts), mode);
+}
+
 std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
                                        PlanMode mode) {
     FileDate date;
     date.source = FileDate::Source::LastWriteTime;
     date.lastWriteTime = lastWriteTime;
-    const SplitName name = SplitFileName(FileNameOf(sourcePath));
-    std::vector<std::string> targets =
-        PlanFiles(*BasisOf(date), name.stem, {&sourcePath, 1}, {&name.extension, 1}, mode);
-    return targets.empty() ? std::string() : std::move(targets.front());
+    return PlanDated(sourcePath, date, mode);
 }
 
 std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
@@ -131,7 +140,12 @@ std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifRea
     date.source = FileDate::Source::CaptureTime;
     date.photo = &reader;
     date.captureTime = *time;
-    std::optional<NamingBasis> basis = BasisOf(date);
+    return PlanDated(sourcePath, date, mode);
+}
+
+std::string ArrangeJob::PlanDated(const std::string& sourcePath, const FileDate& date,
+                                  PlanMode mode) {
+    const std::optional<NamingBasis> basis = BasisOf(date);
     if (!basis) return {};
     const SplitName name = SplitFileName(FileNameOf(sourcePath));
     std::vector<std::string> targets =
@@ -179,9 +193,9 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
         options += "(" + reader.FNumberText() + ")";
     else if (focalLength)
         options += "(" + reader.FocalLengthText() + ")";
-    if (nameFlags_ & kAddShootTime) {
-        options += Formatted("(%02d시%02d분)", hour, minute);
-    }
+    // "(%02d시%02d분)" of a plausible time, without a formatted print for every photo.
+    if (nameFlags_ & kAddShootTime)
+        options += "(" + TwoDigits(hour) + "시" + TwoDigits(minute) + "분)";
     return options;
 }
 
@@ -198,7 +212,7 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
     if (mode == PlanMode::Execute && !folderPlans_.contains(folder))
         RemoveStaleTransferFiles(folder, startTime_);
     FolderPlans& plans = folderPlans_[folder];
-    const NameRequest request{stem, ++plans.fileCount, &basis,
+    const NameRequest request{stem, ++plans.fileCount, basis,
                               *std::max_element(endings.begin(), endings.end(),
                                                 [](const std::string& a, const std::string& b) {
                                                     return a.size() < b.size();
@@ -228,11 +242,10 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
 }
 
 std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
-    std::string appended = request.basis->appended;
-    if (number > 1) appended += "_" + std::to_string(number);
-    const KeywordSource& keywords = request.basis->keywords;
-    NameParts parts{RenamedStem(request.stem, request.id, keywords), appended,
+    const KeywordSource& keywords = request.basis.keywords;
+    NameParts parts{RenamedStem(request.stem, request.id, keywords), request.basis.appended,
                     request.longestEnding};
+    if (number > 1) parts.appended += "_" + std::to_string(number);
     // A name too long for the platform loses the end of the original stem, not what the rules
     // or options add to it: the rules run again on the shortened stem until the name fits (or
     // the original stem is gone, and SafeNameWithoutExtension cuts what is left).

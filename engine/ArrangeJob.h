@@ -113,10 +113,10 @@ private:
     };
     // The new name of the files of a unit, short of their endings.
     struct NameRequest {
-        std::string stem;  // the original stem
+        const std::string& stem;  // the original stem
         int id;
-        const NamingBasis* basis;
-        std::string longestEnding;  // for the room a name has
+        const NamingBasis& basis;
+        const std::string& longestEnding;  // for the room a name has
     };
     // The counts of targetCounts and folderCounts, kept per target folder: the number of units
     // planned into it, and how often each name in it was planned. A name never holds "/", so a
@@ -132,6 +132,9 @@ private:
         std::unordered_map<std::string, std::string> sources;
     };
 
+    std::string PlanAlone(const FileFacts& facts, PlanMode mode);
+    // One file by the date it has: the target, or empty when it is not planned.
+    std::string PlanDated(const std::string& sourcePath, const FileDate& date, PlanMode mode);
     std::optional<NamingBasis> BasisOf(const FileDate& date);
     // Folder creation, numbering, naming and collision counting, shared by every plan: the
     // targets of the sources, each with its ending; none when the folder was refused.

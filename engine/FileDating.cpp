@@ -13,7 +13,7 @@ FileDate FileDating::DateOf(const FileFacts& facts) const {
     FileDate date;
     if (!facts.Readable()) return date;
     if (const ExifReader* photo = facts.Photo()) {
-        if (std::optional<ShootingTime> time = CaptureTimeOf(*photo)) {
+        if (std::optional<ShootingTime> time = ShiftedCaptureTime(facts)) {
             date.source = FileDate::Source::CaptureTime;
             date.photo = photo;
             date.captureTime = *time;
@@ -30,11 +30,9 @@ FileDate FileDating::DateOf(const FileFacts& facts) const {
     return date;
 }
 
-std::optional<ShootingTime> FileDating::CaptureTimeOf(const ExifReader& photo) const {
-    std::optional<ShootingTime> time = ParseShootingTime(photo.DateTimeText());
-    if (!time || !time->IsPlausible()) return std::nullopt;
-    if (!clockShift_.Concerns(photo)) return time;
-    const ShootingTime shifted = clockShift_.Shifted(*time);
+std::optional<ShootingTime> FileDating::ShiftedCaptureTime(const FileFacts& facts) const {
+    if (!clockShift_.Concerns(*facts.Photo())) return facts.captureTime;
+    const ShootingTime shifted = clockShift_.Shifted(facts.captureTime);
     if (!shifted.IsPlausible()) return std::nullopt;
     return shifted;
 }

@@ -38,7 +38,7 @@ public:
     FileDate DateOf(const FileFacts& facts) const;
 
 private:
-    std::optional<ShootingTime> CaptureTimeOf(const ExifReader& photo) const;
+    std::optional<ShootingTime> ShiftedCaptureTime(const FileFacts& facts) const;
 
     NameDates nameDates_ = NameDates::Used;
     ClockShift clockShift_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/ShootingTime.h"
 #include "metadata/MediaReader.h"
 #include "platform/LocalTime.h"
 
@@ -18,6 +19,8 @@ struct FileFacts {
     // The reader that read a photo or video whose capture time is complete and plausible as read
     // (before any clock shift); nullptr for every other file.
     std::unique_ptr<MediaReader> capture;
+    // Its capture time, as read.
+    ShootingTime captureTime;
     // A complete and plausible date at the start of the file's name.
     std::optional<LocalDateTime> nameDate;
     // The last-write time of every file that could be opened; nothing otherwise.

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include "engine/DateInName.h"
-#include "engine/FileName.h"
 #include "engine/ShootingTime.h"
 #include "metadata/ContainerKind.h"
 #include "platform/UniqueFd.h"
@@ -12,19 +11,25 @@
 namespace sorvane {
 namespace {
 
-// Whether the capture time is complete and plausible enough to date the file by.
-bool HasUsableCaptureTime(const ExifReader& reader) {
-    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
-    return time && time->IsPlausible();
+// The last-write time of a file that is not read any further.
+std::optional<PointInTime> LastWriteTimeOf(int descriptor) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) return std::nullopt;
+    return static_cast<PointInTime>(status.st_mtim.tv_sec);
 }
 
-// The reader of a photo or video whose capture time can date it; nullptr for any other file.
-std::unique_ptr<MediaReader> ReadCapture(int descriptor, const std::string& name) {
+// Reads a photo or video: its last-write time, and the capture time when it is complete and
+// plausible enough to date it by (the reader goes into the facts with it).
+void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
     auto reader = std::make_unique<MediaReader>();
-    if (reader->Read(descriptor, name) != MediaReader::Result::kRead ||
-        !HasUsableCaptureTime(reader->Exif()))
-        return nullptr;
-    return reader;
+    const MediaReader::Result result = reader->Read(descriptor, name);
+    if (result == MediaReader::Result::kCannotOpen) return;  // not planned at all
+    facts.lastWriteTime = reader->LastWriteTime();
+    if (result != MediaReader::Result::kRead) return;
+    std::optional<ShootingTime> time = ParseShootingTime(reader->Exif().DateTimeText());
+    if (!time || !time->IsPlausible()) return;
+    facts.capture = std::move(reader);
+    facts.captureTime = *time;
 }
 
 }  // namespace
@@ -34,12 +39,13 @@ FileFacts FileFactsReader::Read(const std::string& path) const {
     facts.path = path;
     // Non-blocking, so that a named pipe in the input tree cannot hang the run.
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status;
-    if (!fd || fstat(fd.Get(), &status) != 0) return facts;  // not planned at all
-    facts.lastWriteTime = static_cast<PointInTime>(status.st_mtim.tv_sec);
-    const std::string name = FileNameOf(path);
-    if (IsPhotoOrVideoName(name)) facts.capture = ReadCapture(fd.Get(), name);
-    facts.nameDate = DateInName(SplitFileName(name).stem);
+    if (!fd) return facts;  // not planned at all
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (IsPhotoOrVideoName(name))
+        ReadMedia(fd.Get(), name, facts);
+    else
+        facts.lastWriteTime = LastWriteTimeOf(fd.Get());
+    if (facts.Readable()) facts.nameDate = DateInName(name.substr(0, name.rfind('.')));
     return facts;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/FolderOps.h"
@@ -30,18 +30,28 @@ public:
     // not at all).
     const Unit* UnitAt(size_t index) const;
     // Whether the entry is listed with a unit that begins elsewhere (a later member, a sidecar).
-    bool TravelsWithOther(size_t index) const { return travels_[index]; }
+    bool TravelsWithOther(size_t index) const { return roles_[index] == kTravels; }
 
 private:
+    // A listed photo or video by its stem.
+    struct Member {
+        std::string_view stem;
+        size_t index;
+    };
+    // What an entry is to the units: nothing, the first member of units_[role], or a file
+    // listed with a unit that begins elsewhere.
+    static constexpr int32_t kAlone = -1;
+    static constexpr int32_t kTravels = -2;
+
     void FindMembers(const std::vector<FolderEntry>& entries, const std::vector<bool>& listed);
     void FindSidecars(const std::vector<FolderEntry>& entries);
-    void Finish();
+    // The members of one stem, in name order; empty when no listed photo has it.
+    std::pair<size_t, size_t> MembersOf(std::string_view stem) const;
+    size_t UnitOf(size_t firstMember);
 
+    std::vector<Member> members_;  // by stem, then name order
     std::vector<Unit> units_;
-    std::unordered_map<std::string_view, size_t> unitByStem_;
-    std::unordered_map<std::string_view, size_t> unitByMemberName_;
-    std::unordered_map<size_t, size_t> unitByFirstEntry_;
-    std::vector<bool> travels_;
+    std::vector<int32_t> roles_;  // by entry
 };
 
 }  // namespace sorvane

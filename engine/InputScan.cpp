@@ -114,7 +114,7 @@ std::vector<bool> InputScan::ListedEntries(const InputFilters& filters, const st
     for (size_t i = 0; i < entries.size() && !Stopped(); ++i) {
         const FolderEntry& entry = entries[i];
         listed[i] = entry.kind == EntryKind::File && !entry.hidden &&
-                    TakesFile(filters, folder + "/" + entry.name, entry.name);
+                    TakesFile(filters, folder, entry.name);
     }
     return listed;
 }
@@ -139,7 +139,7 @@ bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& p
     }
 }
 
-bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
+bool InputScan::TakesFile(const InputFilters& filters, const std::string& folder,
                           const std::string& name) {
     bool isJpg = EndsInJpg(name);
     switch (filters.fileTypes) {
@@ -160,7 +160,7 @@ bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
     if (filters.fileTypes != FileTypeChoice::JpgOnly ||
         (!filters.checkRetouched && !filters.checkExifExistence))
         return true;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(std::fopen((folder + "/" + name).c_str(), "rb"));
     if (!file) return true;  // a file that cannot be tested is kept
     if (filters.checkRetouched && !ExifReader().HeadContains(file.get(), filters.retouchProgram))
         return false;

@@ -58,7 +58,7 @@ public:
 private:
     bool Stopped() const { return stopRequested_ && stopRequested_->load(); }
     bool SkipsSubFolder(const InputFilters& filters, const std::string& path);
-    bool TakesFile(const InputFilters& filters, const std::string& path, const std::string& name);
+    bool TakesFile(const InputFilters& filters, const std::string& folder, const std::string& name);
     std::vector<bool> ListedEntries(const InputFilters& filters, const std::string& folder,
                                     const std::vector<FolderEntry>& entries);
     void List(std::string path, std::vector<std::string>& files);
