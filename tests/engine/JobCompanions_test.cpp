@@ -22,22 +22,14 @@ using testing::Strings;
 using Tree = testing::FileTree;
 constexpr TransferMode kCopy = TransferMode::Copy, kMove = TransferMode::Move;
 
-constexpr int64_t kLastWrite = 1425465300;  // 2015-03-04, noon or so in any zone
-
 class JobCompanionsTest : public testing::JobFixture {
 public:
-    JobCompanionsTest() {
-        Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
-    }
-    // A file last written in 2015, so that the date it gets shows where it came from.
-    void Media(const std::string& name, const std::string& bytes) {
-        FileAt(name, bytes, kLastWrite);
-    }
+    JobCompanionsTest() { ChooseFileTypes(FileTypeChoice::PhotosAndVideos); }
     void JpegAt(const std::string& name, const std::string& dateTime) {
-        Media(name, testing::JpegBytes(Photo(dateTime, name)));
+        OldFile(name, testing::JpegBytes(Photo(dateTime, name)));
     }
     void RawAt(const std::string& name, const std::string& dateTime) {
-        Media(name, testing::TiffBytes(Photo(dateTime, name)));
+        OldFile(name, testing::TiffBytes(Photo(dateTime, name)));
     }
 };
 
@@ -76,7 +68,7 @@ TEST_F(JobCompanionsTest, PairsTakeOneDateByThePreferenceOfTheirMembers) {
     };
     for (const auto& c : cases) {
         fs::remove_all(In());
-        for (const auto& [name, bytes] : c.files) Media(name, bytes);
+        for (const auto& [name, bytes] : c.files) OldFile(name, bytes);
         // The video of the last case was written later: its own date would differ.
         if (c.files.back().second == "no movie")
             testing::SetLastWriteTime(In("P.MP4"), LocalTime(2016, 1, 1));
@@ -88,8 +80,8 @@ TEST_F(JobCompanionsTest, PairsTakeOneDateByThePreferenceOfTheirMembers) {
 
 // A group without any capture time is dated by the date in its first member's name.
 TEST_F(JobCompanionsTest, PairWithoutCaptureTimeTakesTheNameDate) {
-    Media("PXL_20230412_153012345.mp4", "no movie");
-    Media("PXL_20230412_153012345.jpg", "no EXIF");
+    OldFile("PXL_20230412_153012345.mp4", "no movie");
+    OldFile("PXL_20230412_153012345.jpg", "no EXIF");
     EXPECT_EQ(PreviewTargets(), (Strings{"2023-04-12/PXL_20230412_153012345.jpg",
                                          "2023-04-12/PXL_20230412_153012345.mp4"}));
 }
@@ -99,11 +91,11 @@ TEST_F(JobCompanionsTest, PairWithoutCaptureTimeTakesTheNameDate) {
 TEST_F(JobCompanionsTest, MembersAndSidecarsShareTheNewNameAndArriveByteForByte) {
     JpegAt("IMG_1.JPG", "2017:06:25 10:30:00");
     for (const char* sidecar : {"IMG_1.AAE", "IMG_1.JPG.json", "IMG_1.JPG.xmp", "IMG_1.xmp"})
-        Media(sidecar, sidecar);
+        OldFile(sidecar, sidecar);
     RawAt("IMG_2.CR2", "2017:06:25 11:00:00");
     JpegAt("IMG_2.JPG", "2017:06:25 11:00:01");
-    for (const char* sidecar : {"IMG_2.CR2.xmp", "IMG_2.xmp"}) Media(sidecar, sidecar);
-    Media("IMG_3.xmp", "a sidecar without its photo");  // not listed: not a photo name
+    for (const char* sidecar : {"IMG_2.CR2.xmp", "IMG_2.xmp"}) OldFile(sidecar, sidecar);
+    OldFile("IMG_3.xmp", "a sidecar without its photo");  // not listed: not a photo name
     Set(setting::kApplyAdvancedOption, 1u);
     rule_list::Add("IMG", "{timedetail}");
     rule_list::Add("$", "x{ID}");
@@ -136,8 +128,8 @@ TEST_F(JobCompanionsTest, MembersAndSidecarsShareTheNewNameAndArriveByteForByte)
 // The simple options of the dating member go into every name, the sidecar's too.
 TEST_F(JobCompanionsTest, SimpleOptionsNameTheWholeGroup) {
     RawAt("DSC_1.NEF", "2017:06:25 14:05:00");
-    Media("DSC_1.JPG", "no EXIF");
-    Media("DSC_1.NEF.xmp", "edits");
+    OldFile("DSC_1.JPG", "no EXIF");
+    OldFile("DSC_1.NEF.xmp", "edits");
     Set(setting::kAddShootTime, 1u);
     EXPECT_EQ(PreviewTargets(),
               (Strings{"2017-06-25/DSC_1(14시05분).JPG", "2017-06-25/DSC_1(14시05분).NEF",
@@ -149,7 +141,7 @@ TEST_F(JobCompanionsTest, SimpleOptionsNameTheWholeGroup) {
 TEST_F(JobCompanionsTest, GroupMeetingAnotherFileIsLeftWholeAndNothingIsLost) {
     JpegAt("IMG_1.JPG", "2017:06:25 10:30:00");
     RawAt("IMG_1.CR2", "2017:06:25 10:30:00");
-    Media("IMG_1.xmp", "edits");
+    OldFile("IMG_1.xmp", "edits");
     JpegAt("IMG_9.JPG", "2017:06:25 12:00:00");
     const Tree input = testing::ReadTree(In());
     testing::WriteFile(Out("2017-06-25/IMG_1.xmp"), "other edits");
@@ -204,7 +196,7 @@ TEST_F(JobCompanionsTest, GroupMeetingAnEarlierPlanStaysWhole) {
 TEST_F(JobCompanionsTest, ProgressCountsFilesAndAUnitIsOneStep) {
     JpegAt("A.JPG", "2017:06:25 10:30:00");
     RawAt("A.NEF", "2017:06:25 10:30:00");
-    Media("A.NEF.xmp", "edits");
+    OldFile("A.NEF.xmp", "edits");
     JpegAt("B.JPG", "2017:06:25 10:31:00");
     JpegAt("C.JPG", "2017:06:25 10:32:00");
     JobRunner runner(kCopy, reporter_);
@@ -225,8 +217,8 @@ TEST_F(JobCompanionsTest, ProgressCountsFilesAndAUnitIsOneStep) {
 TEST_F(JobCompanionsTest, MemberGoneBeforeItsTurnKeepsItsSidecar) {
     JpegAt("IMG_1.JPG", "2017:06:25 10:30:00");
     RawAt("IMG_1.CR2", "2017:06:25 10:30:00");
-    Media("IMG_1.CR2.xmp", "raw edits");
-    Media("IMG_1.xmp", "edits");
+    OldFile("IMG_1.CR2.xmp", "raw edits");
+    OldFile("IMG_1.xmp", "edits");
     JobRunner runner(kMove, reporter_);
     runner.StartRun();
     fs::remove(In("IMG_1.CR2"));
@@ -242,7 +234,7 @@ TEST_F(JobCompanionsTest, MemberGoneBeforeItsTurnKeepsItsSidecar) {
 TEST_F(JobCompanionsTest, WithoutCompanionsEveryFileGoesAlone) {
     JpegAt("IMG_1.JPG", "2017:06:25 10:30:00");
     RawAt("IMG_1.CR2", "2018:01:01 10:00:00");
-    Media("IMG_1.xmp", "edits");
+    OldFile("IMG_1.xmp", "edits");
     Set(setting::kKeepCompanions, 0u);
     EXPECT_EQ(PreviewTargets(), (Strings{"2018-01-01/IMG_1.CR2", "2017-06-25/IMG_1.JPG"}));
     Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::AllFiles));

@@ -32,6 +32,14 @@ void JobFixture::FileAt(const std::string& relative, const std::string& content,
     SetLastWriteTime(In(relative), lastWrite);
 }
 
+void JobFixture::OldFile(const std::string& relative, const std::string& content) {
+    FileAt(relative, content, LocalTime(2015, 3, 4));
+}
+
+void JobFixture::ChooseFileTypes(FileTypeChoice choice) {
+    Set(setting::kSearchAllType, static_cast<uint32_t>(choice));
+}
+
 JobRunner::StepResult JobFixture::RunToEnd(JobRunner& runner) {
     runner.StartRun();
     JobRunner::StepResult result;

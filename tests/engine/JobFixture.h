@@ -9,6 +9,7 @@
 
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
+#include "settings/SettingNames.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TmpfsMount.h"
@@ -58,6 +59,10 @@ public:
     void Jpeg(const std::string& relative, const TestPhoto& photo);
     // A file of the input folder with this content and last-write time.
     void FileAt(const std::string& relative, const std::string& content, int64_t lastWrite);
+    // A file of the input folder last written on 2015-03-04: planned into another day's folder,
+    // something else dated it.
+    void OldFile(const std::string& relative, const std::string& content);
+    void ChooseFileTypes(FileTypeChoice choice);
 
     // Runs a job the way the progress window does, one unit per step, to its end.
     JobRunner::StepResult RunToEnd(JobRunner& runner);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "settings/RuleList.h"
@@ -13,23 +12,14 @@
 namespace sorvane {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::LocalTime;
 using testing::Photo;
 using testing::Strings;
 using testing::TestPhoto;
-using Tree = testing::FileTree;
 
 class JobMediaTest : public testing::JobFixture {
 public:
-    JobMediaTest() {
-        Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
-    }
-    // A file of the input folder, last written in 2015 so that the date it gets shows its source.
-    void Media(const std::string& name, const std::string& bytes) {
-        FileAt(name, bytes, kLastWrite);
-    }
-    static constexpr int64_t kLastWrite = 1425465300;  // 2015-03-04, noon or so in any zone
+    JobMediaTest() { ChooseFileTypes(FileTypeChoice::PhotosAndVideos); }
 };
 
 TestPhoto Camera(const std::string& dateTime, const std::string& pixels) {
@@ -45,18 +35,18 @@ TestPhoto Camera(const std::string& dateTime, const std::string& pixels) {
 // options apply to every file dated by a capture time, and the copy arrives byte for byte.
 TEST_F(JobMediaTest, EveryFormatIsDatedByItsCaptureTimeAndNamedLikeAPhoto) {
     const std::string heic = testing::ReadFile(testing::HeicFixturePath());
-    Media("a.JPG", testing::JpegBytes(Camera("2017:06:25 10:30:00", "jpg")));
-    Media("b.heic", heic);
-    Media("c.NEF", testing::TiffBytes(Camera("2019:05:06 07:08:09", "nef")));
-    Media("d.png", testing::PngBytes(Photo("2018:01:02 03:04:05", "png")));
-    Media("e.mp4", testing::Mp4Bytes(LocalTime(2020, 7, 8, 9, 10, 11), "video"));
-    Media("f.mov", heic);  // a HEIC by its content
-    Media("g.dng", testing::TiffBytes(Camera("1996:12:31 23:59:59", "old")));  // implausible
-    Media("h.mp4", "not a video at all");
-    Media("i.jpeg", testing::JpegBytes(Camera("2017:06:25 10:30:00", "jpeg")));  // not listed
+    OldFile("a.JPG", testing::JpegBytes(Camera("2017:06:25 10:30:00", "jpg")));
+    OldFile("b.heic", heic);
+    OldFile("c.NEF", testing::TiffBytes(Camera("2019:05:06 07:08:09", "nef")));
+    OldFile("d.png", testing::PngBytes(Photo("2018:01:02 03:04:05", "png")));
+    OldFile("e.mp4", testing::Mp4Bytes(LocalTime(2020, 7, 8, 9, 10, 11), "video"));
+    OldFile("f.mov", heic);  // a HEIC by its content
+    OldFile("g.dng", testing::TiffBytes(Camera("1996:12:31 23:59:59", "old")));  // implausible
+    OldFile("h.mp4", "not a video at all");
+    OldFile("i.jpeg", testing::JpegBytes(Camera("2017:06:25 10:30:00", "jpeg")));  // not listed
     Set(setting::kAddApertureToName, 1u);
     Set(setting::kAddShootTime, 1u);
-    const Tree expected = {
+    const testing::FileTree expected = {
         {"2017-06-25/a(F5.6)(10시30분).JPG", testing::ReadFile(In("a.JPG"))},
         {"2022-03-04/b(F2.8)(05시06분).heic", heic},
         {"2019-05-06/c(F5.6)(07시08분).NEF", testing::ReadFile(In("c.NEF"))},
@@ -80,9 +70,9 @@ TEST_F(JobMediaTest, EveryFormatIsDatedByItsCaptureTimeAndNamedLikeAPhoto) {
 
 // A rename rule sees a video's and a RAW file's camera values as a JPG's.
 TEST_F(JobMediaTest, KeywordsTakeTheValuesOfEveryFormat) {
-    Media("DSC_1.NEF", testing::TiffBytes(Camera("2019:05:06 07:08:09", "nef")));
-    Media("DSC_2.mp4", testing::Mp4Bytes(LocalTime(2020, 7, 8, 9, 10, 11), "video"));
-    Media("DSC_3.heic", testing::ReadFile(testing::HeicFixturePath()));
+    OldFile("DSC_1.NEF", testing::TiffBytes(Camera("2019:05:06 07:08:09", "nef")));
+    OldFile("DSC_2.mp4", testing::Mp4Bytes(LocalTime(2020, 7, 8, 9, 10, 11), "video"));
+    OldFile("DSC_3.heic", testing::ReadFile(testing::HeicFixturePath()));
     Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
     Set(setting::kApplyAdvancedOption, 1u);
     rule_list::Add("DSC", "{DATE}_{time}_{model2}_{weekday}");

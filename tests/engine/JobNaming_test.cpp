@@ -22,30 +22,25 @@ using testing::TestPhoto;
 using Tree = testing::FileTree;
 using Targets = std::map<std::string, std::string>;
 
-const int64_t kLastWrite = LocalTime(2015, 3, 4);
-
 class JobNamingTest : public testing::JobFixture {
 public:
-    JobNamingTest() {
-        Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::AllFiles));
-    }
-    void At(const std::string& name, const std::string& bytes) { FileAt(name, bytes, kLastWrite); }
+    JobNamingTest() { ChooseFileTypes(FileTypeChoice::AllFiles); }
     void JpegAt(const std::string& name, const std::string& dateTime,
                 const std::string& model = "") {
         TestPhoto photo = Photo(dateTime, name);
         photo.model = model;
-        At(name, testing::JpegBytes(photo));
+        OldFile(name, testing::JpegBytes(photo));
     }
 };
 
 // A file without a usable capture time is dated by the date in its name: the time keywords of
 // that date, no camera keywords, no simple options. A capture time still comes first.
 TEST_F(JobNamingTest, NameDatesDateFilesWithoutCaptureTime) {
-    At("IMG_20230412_153012.JPG", "no EXIF");
-    At("PXL_20230412_153012345.mp4", "no movie");
-    At("Screenshot_20230413-090000.png", "no EXIF");
-    At("IMG-20230414-WA0001.jpeg", "not in the list, dated by its name all the same");
-    At("2023-02-29 10.00.00.txt", "no such day");
+    OldFile("IMG_20230412_153012.JPG", "no EXIF");
+    OldFile("PXL_20230412_153012345.mp4", "no movie");
+    OldFile("Screenshot_20230413-090000.png", "no EXIF");
+    OldFile("IMG-20230414-WA0001.jpeg", "not in the list, dated by its name all the same");
+    OldFile("2023-02-29 10.00.00.txt", "no such day");
     JpegAt("20220101_120000.JPG", "2017:06:25 10:30:00");
     Set(setting::kAddShootTime, 1u);
     EXPECT_EQ(
@@ -81,9 +76,9 @@ TEST_F(JobNamingTest, NameDatesDateFilesWithoutCaptureTime) {
 TEST_F(JobNamingTest, ClockShiftMovesCaptureTimesOnly) {
     JpegAt("canon.JPG", "2017:06:25 23:30:00", "Canon EOS R5");
     JpegAt("nikon.JPG", "2017:06:25 23:30:00", "NIKON D850");
-    At("clip.mp4", testing::Mp4Bytes(LocalTime(2017, 6, 25, 23, 30), "video"));
-    At("IMG_20230412_233000.txt", "a name date");
-    At("plain.txt", "a last-write time");
+    OldFile("clip.mp4", testing::Mp4Bytes(LocalTime(2017, 6, 25, 23, 30), "video"));
+    OldFile("IMG_20230412_233000.txt", "a name date");
+    OldFile("plain.txt", "a last-write time");
     JpegAt("IMG_20230412_000000.JPG", "1997:01:01 00:10:00");
     Set(setting::kAddShootTime, 1u);
     struct Case {
@@ -174,7 +169,7 @@ TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
         SCOPED_TRACE(c.label);
         fs::remove_all(In());
         fs::remove_all(Out());
-        for (const auto& [name, bytes] : c.input) At(name, bytes);
+        for (const auto& [name, bytes] : c.input) OldFile(name, bytes);
         for (const auto& [name, bytes] : c.onDisk)
             testing::WriteFile(Out("2015-03-04/" + name), bytes);
         PreviewPlan plan = Preview();
@@ -201,12 +196,12 @@ TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
 // A group takes the first number free for all its files; the number follows the options and
 // outlasts the cut of a long name.
 TEST_F(JobNamingTest, NumberingKeepsAGroupTogetherAfterTheOptions) {
-    Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
+    ChooseFileTypes(FileTypeChoice::PhotosAndVideos);
     Set(setting::kNumberCollisions, 1u);
     Set(setting::kAddShootTime, 1u);
     JpegAt("IMG_1.JPG", "2017:06:25 10:30:00");
-    At("IMG_1.CR2", testing::TiffBytes(Photo("2017:06:25 10:30:00", "raw")));
-    At("IMG_1.xmp", "edits");
+    OldFile("IMG_1.CR2", testing::TiffBytes(Photo("2017:06:25 10:30:00", "raw")));
+    OldFile("IMG_1.xmp", "edits");
     const std::string longStem(300, 'L');
     JpegAt(longStem.substr(0, 240) + ".JPG", "2017:06:25 10:30:00");
     JpegAt("b/" + longStem.substr(0, 240) + ".JPG", "2017:06:25 10:30:00");

@@ -17,21 +17,7 @@ using testing::StoredText;
 
 namespace {
 
-struct OpenOptions {
-    OpenOptions() {
-        dialog.Create();
-        QCoreApplication::processEvents();
-    }
-    void Click(int id) { QTest::mouseClick(dialog.Control<QAbstractButton>(id), Qt::LeftButton); }
-    QLineEdit& Field(int id) { return *dialog.Control<QLineEdit>(id); }
-    void Retype(int id, const char* text) {
-        Field(id).selectAll();
-        QTest::keyClick(&Field(id), Qt::Key_Delete);
-        QTest::keyClicks(&Field(id), text);
-    }
-
-    CExtraOptionDlg dialog;
-};
+using OpenOptions = testing::OpenDialog<CExtraOptionDlg>;
 
 int32_t StoredShift() { return static_cast<int32_t>(StoredNumber(setting::kClockShiftMinutes)); }
 

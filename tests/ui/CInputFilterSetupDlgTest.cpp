@@ -19,21 +19,13 @@ using testing::StoredText;
 
 namespace {
 
-struct OpenFilterDialog {
-    OpenFilterDialog() {
-        dialog.Create();
-        QCoreApplication::processEvents();
-    }
-    void Click(int id) { QTest::mouseClick(dialog.Control<QAbstractButton>(id), Qt::LeftButton); }
-    QLineEdit& Field(int id) { return *dialog.Control<QLineEdit>(id); }
+struct OpenFilterDialog : testing::OpenDialog<CInputFilterSetupDlg> {
     QComboBox& Toggle() { return *dialog.Control<QComboBox>(D::IDC_EXIF_TOGGLE); }
     // Picks an item as the user does: the list reports the pick.
     void Pick(int index) {
         Toggle().setCurrentIndex(index);
         emit Toggle().activated(index);
     }
-
-    CInputFilterSetupDlg dialog;
 };
 
 }  // namespace
@@ -146,8 +138,7 @@ private slots:
 
     void typedTextsAreStoredAsTheyStand() {
         OpenFilterDialog open;
-        open.Field(D::IDC_RETOUCH_PROGRAM).selectAll();
-        QTest::keyClick(&open.Field(D::IDC_RETOUCH_PROGRAM), Qt::Key_Delete);
+        open.Retype(D::IDC_RETOUCH_PROGRAM, "");
         QCOMPARE(StoredText(setting::kRetouchProgram), std::string());
         QTest::keyClicks(&open.Field(D::IDC_RETOUCH_PROGRAM), "Lightroom");
         QCOMPARE(StoredText(setting::kRetouchProgram), std::string("Lightroom"));
