@@ -295,11 +295,12 @@ bool ArrangeJob::NameFree(const std::string& folder, const FolderPlans& plans,
 
 bool ArrangeJob::SharesTargetWithSameBytes(const PlanEntry& entry) const {
     if (collisions_ != Collisions::Numbered) return false;
-    const size_t slash = entry.targetPath.rfind('/');
-    if (slash == std::string::npos) return false;
-    auto plans = folderPlans_.find(entry.targetPath.substr(0, slash));
+    const std::string_view target = entry.targetPath;
+    const size_t slash = target.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    auto plans = folderPlans_.find(target.substr(0, slash));
     if (plans == folderPlans_.end()) return false;
-    auto earlier = plans->second.sources.find(entry.targetPath.substr(slash + 1));
+    auto earlier = plans->second.sources.find(target.substr(slash + 1));
     return earlier != plans->second.sources.end() && earlier->second != entry.sourcePath &&
            CompareFileContent(entry.sourcePath, earlier->second) == ContentMatch::Same;
 }
@@ -373,9 +374,9 @@ const PlanEntry& ArrangeJob::Current() const {
     return current_.empty() ? kNone : current_.front();
 }
 
-int ArrangeJob::TargetCount(const std::string& targetPath) const {
+int ArrangeJob::TargetCount(std::string_view targetPath) const {
     size_t slash = targetPath.rfind('/');
-    if (slash == std::string::npos) return 0;
+    if (slash == std::string_view::npos) return 0;
     auto plans = folderPlans_.find(targetPath.substr(0, slash));
     if (plans == folderPlans_.end()) return 0;
     auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));

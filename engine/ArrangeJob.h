@@ -18,6 +18,7 @@
 #include "engine/PlanEntry.h"
 #include "engine/RenameRule.h"
 #include "engine/TargetsOnDisk.h"
+#include "engine/TextMap.h"
 #include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
 
@@ -94,7 +95,7 @@ public:
     int CollisionCount() const { return collisionCount_; }
     uint32_t ErrorCode() const { return errorCode_; }
     // How many times a target path has been planned (0 when never).
-    int TargetCount(const std::string& targetPath) const;
+    int TargetCount(std::string_view targetPath) const;
     // Whether a numbering job let this entry keep a target planned before for another file,
     // because both hold the same bytes: once the earlier one is there, so is this one.
     bool SharesTargetWithSameBytes(const PlanEntry& entry) const;
@@ -126,10 +127,10 @@ private:
     // would compare again at every level of its tree.
     struct FolderPlans {
         int fileCount = 0;
-        std::unordered_map<std::string, int> nameCounts;
+        TextMap<int> nameCounts;
         // A numbering job's first source of each name, to tell a copy of the same bytes from
         // another file.
-        std::unordered_map<std::string, std::string> sources;
+        TextMap<std::string> sources;
     };
 
     std::string PlanAlone(const FileFacts& facts, PlanMode mode);
@@ -167,7 +168,7 @@ private:
     std::vector<RenameRule> rules_;
     FileDating dating_;
     Collisions collisions_ = Collisions::LeftBehind;
-    std::unordered_map<std::string, FolderPlans> folderPlans_;
+    TextMap<FolderPlans> folderPlans_;
     TargetsOnDisk targetsOnDisk_;  // a numbering job's look at the names it gives
     // A numbering job's last number given to each unit name that needed one: names only ever get
     // taken, so the next unit of that name tries on from there.

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/FileContent.h"
-#include "platform/PathText.h"
 
 namespace sorvane {
 namespace {
@@ -23,15 +22,19 @@ TargetOnDisk LookAtTarget(const std::string& source, const std::string& target) 
 }
 
 TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
-    if (!FolderExists(FolderOf(target))) return TargetOnDisk::Free;
+    // A target is its folder, "/" and its name.
+    if (!FolderExists(std::string_view(target).substr(0, target.rfind('/'))))
+        return TargetOnDisk::Free;
     return LookAtTarget(source, target);
 }
 
-bool TargetsOnDisk::FolderExists(const std::string& folder) {
+bool TargetsOnDisk::FolderExists(std::string_view folder) {
     auto known = folders_.find(folder);
     if (known == folders_.end()) {
         std::error_code error;
-        known = folders_.emplace(folder, std::filesystem::exists(folder, error)).first;
+        std::string path(folder);
+        const bool exists = std::filesystem::exists(path, error);
+        known = folders_.emplace(std::move(path), exists).first;
     }
     return known->second;
 }

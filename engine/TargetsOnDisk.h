@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
+
+#include "engine/TextMap.h"
 
 namespace sorvane {
 
@@ -23,9 +25,9 @@ public:
     TargetOnDisk Look(const std::string& source, const std::string& target);
 
 private:
-    bool FolderExists(const std::string& folder);
+    bool FolderExists(std::string_view folder);
 
-    std::unordered_map<std::string, bool> folders_;  // target folder -> whether it exists
+    TextMap<bool> folders_;  // target folder -> whether it exists
 };
 
 }  // namespace sorvane
