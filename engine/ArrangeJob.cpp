@@ -259,24 +259,19 @@ std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
     return SafeNameWithoutExtension(parts);
 }
 
+// Every number from the first is tried for every file: a name another file holds for one file
+// may hold the same bytes for the next, which is then already there.
 std::optional<std::string> ArrangeJob::FreeName(const std::string& folder, const FolderPlans& plans,
                                                 const NameRequest& request,
                                                 std::span<const std::string> sources,
                                                 std::span<const std::string> endings) {
-    const std::string unnumbered = NameFor(request, 1);
-    std::string key = folder + '\0' + unnumbered;
-    for (const std::string& ending : endings) key += '\0' + ending;
-    auto last = lastNumbers_.find(key);
-    for (int number = last == lastNumbers_.end() ? 1 : last->second; number <= kLastNumber;
-         ++number) {
-        std::string name = number == 1 ? unnumbered : NameFor(request, number);
+    for (int number = 1; number <= kLastNumber; ++number) {
+        std::string name = NameFor(request, number);
         bool free = true;
         for (size_t i = 0; i < sources.size() && free; ++i)
             free = NameFree(folder, plans, CutAtCharacterBoundary(name + endings[i], kMaxNameBytes),
                             sources[i]);
-        if (!free) continue;
-        if (number > 1) lastNumbers_[key] = number;
-        return name;
+        if (free) return name;
     }
     return std::nullopt;
 }

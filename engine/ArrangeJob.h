@@ -169,10 +169,7 @@ private:
     FileDating dating_;
     Collisions collisions_ = Collisions::LeftBehind;
     TextMap<FolderPlans> folderPlans_;
-    TargetsOnDisk targetsOnDisk_;  // a numbering job's look at the names it gives
-    // A numbering job's last number given to each unit name that needed one: names only ever get
-    // taken, so the next unit of that name tries on from there.
-    std::unordered_map<std::string, int> lastNumbers_;
+    TargetsOnDisk targetsOnDisk_;             // a numbering job's look at the names it gives
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
     std::set<std::string> gaveUpPatterns_;        // every pattern the matcher gave up on
