@@ -1,17 +1,20 @@
 // Planning benchmark: how fast a preview plans a large tree of photos, against the bare cost of
 // opening each file and reading its head, and how much memory the plan of a very large tree takes.
 //
-//   bench_planning [--files N] [--photo-mib M] [--rules] [--keep]
+//   bench_planning [--files N] [--photo-mib M] [--rules] [--mixed] [--keep]
 //
 // Builds a tree of N JPG files (default 100000) in a temporary folder: hard links to a few
 // corpus photos and to copies of one of them with other shooting dates, 100 to a folder. The
 // corpus photos are small (a few KiB); the dated copies get M MiB of image data (default 3, as
-// a camera's photo has; 0 keeps them small), so that reading 64 KiB costs what it costs. With
-// the cache warm it times
+// a camera's photo has; 0 keeps them small), so that reading 64 KiB costs what it costs.
+// --mixed builds the mixed tree of photos and videos instead (bench/MixedTree: JPG, HEIC, RAW,
+// MP4 with its movie box after 8 MiB of media data, PNG; N defaults to 10000) and plans it with
+// the photos-and-videos file type. With the cache warm it times
 //   - the baseline: open each listed file, read its first 64 KiB, close it;
 //   - planning: PlanPreview (LoadJob's scan, then BuildPreview), as the preview window runs it;
-// and reports files per second. Peak memory is measured in a fresh process that only plans
-// (its VmHWM), so the tree building and the baseline do not count.
+// and reports files per second, and the bytes each reads per file (the process's read count).
+// Peak memory is measured in a fresh process that only plans (its VmHWM), so the tree building
+// and the baseline do not count.
 // --rules plans with one rename rule full of keywords instead of the simple name options.
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MixedTree.h"
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "settings/RuleList.h"
@@ -63,9 +67,10 @@ public:
 };
 
 struct Options {
-    int files = 100000;
+    int files = 0;  // 0: the default of the tree
     int photoMiB = 3;
     bool rules = false;
+    bool mixed = false;
     bool keep = false;
     bool planOnce = false;  // the child that measures memory
 };
@@ -155,8 +160,18 @@ void MakeTree(const std::string& input, const std::vector<std::string>& seeds, i
     }
 }
 
-void StoreSettings(const std::string& input, const std::string& output, bool rules) {
+// The mixed tree keeps the files its links point at in a folder of its own, which is no part
+// of the tree.
+constexpr const char* kMixedBaseFolder = "/base$";
+
+void StoreSettings(const std::string& input, const std::string& output, const Options& options) {
+    const bool rules = options.rules;
     SettingsStore store;
+    if (options.mixed) {
+        store.WriteDword(setting::kSearchAllType,
+                         static_cast<uint32_t>(sorvane::FileTypeChoice::PhotosAndVideos));
+        store.WriteString(setting::kIgnoreDirectory, kMixedBaseFolder);
+    }
     store.WriteString(setting::kInputDirectory, input);
     store.WriteString(setting::kOutputDirectory, output);
     store.WriteDword(setting::kFolderCreateOption, 5);
@@ -180,6 +195,22 @@ std::vector<std::string> ListFiles(const std::string& input) {
     for (const auto& entry : fs::recursive_directory_iterator(input))
         if (entry.is_regular_file()) files.push_back(entry.path());
     return files;
+}
+
+// Bytes this process has read from files so far (the rchar of /proc/self/io).
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Bytes per file that one run of a pass reads.
+template <typename Pass>
+double BytesPerFile(size_t files, Pass pass) {
+    const uint64_t before = BytesReadSoFar();
+    pass();
+    return static_cast<double>(BytesReadSoFar() - before) / static_cast<double>(files);
 }
 
 void ReadHeads(const std::vector<std::string>& files) {
@@ -223,16 +254,20 @@ Options ParseOptions(int argc, char** argv) {
             options.photoMiB = std::atoi(argv[++i]);
         else if (word == "--rules")
             options.rules = true;
+        else if (word == "--mixed")
+            options.mixed = true;
         else if (word == "--keep")
             options.keep = true;
         else if (word == "--plan-once")
             options.planOnce = true;
         else {
             std::fprintf(stderr,
-                         "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--keep]\n");
+                         "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--mixed] "
+                         "[--keep]\n");
             std::exit(2);
         }
     }
+    if (options.files == 0) options.files = options.mixed ? 10000 : 100000;
     return options;
 }
 
@@ -244,17 +279,29 @@ int RunBenchmark(const char* self, const Options& options) {
     const std::string input = root + "/in", output = root + "/out";
 
     Clock::time_point buildStart = Clock::now();
-    MakeTree(input, MakeSeeds(root + "/seeds", options.photoMiB), options.files);
-    StoreSettings(input, output, options.rules);
-    std::printf(
-        "tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
-        "%d MiB, built in %.1f s\n",
-        options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
-        std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
+    std::vector<std::string> files;
+    if (options.mixed) {
+        for (const sorvane::bench::TreeFile& file :
+             sorvane::bench::BuildMixedTree(input, options.files))
+            files.push_back(file.path);
+        std::printf(
+            "tree: %d photos and videos in %d folders, a fifth each of JPG, HEIC, RAW, MP4 (movie "
+            "box after the media data) and PNG, built in %.1f s\n",
+            options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
+            SecondsSince(buildStart));
+    } else {
+        MakeTree(input, MakeSeeds(root + "/seeds", options.photoMiB), options.files);
+        files = ListFiles(input);
+        std::printf(
+            "tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
+            "%d MiB, built in %.1f s\n",
+            options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
+            std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
+    }
+    StoreSettings(input, output, options);
     std::printf("naming: %s\n", options.rules ? "one rename rule with keywords"
                                               : "weekday, F-number, focal length, shooting time");
 
-    std::vector<std::string> files = ListFiles(input);
     ReadHeads(files);         // warms the cache
     size_t planned = Plan();  // and the planning's own reads
     if (planned != files.size())
@@ -273,6 +320,9 @@ int RunBenchmark(const char* self, const Options& options) {
     std::printf(
         "planning / baseline                 %10.2f              %10.2f   (goal >= 0.50: %s)\n",
         wallRatio, cpuRatio, std::min(wallRatio, cpuRatio) >= 0.5 ? "met" : "MISSED");
+    std::printf("bytes read per file: baseline %.0f, planning %.0f\n",
+                BytesPerFile(files.size(), [&] { ReadHeads(files); }),
+                BytesPerFile(files.size(), [&] { Plan(); }));
 
     double peak = PlanningPeakMiB(self);
     std::printf(

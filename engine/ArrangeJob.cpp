@@ -1,16 +1,71 @@
 #include "engine/ArrangeJob.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
+#include "engine/CompanionNames.h"
 #include "engine/FolderRules.h"
-#include "engine/Formatted.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
+#include "platform/FileContent.h"
 #include "platform/FolderOps.h"
 
 namespace sorvane {
+namespace {
+
+// A numbering job gives up on a name past this number and lets the file collide.
+constexpr int kLastNumber = 100000;
+
+// A number from 0 to 99 as two digits.
+std::string TwoDigits(int number) {
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
+
+std::string ExtensionOf(const std::string& path) {
+    return SplitFileName(FileNameOf(path)).extension;
+}
+
+// The member of a unit whose date dates it all: the first, photos before RAW files before
+// videos and ties in list order, with a capture time; else the first that can be read at all.
+std::optional<size_t> DatingMember(std::span<const FileFacts> members,
+                                   const std::vector<FileDate>& dates) {
+    std::vector<size_t> order(members.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return RankOfName(FileNameOf(members[a].path)) < RankOfName(FileNameOf(members[b].path));
+    });
+    auto firstWhere = [&](auto accepts) -> std::optional<size_t> {
+        for (size_t member : order)
+            if (accepts(dates[member].source)) return member;
+        return std::nullopt;
+    };
+    if (auto captured = firstWhere([](auto s) { return s == FileDate::Source::CaptureTime; }))
+        return captured;
+    return firstWhere([](auto s) { return s != FileDate::Source::None; });
+}
+
+// The ending of a sidecar's new name: its photo's extension and its own when it is named after
+// the photo's whole name ("IMG_1.JPG.xmp"), its own alone when named after the stem. Nothing when
+// it does not go: it cannot be read, or the photo it is named after does not go.
+std::optional<std::string> SidecarEnding(const FileFacts& sidecar,
+                                         std::span<const FileFacts> members,
+                                         const std::vector<FileDate>& dates) {
+    if (!sidecar.Readable()) return std::nullopt;
+    const std::string name = FileNameOf(sidecar.path);
+    const std::string_view base = SidecarBase(name);
+    const std::string ownExtension = name.substr(base.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (FileNameOf(members[i].path) != base) continue;
+        if (dates[i].source == FileDate::Source::None) return std::nullopt;
+        return ExtensionOf(members[i].path) + ownExtension;
+    }
+    return ownExtension;
+}
+
+}  // namespace
 
 ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags)
     : outputFolder_(std::move(outputFolder)), folderRule_(folderRule), nameFlags_(nameFlags) {}
@@ -29,34 +84,106 @@ const RenameRuleChain& ArrangeJob::Chain() {
 
 std::string ArrangeJob::InvalidRulesMessage() { return Chain().InvalidPatternsMessage(); }
 
-std::string ArrangeJob::Plan(const FileFacts& facts, PlanMode mode) {
-    if (facts.photo) return PlanByPhoto(facts.path, *facts.photo, mode);
-    if (facts.lastWriteTime) return PlanByFileTime(facts.path, *facts.lastWriteTime, mode);
-    return {};
+std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, size_t memberCount,
+                                              PlanMode mode) {
+    std::vector<std::string> targets(files.size());
+    current_.clear();
+    if (files.size() == 1) {  // a file alone, as most are
+        targets.front() = PlanAlone(files.front(), mode);
+        return targets;
+    }
+    const std::span<const FileFacts> members = files.first(memberCount);
+    std::vector<FileDate> dates;
+    for (const FileFacts& member : members) dates.push_back(dating_.DateOf(member));
+    const std::optional<size_t> dating = DatingMember(members, dates);
+    if (!dating) return targets;
+    const std::optional<NamingBasis> basis = BasisOf(dates[*dating]);
+    if (!basis) return targets;
+
+    std::vector<size_t> going;  // the files that get a target, by their index in files
+    std::vector<std::string> sources, endings;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::optional<std::string> ending;
+        if (i < memberCount) {
+            if (dates[i].source != FileDate::Source::None) ending = ExtensionOf(files[i].path);
+        } else {
+            ending = SidecarEnding(files[i], members, dates);
+        }
+        if (!ending) continue;
+        going.push_back(i);
+        sources.push_back(files[i].path);
+        endings.push_back(std::move(*ending));
+    }
+    const std::string stem = SplitFileName(FileNameOf(members[*dating].path)).stem;
+    std::vector<std::string> placed = PlanFiles(*basis, stem, sources, endings, mode);
+    for (size_t k = 0; k < placed.size(); ++k) targets[going[k]] = std::move(placed[k]);
+    return targets;
+}
+
+std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
+    return PlanDated(facts.path, dating_.DateOf(facts), mode);
 }
 
 std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
                                        PlanMode mode) {
-    // A time the date functions cannot place (before 1900, or beyond what they convert) still
-    // gets a plan: the file goes into the output folder itself, as with the rule without date
-    // folders, and its name changes only by the rename rules.
-    std::optional<LocalDateTime> local = ToLocalDateTime(lastWriteTime);
-    const std::string* folder = local ? DateFolder(local->year, local->month, local->day) : nullptr;
-    return PlanInto(folder ? *folder : outputFolder_, sourcePath, mode,
-                    KeywordSource::FromTime(lastWriteTime), "");
+    FileDate date;
+    date.source = FileDate::Source::LastWriteTime;
+    date.lastWriteTime = lastWriteTime;
+    return PlanDated(sourcePath, date, mode);
 }
 
 std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
                                     PlanMode mode) {
     std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
     if (!time) return {};
-    const std::string* folder = DateFolder(time->year, time->month, time->day);
-    if (!folder) return {};
-    return PlanInto(*folder, sourcePath, mode, KeywordSource::FromPhoto(&reader),
-                    PhotoOptions(reader, time->hour, time->minute));
+    FileDate date;
+    date.source = FileDate::Source::CaptureTime;
+    date.photo = &reader;
+    date.captureTime = *time;
+    return PlanDated(sourcePath, date, mode);
 }
 
-// The simple options exist only for photos dated by EXIF.
+std::string ArrangeJob::PlanDated(const std::string& sourcePath, const FileDate& date,
+                                  PlanMode mode) {
+    const std::optional<NamingBasis> basis = BasisOf(date);
+    if (!basis) return {};
+    const SplitName name = SplitFileName(FileNameOf(sourcePath));
+    std::vector<std::string> targets =
+        PlanFiles(*basis, name.stem, {&sourcePath, 1}, {&name.extension, 1}, mode);
+    return targets.empty() ? std::string() : std::move(targets.front());
+}
+
+std::optional<ArrangeJob::NamingBasis> ArrangeJob::BasisOf(const FileDate& date) {
+    switch (date.source) {
+        case FileDate::Source::CaptureTime: {
+            const ShootingTime& time = date.captureTime;
+            const std::string* folder = DateFolder(time.year, time.month, time.day);
+            if (!folder) return std::nullopt;
+            return NamingBasis{folder, KeywordSource::FromCapture(*date.photo, time),
+                               PhotoOptions(*date.photo, time.hour, time.minute)};
+        }
+        case FileDate::Source::NameDate: {
+            const LocalDateTime& name = date.nameDate;
+            const std::string* folder = DateFolder(name.year, name.month, name.day);
+            if (!folder) return std::nullopt;
+            return NamingBasis{folder, KeywordSource::FromDateTime(name), ""};
+        }
+        case FileDate::Source::LastWriteTime: {
+            // A time the date functions cannot place (before 1900, or beyond what they convert)
+            // still gets a plan: the file goes into the output folder itself, as with the rule
+            // without date folders, and its name changes only by the rename rules.
+            std::optional<LocalDateTime> local = ToLocalDateTime(date.lastWriteTime);
+            const std::string* folder =
+                local ? DateFolder(local->year, local->month, local->day) : nullptr;
+            return NamingBasis{folder ? folder : &outputFolder_,
+                               KeywordSource::FromTime(date.lastWriteTime), ""};
+        }
+        case FileDate::Source::None: break;
+    }
+    return std::nullopt;
+}
+
+// The simple options exist only for files dated by their capture time.
 std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int minute) const {
     std::string options;
     const bool aperture = nameFlags_ & kAddAperture, focalLength = nameFlags_ & kAddFocalLength;
@@ -66,15 +193,17 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
         options += "(" + reader.FNumberText() + ")";
     else if (focalLength)
         options += "(" + reader.FocalLengthText() + ")";
-    if (nameFlags_ & kAddShootTime) {
-        options += Formatted("(%02d시%02d분)", hour, minute);
-    }
+    // "(%02d시%02d분)" of a plausible time, without a formatted print for every photo.
+    if (nameFlags_ & kAddShootTime)
+        options += "(" + TwoDigits(hour) + "시" + TwoDigits(minute) + "분)";
     return options;
 }
 
-std::string ArrangeJob::PlanInto(const std::string& folder, const std::string& sourcePath,
-                                 PlanMode mode, const KeywordSource& keywordSource,
-                                 const std::string& appended) {
+std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const std::string& stem,
+                                               std::span<const std::string> sources,
+                                               std::span<const std::string> endings,
+                                               PlanMode mode) {
+    const std::string& folder = *basis.folder;
     if (mode == PlanMode::Execute && CreateFolderTree(folder) == kErrorAccessDenied) {
         errorCode_ = kErrorAccessDenied;
         return {};
@@ -83,29 +212,92 @@ std::string ArrangeJob::PlanInto(const std::string& folder, const std::string& s
     if (mode == PlanMode::Execute && !folderPlans_.contains(folder))
         RemoveStaleTransferFiles(folder, startTime_);
     FolderPlans& plans = folderPlans_[folder];
-    int sequenceNumber = ++plans.fileCount;
-    std::string name = NewName(sourcePath, sequenceNumber, keywordSource, appended);
-    std::string target = folder + "/" + name;
-    current_ = {sourcePath, target};
-    if (++plans.nameCounts[std::move(name)] > 1) ++collisionCount_;
-    return target;
+    const NameRequest request{stem, ++plans.fileCount, basis,
+                              *std::max_element(endings.begin(), endings.end(),
+                                                [](const std::string& a, const std::string& b) {
+                                                    return a.size() < b.size();
+                                                })};
+    std::optional<std::string> name;
+    if (collisions_ == Collisions::Numbered)
+        name = FreeName(folder, plans, request, sources, endings);
+    // Collisions are counted where they are left to happen: without numbering, or when the
+    // numbers ran out.
+    const bool countsCollisions = !name;
+    if (!name) name = NameFor(request, 1);
+
+    std::vector<std::string> targets;
+    current_.clear();
+    bool collides = false;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        std::string fileName = CutAtCharacterBoundary(*name + endings[i], kMaxNameBytes);
+        targets.push_back(folder + "/" + fileName);
+        current_.push_back({sources[i], targets.back()});
+        const int count = ++plans.nameCounts[fileName];
+        if (count > 1 && countsCollisions) collides = true;
+        if (count == 1 && collisions_ == Collisions::Numbered)
+            plans.sources.emplace(std::move(fileName), sources[i]);
+    }
+    if (collides) ++collisionCount_;
+    return targets;
 }
 
-std::string ArrangeJob::NewName(const std::string& sourcePath, int id,
-                                const KeywordSource& keywordSource, const std::string& appended) {
-    const SplitName source = SplitFileName(FileNameOf(sourcePath));
-    NameParts parts{RenamedStem(source.stem, id, keywordSource), appended, source.extension};
+std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
+    const KeywordSource& keywords = request.basis.keywords;
+    NameParts parts{RenamedStem(request.stem, request.id, keywords), request.basis.appended,
+                    request.longestEnding};
+    if (number > 1) parts.appended += "_" + std::to_string(number);
     // A name too long for the platform loses the end of the original stem, not what the rules
     // or options add to it: the rules run again on the shortened stem until the name fits (or
-    // the original stem is gone, and SafeFileName cuts what is left).
-    std::string original = source.stem;
+    // the original stem is gone, and SafeNameWithoutExtension cuts what is left).
+    std::string original = request.stem;
     while (parts.stem.size() > StemRoom(parts) && !original.empty()) {
         const size_t excess = parts.stem.size() - StemRoom(parts);
         original = CutAtCharacterBoundary(original,
                                           original.size() > excess ? original.size() - excess : 0);
-        parts.stem = RenamedStem(original, id, keywordSource);
+        parts.stem = RenamedStem(original, request.id, keywords);
     }
-    return SafeFileName(parts);
+    return SafeNameWithoutExtension(parts);
+}
+
+// Every number from the first is tried for every file: a name another file holds for one file
+// may hold the same bytes for the next, which is then already there.
+std::optional<std::string> ArrangeJob::FreeName(const std::string& folder, const FolderPlans& plans,
+                                                const NameRequest& request,
+                                                std::span<const std::string> sources,
+                                                std::span<const std::string> endings) {
+    for (int number = 1; number <= kLastNumber; ++number) {
+        std::string name = NameFor(request, number);
+        bool free = true;
+        for (size_t i = 0; i < sources.size() && free; ++i)
+            free = NameFree(folder, plans, CutAtCharacterBoundary(name + endings[i], kMaxNameBytes),
+                            sources[i]);
+        if (free) return name;
+    }
+    return std::nullopt;
+}
+
+// A name is free for a file when neither an earlier plan nor the disk holds it for another file
+// with other bytes: a copy of the same bytes is already there, and keeps the name.
+bool ArrangeJob::NameFree(const std::string& folder, const FolderPlans& plans,
+                          const std::string& name, const std::string& source) {
+    if (auto planned = plans.nameCounts.find(name); planned != plans.nameCounts.end()) {
+        auto earlier = plans.sources.find(name);
+        return earlier != plans.sources.end() &&
+               CompareFileContent(source, earlier->second) == ContentMatch::Same;
+    }
+    return targetsOnDisk_.Look(source, folder + "/" + name) != TargetOnDisk::OtherContent;
+}
+
+bool ArrangeJob::SharesTargetWithSameBytes(const PlanEntry& entry) const {
+    if (collisions_ != Collisions::Numbered) return false;
+    const std::string_view target = entry.targetPath;
+    const size_t slash = target.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    auto plans = folderPlans_.find(target.substr(0, slash));
+    if (plans == folderPlans_.end()) return false;
+    auto earlier = plans->second.sources.find(target.substr(slash + 1));
+    return earlier != plans->second.sources.end() && earlier->second != entry.sourcePath &&
+           CompareFileContent(entry.sourcePath, earlier->second) == ContentMatch::Same;
 }
 
 std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
@@ -143,21 +335,43 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
     return &known->second;
 }
 
+std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
+    std::vector<TransferResult> results;
+    const bool blocked =
+        current_.size() > 1 &&
+        std::any_of(current_.begin(), current_.end(), [](const PlanEntry& e) {
+            return LookAtTarget(e.sourcePath, e.targetPath) == TargetOnDisk::OtherContent;
+        });
+    for (const PlanEntry& entry : current_) {
+        if (blocked)
+            results.push_back({TransferOutcome::TargetTaken, 0});
+        else if (mode == TransferMode::Move)
+            results.push_back(MoveFileNoReplace(entry.sourcePath, entry.targetPath));
+        else
+            results.push_back(CopyFileNoReplace(entry.sourcePath, entry.targetPath));
+    }
+    current_.clear();
+    return results;
+}
+
 TransferResult ArrangeJob::MoveCurrent() {
-    TransferResult result = MoveFileNoReplace(current_.sourcePath, current_.targetPath);
-    current_ = {};
-    return result;
+    std::vector<TransferResult> results = TransferCurrent(TransferMode::Move);
+    return results.empty() ? TransferResult{} : results.front();
 }
 
 TransferResult ArrangeJob::CopyCurrent() {
-    TransferResult result = CopyFileNoReplace(current_.sourcePath, current_.targetPath);
-    current_ = {};
-    return result;
+    std::vector<TransferResult> results = TransferCurrent(TransferMode::Copy);
+    return results.empty() ? TransferResult{} : results.front();
 }
 
-int ArrangeJob::TargetCount(const std::string& targetPath) const {
+const PlanEntry& ArrangeJob::Current() const {
+    static const PlanEntry kNone;
+    return current_.empty() ? kNone : current_.front();
+}
+
+int ArrangeJob::TargetCount(std::string_view targetPath) const {
     size_t slash = targetPath.rfind('/');
-    if (slash == std::string::npos) return 0;
+    if (slash == std::string_view::npos) return 0;
     auto plans = folderPlans_.find(targetPath.substr(0, slash));
     if (plans == folderPlans_.end()) return 0;
     auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));

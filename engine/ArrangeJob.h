@@ -5,16 +5,20 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/FileDating.h"
 #include "engine/FileFacts.h"
 #include "engine/FileName.h"
 #include "engine/JobModes.h"
 #include "engine/KeywordSource.h"
 #include "engine/PlanEntry.h"
 #include "engine/RenameRule.h"
+#include "engine/TargetsOnDisk.h"
+#include "engine/TextMap.h"
 #include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
 
@@ -24,8 +28,9 @@ class ExifReader;
 class RenameRuleChain;
 
 // The naming state of one run: where files go, how they are named, the counters that number the
-// files of each target folder and detect name collisions, and the plan of the file handled last.
-// It plans from the facts gathered of each file (FileFacts), in scan order.
+// files of each target folder and detect name collisions, and the plan of the unit handled last.
+// It plans from the facts gathered of each file (FileFacts), one unit (FileUnit) at a time, in
+// the order of the job's list.
 class ArrangeJob {
 public:
     // Bits of nameFlags.
@@ -35,6 +40,13 @@ public:
     static constexpr uint32_t kAddShootTime = 8;
     static constexpr uint32_t kApplyRenameRules = 16;
 
+    // What becomes of a file whose target name another file holds: planned before in the job,
+    // or on disk with other bytes.
+    enum class Collisions {
+        LeftBehind,  // it keeps the name, is counted as a collision and stays where it is
+        Numbered,    // it takes the first free name stem_2.ext, stem_3.ext, ... of its folder
+    };
+
     ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags);
     ~ArrangeJob();
 
@@ -42,41 +54,103 @@ public:
     // The message that names the rules whose patterns do not compile (they are skipped);
     // empty when every rule is usable.
     std::string InvalidRulesMessage();
+    // How files are dated; by default by their capture time as read, else by a date in their
+    // name, else by their last-write time.
+    void SetDating(FileDating dating) { dating_ = std::move(dating); }
+    void SetCollisions(Collisions collisions) { collisions_ = collisions; }
 
     // The target folder of a date; nothing when the date cannot be placed.
     std::optional<std::string> FolderFor(int year, int month, int day) const;
 
-    // Plans one file by its facts: by its photo values when it has them, otherwise by its
-    // last-write time; empty when it is unreadable or its folder could not be created.
-    std::string Plan(const FileFacts& facts, PlanMode mode);
-    // Plan one file; the target path, or empty when the file cannot be planned. When executing
-    // the target folder is created first.
+    // Plans one unit from the facts of its files: memberCount members, then the sidecars that
+    // travel with them. The unit gets one date (the capture time of its first member that has
+    // one, photos before RAW files before videos, ties in list order; else the date that member
+    // gets by its own rule), one folder, one new name and one {ID}; each member keeps its
+    // extension, each sidecar its shape (NEW.xmp, or NEW.JPG.xmp with its photo's extension).
+    // The unit counts once in its folder's numbering and at most once as a collision. Gives a
+    // target for each file, in order: empty for a file that could not be read, for a sidecar
+    // whose photo could not, and for every file when the folder could not be created (then
+    // ErrorCode is 5). When executing the target folder is created first.
+    std::vector<std::string> PlanUnit(std::span<const FileFacts> files, size_t memberCount,
+                                      PlanMode mode);
+    // One file alone, by its last-write time or by its photo values (as read, not shifted).
     std::string PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
                                PlanMode mode);
     std::string PlanByPhoto(const std::string& sourcePath, const ExifReader& reader, PlanMode mode);
 
-    // Carry out the current plan without ever replacing an existing file; both clear current.
+    // Carries out the current plan without ever replacing an existing file, and clears it: one
+    // result for each file. A unit of several files is carried out only when none of its targets
+    // is held by a file with other bytes; otherwise none of it is copied or moved and each of
+    // its files is TargetTaken.
+    std::vector<TransferResult> TransferCurrent(TransferMode mode);
+    // The same for a plan of one file.
     TransferResult MoveCurrent();
     TransferResult CopyCurrent();
 
     const std::string& OutputFolder() const { return outputFolder_; }
-    const PlanEntry& Current() const { return current_; }
+    // The plan of the unit planned last, one entry for each file that got a target.
+    const std::vector<PlanEntry>& CurrentUnit() const { return current_; }
+    // Its first entry; both paths empty when there is none.
+    const PlanEntry& Current() const;
     int CollisionCount() const { return collisionCount_; }
     uint32_t ErrorCode() const { return errorCode_; }
     // How many times a target path has been planned (0 when never).
-    int TargetCount(const std::string& targetPath) const;
+    int TargetCount(std::string_view targetPath) const;
+    // Whether a numbering job let this entry keep a target planned before for another file,
+    // because both hold the same bytes: once the earlier one is there, so is this one.
+    bool SharesTargetWithSameBytes(const PlanEntry& entry) const;
 
     // The rule patterns on which the matcher gave up since the last call, each named once per
     // job, in the order it first gave up.
     std::vector<std::string> TakeNewGaveUpPatterns();
 
 private:
-    // Folder creation, numbering, naming and collision counting, shared by both plans.
-    std::string PlanInto(const std::string& folder, const std::string& sourcePath, PlanMode mode,
-                         const KeywordSource& keywordSource, const std::string& appended);
-    // The name of a file whose sequence number in its folder is id.
-    std::string NewName(const std::string& sourcePath, int id, const KeywordSource& keywordSource,
-                        const std::string& appended);
+    // What a plan goes by: the target folder, the values of the keywords, and what the name
+    // options append to the stem.
+    struct NamingBasis {
+        const std::string* folder;
+        KeywordSource keywords;
+        std::string appended;
+    };
+    // The new name of the files of a unit, short of their endings.
+    struct NameRequest {
+        const std::string& stem;  // the original stem
+        int id;
+        const NamingBasis& basis;
+        const std::string& longestEnding;  // for the room a name has
+    };
+    // The counts of targetCounts and folderCounts, kept per target folder: the number of units
+    // planned into it, and how often each name in it was planned. A name never holds "/", so a
+    // target path is exactly its folder, "/" and its name, and counting the names of each folder
+    // counts whole target paths as exact bytes, without storing every folder's path again for
+    // each of its files. Hashed: thousands of paths share a long prefix, which an ordered map
+    // would compare again at every level of its tree.
+    struct FolderPlans {
+        int fileCount = 0;
+        TextMap<int> nameCounts;
+        // A numbering job's first source of each name, to tell a copy of the same bytes from
+        // another file.
+        TextMap<std::string> sources;
+    };
+
+    std::string PlanAlone(const FileFacts& facts, PlanMode mode);
+    // One file by the date it has: the target, or empty when it is not planned.
+    std::string PlanDated(const std::string& sourcePath, const FileDate& date, PlanMode mode);
+    std::optional<NamingBasis> BasisOf(const FileDate& date);
+    // Folder creation, numbering, naming and collision counting, shared by every plan: the
+    // targets of the sources, each with its ending; none when the folder was refused.
+    std::vector<std::string> PlanFiles(const NamingBasis& basis, const std::string& stem,
+                                       std::span<const std::string> sources,
+                                       std::span<const std::string> endings, PlanMode mode);
+    std::string NameFor(const NameRequest& request, int number);
+    // The first name, unnumbered or numbered, under which no file of the unit meets another
+    // file; nothing when even the last number tried does not give one.
+    std::optional<std::string> FreeName(const std::string& folder, const FolderPlans& plans,
+                                        const NameRequest& request,
+                                        std::span<const std::string> sources,
+                                        std::span<const std::string> endings);
+    bool NameFree(const std::string& folder, const FolderPlans& plans, const std::string& name,
+                  const std::string& source);
     std::string RenamedStem(const std::string& stem, int id, const KeywordSource& keywordSource);
     // What the name options append to a photo's stem.
     std::string PhotoOptions(const ExifReader& reader, int hour, int minute) const;
@@ -86,23 +160,16 @@ private:
     const std::string* DateFolder(int year, int month, int day);
 
     std::string outputFolder_;
-    PlanEntry current_;
+    std::vector<PlanEntry> current_;
     uint32_t folderRule_;
     uint32_t nameFlags_;
     int collisionCount_ = 0;
     uint32_t errorCode_ = 0;
     std::vector<RenameRule> rules_;
-    // The counts of targetCounts and folderCounts, kept per target folder: the number of files
-    // planned into it, and how often each name in it was planned. A name never holds "/", so a
-    // target path is exactly its folder, "/" and its name, and counting the names of each folder
-    // counts whole target paths as exact bytes, without storing every folder's path again for
-    // each of its files. Hashed: thousands of paths share a long prefix, which an ordered map
-    // would compare again at every level of its tree.
-    struct FolderPlans {
-        int fileCount = 0;
-        std::unordered_map<std::string, int> nameCounts;
-    };
-    std::unordered_map<std::string, FolderPlans> folderPlans_;
+    FileDating dating_;
+    Collisions collisions_ = Collisions::LeftBehind;
+    TextMap<FolderPlans> folderPlans_;
+    TargetsOnDisk targetsOnDisk_;             // a numbering job's look at the names it gives
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
     std::set<std::string> gaveUpPatterns_;        // every pattern the matcher gave up on

@@ -4,23 +4,31 @@
 #include <optional>
 #include <string>
 
-#include "metadata/ExifReader.h"
+#include "engine/ShootingTime.h"
+#include "metadata/MediaReader.h"
 #include "platform/LocalTime.h"
 
 namespace sorvane {
 
-// What planning needs to know of one input file, all of it read from the file system before
-// the file's turn comes: a JPG whose EXIF shooting time is complete and plausible is dated by
-// its photo values, any other readable file by its last-write time, and an unreadable file is
-// not planned at all.
+// What planning needs to know of one input file, all of it read from the file system before the
+// file's turn comes and none of it depending on the job's settings: the capture time and camera
+// values of a photo or video, the date its name carries, and its last-write time. A file that
+// could not be opened has none of them and is not planned at all.
 struct FileFacts {
     std::string path;
-    // The reader that read the photo, when the file is dated by its EXIF shooting time.
-    std::unique_ptr<ExifReader> photo;
-    // Otherwise the last-write time; nothing when the file could not be read.
+    // The reader that read a photo or video whose capture time is complete and plausible as read
+    // (before any clock shift); nullptr for every other file.
+    std::unique_ptr<MediaReader> capture;
+    // Its capture time, as read.
+    ShootingTime captureTime;
+    // A complete and plausible date at the start of the file's name.
+    std::optional<LocalDateTime> nameDate;
+    // The last-write time of every file that could be opened; nothing otherwise.
     std::optional<PointInTime> lastWriteTime;
 
-    bool Readable() const { return photo != nullptr || lastWriteTime.has_value(); }
+    bool Readable() const { return lastWriteTime.has_value(); }
+    // The photo values of the capture reader; nullptr without one.
+    const ExifReader* Photo() const { return capture ? &capture->Exif() : nullptr; }
 };
 
 }  // namespace sorvane

@@ -1,57 +1,51 @@
 #include "engine/FileFactsReader.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdio>
-
-#include "engine/FileName.h"
+#include "engine/DateInName.h"
 #include "engine/ShootingTime.h"
-#include "platform/FileStatus.h"
+#include "metadata/ContainerKind.h"
+#include "platform/UniqueFd.h"
 
 namespace sorvane {
 namespace {
 
-constexpr size_t kHeadBufferBytes = 16 * 1024;
-
-// Whether the EXIF shooting time is complete and plausible enough to date the photo by.
-bool HasUsableShootingTime(const ExifReader& reader) {
-    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
-    return time && time->IsPlausible();
+// The last-write time of a file that is not read any further.
+std::optional<PointInTime> LastWriteTimeOf(int descriptor) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) return std::nullopt;
+    return static_cast<PointInTime>(status.st_mtim.tv_sec);
 }
 
-// Opens a file for reading without blocking on a named pipe. The stream reads through buffer,
-// which holds the whole head of most photos, so that one read call usually brings it in.
-std::FILE* OpenForReading(const std::string& path, std::vector<char>& buffer) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        close(fd);
-        return nullptr;
-    }
-    if (buffer.empty()) buffer.resize(kHeadBufferBytes);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    return file;
+// Reads a photo or video: its last-write time, and the capture time when it is complete and
+// plausible enough to date it by (the reader goes into the facts with it).
+void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
+    auto reader = std::make_unique<MediaReader>();
+    const MediaReader::Result result = reader->Read(descriptor, name);
+    if (result == MediaReader::Result::kCannotOpen) return;  // not planned at all
+    facts.lastWriteTime = reader->LastWriteTime();
+    if (result != MediaReader::Result::kRead) return;
+    std::optional<ShootingTime> time = ParseShootingTime(reader->Exif().DateTimeText());
+    if (!time || !time->IsPlausible()) return;
+    facts.capture = std::move(reader);
+    facts.captureTime = *time;
 }
 
 }  // namespace
 
-FileFacts FileFactsReader::Read(const std::string& path) {
+FileFacts FileFactsReader::Read(const std::string& path) const {
     FileFacts facts;
     facts.path = path;
-    if (EndsInJpg(path)) {
-        std::FILE* file = OpenForReading(path, headBuffer_);
-        if (!file) return facts;  // an unreadable JPG is not dated in any other way
-        auto reader = std::make_unique<ExifReader>();
-        bool readable = reader->ReadJpegSections(file);
-        std::fclose(file);
-        if (readable && HasUsableShootingTime(*reader)) {
-            facts.photo = std::move(reader);
-            return facts;
-        }
-    }
-    facts.lastWriteTime = LastWriteTime(path);
+    // Non-blocking, so that a named pipe in the input tree cannot hang the run.
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd) return facts;  // not planned at all
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (IsPhotoOrVideoName(name))
+        ReadMedia(fd.Get(), name, facts);
+    else
+        facts.lastWriteTime = LastWriteTimeOf(fd.Get());
+    if (facts.Readable()) facts.nameDate = DateInName(name.substr(0, name.rfind('.')));
     return facts;
 }
 

@@ -1,21 +1,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/FileFacts.h"
 
 namespace sorvane {
 
-// Gathers the FileFacts of input files: opens a JPG and reads its head for the shooting time,
-// and reads the last-write time of every file not dated by it. It holds no job state, only the
-// read buffer it reuses from file to file, so any thread may read ahead with a reader of its own.
+// Gathers the FileFacts of input files: opens each file once, takes its last-write time, reads
+// the head of a file named as a photo or video (MediaReader: a JPG exactly as it always was read,
+// every other format by its content) for the capture time, and looks for a date in its name. It
+// holds no state at all, so any number of threads may read facts at once.
 class FileFactsReader {
 public:
-    FileFacts Read(const std::string& path);
-
-private:
-    std::vector<char> headBuffer_;  // the stream buffer of the JPG being read, kept between files
+    FileFacts Read(const std::string& path) const;
 };
 
 }  // namespace sorvane

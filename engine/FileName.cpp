@@ -53,7 +53,7 @@ size_t StemRoom(const NameParts& parts) {
     return kMaxNameBytes > kept ? kMaxNameBytes - kept : 0;
 }
 
-std::string SafeFileName(const NameParts& parts) {
+std::string SafeNameWithoutExtension(const NameParts& parts) {
     const NameParts safe{WithoutSeparators(parts.stem), WithoutSeparators(parts.appended),
                          parts.extension};
     const size_t room = StemRoom(safe);
@@ -62,8 +62,12 @@ std::string SafeFileName(const NameParts& parts) {
         stem = "_";
     else if (stem.front() == '.')
         stem = "_" + CutAtCharacterBoundary(stem, room > 0 ? room - 1 : 0);
+    return stem + safe.appended;
+}
+
+std::string SafeFileName(const NameParts& parts) {
     // Only appended parts and an extension that leave no room at all reach past the limit.
-    return CutAtCharacterBoundary(stem + safe.appended + safe.extension, kMaxNameBytes);
+    return CutAtCharacterBoundary(SafeNameWithoutExtension(parts) + parts.extension, kMaxNameBytes);
 }
 
 }  // namespace sorvane

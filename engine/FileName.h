@@ -46,5 +46,8 @@ std::string CutAtCharacterBoundary(const std::string& text, size_t limit);
 // is empty becomes "_", and one that begins with "." gets a "_" before it, so that no name is
 // hidden (scans pass hidden files over) or is "." or "..".
 std::string SafeFileName(const NameParts& parts);
+// The same name without the extension, which only takes its room: the files that travel
+// together share it, each with an ending of its own no longer than parts.extension.
+std::string SafeNameWithoutExtension(const NameParts& parts);
 
 }  // namespace sorvane

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "engine/FileName.h"
+#include "engine/FolderCompanions.h"
 #include "engine/NameOrder.h"
+#include "metadata/ContainerKind.h"
 #include "metadata/ExifReader.h"
 #include "platform/FileContent.h"
 #include "platform/FolderOps.h"
@@ -50,6 +52,7 @@ InputFilters InputFilters::Read() {
     filters.retouchProgram = ReadSettingText(settings, setting::kRetouchProgram);
     filters.checkExifExistence = ReadSettingNumber(settings, setting::kCheckExifExistence) != 0;
     filters.exifExistToggle = ReadSettingNumber(settings, setting::kComboExifExistToggle);
+    filters.keepCompanions = ReadSettingNumber(settings, setting::kKeepCompanions) != 0;
     return filters;
 }
 
@@ -81,20 +84,43 @@ void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& 
     std::vector<FolderEntry> entries;
     ListFolder(folder, entries);
     std::sort(entries.begin(), entries.end(), ByName);
-    for (const FolderEntry& entry : entries) {
+    const std::vector<bool> listed = ListedEntries(filters, folder, entries);
+    std::optional<FolderCompanions> companions;
+    if (filters.keepCompanions) companions.emplace(entries, listed);
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (Stopped()) return;
+        const FolderEntry& entry = entries[i];
         if (entry.hidden) continue;
-        std::string path = folder + "/" + entry.name;
         if (entry.kind == EntryKind::Folder) {
+            std::string path = folder + "/" + entry.name;
             if (!SkipsSubFolder(filters, path)) ScanFolder(path, files);
-        } else if (entry.kind == EntryKind::File && TakesFile(filters, path, entry.name)) {
-            files.push_back(path);
-            CountFound();
+            continue;
+        }
+        if (companions && companions->TravelsWithOther(i)) continue;
+        if (const FolderCompanions::Unit* unit = companions ? companions->UnitAt(i) : nullptr) {
+            units_.Add({files.size(), unit->members.size(), unit->sidecars.size()});
+            for (const std::vector<size_t>* part : {&unit->members, &unit->sidecars})
+                for (size_t index : *part) List(folder + "/" + entries[index].name, files);
+        } else if (listed[i]) {
+            List(folder + "/" + entry.name, files);
         }
     }
 }
 
-void InputScan::CountFound() {
+// Which entries of a folder are files the filters take.
+std::vector<bool> InputScan::ListedEntries(const InputFilters& filters, const std::string& folder,
+                                           const std::vector<FolderEntry>& entries) {
+    std::vector<bool> listed(entries.size(), false);
+    for (size_t i = 0; i < entries.size() && !Stopped(); ++i) {
+        const FolderEntry& entry = entries[i];
+        listed[i] = entry.kind == EntryKind::File && !entry.hidden &&
+                    TakesFile(filters, folder, entry.name);
+    }
+    return listed;
+}
+
+void InputScan::List(std::string path, std::vector<std::string>& files) {
+    files.push_back(std::move(path));
     ++filesFound_;
     if (reporter_) reporter_->ReportScanned(filesFound_);
 }
@@ -113,7 +139,7 @@ bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& p
     }
 }
 
-bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
+bool InputScan::TakesFile(const InputFilters& filters, const std::string& folder,
                           const std::string& name) {
     bool isJpg = EndsInJpg(name);
     switch (filters.fileTypes) {
@@ -124,13 +150,17 @@ bool InputScan::TakesFile(const InputFilters& filters, const std::string& path,
         case FileTypeChoice::AllButJpg:
             if (isJpg) return false;
             break;
+        case FileTypeChoice::PhotosAndVideos:
+            if (!IsPhotoOrVideoName(name)) return false;
+            break;
         default: return false;  // a choice this program does not know takes no file
     }
-    // The head tests apply only to the JPG-only choice.
+    // The head tests apply only to the JPG-only choice: with every other choice, the photos and
+    // videos one among them, they are ignored even when set.
     if (filters.fileTypes != FileTypeChoice::JpgOnly ||
         (!filters.checkRetouched && !filters.checkExifExistence))
         return true;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(std::fopen((folder + "/" + name).c_str(), "rb"));
     if (!file) return true;  // a file that cannot be tested is kept
     if (filters.checkRetouched && !ExifReader().HeadContains(file.get(), filters.retouchProgram))
         return false;

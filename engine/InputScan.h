@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUnits.h"
 #include "engine/JobReporter.h"
 #include "engine/NamePattern.h"
+#include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 
 namespace sorvane {
@@ -20,6 +22,7 @@ struct InputFilters {
     std::string retouchProgram;
     bool checkExifExistence = false;
     uint32_t exifExistToggle = 0;  // 1 keeps files with EXIF, anything else files without
+    bool keepCompanions = true;    // pairs and sidecars travel together (FolderCompanions)
 
     static InputFilters Read();
 };
@@ -29,6 +32,9 @@ struct InputFilters {
 // alike, so the list is the same on every file system. Hidden entries are never listed or
 // entered, nor is a link to a folder; the output folder (and so all below it) and the
 // sub-folders the ignore pattern finds are skipped.
+// While companions are kept, the files that travel together (FolderCompanions) are listed as
+// one unit where its first member stands: the members, then the sidecars, which are listed
+// whatever the filters say; the units of several files are kept in Units().
 class InputScan {
 public:
     // A scan that reports nothing and is never stopped.
@@ -46,17 +52,22 @@ public:
 
     // Appends the full paths of the matching files below folder to files.
     void ScanFolder(const std::string& folder, std::vector<std::string>& files);
+    // The units of several files among those appended, by their index in the list.
+    const FileUnits& Units() const { return units_; }
 
 private:
     bool Stopped() const { return stopRequested_ && stopRequested_->load(); }
     bool SkipsSubFolder(const InputFilters& filters, const std::string& path);
-    bool TakesFile(const InputFilters& filters, const std::string& path, const std::string& name);
-    void CountFound();
+    bool TakesFile(const InputFilters& filters, const std::string& folder, const std::string& name);
+    std::vector<bool> ListedEntries(const InputFilters& filters, const std::string& folder,
+                                    const std::vector<FolderEntry>& entries);
+    void List(std::string path, std::vector<std::string>& files);
     const NamePattern* IgnorePattern(const std::string& pattern);
 
     JobReporter* reporter_ = nullptr;
     const std::atomic<bool>* stopRequested_ = nullptr;
     int filesFound_ = 0;
+    FileUnits units_;
     std::string compiledPattern_;
     std::optional<NamePattern> ignorePattern_;
     bool ignoreValid_ = true;

@@ -8,6 +8,7 @@
 #include "platform/FolderOps.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
+#include "settings/SettingsSnapshot.h"
 #include "settings/SettingsStore.h"
 
 namespace sorvane {
@@ -25,6 +26,23 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
     if (ReadSettingNumber(store, setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
     if (ReadSettingNumber(store, setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
     return flags;
+}
+
+FileDating DatingFromStore(const SettingsSnapshot& settings) {
+    const NameDates nameDates = ReadSettingNumber(settings, setting::kDateFromName) != 0
+                                    ? NameDates::Used
+                                    : NameDates::Ignored;
+    // A signed value: the same four bytes, read as two's complement.
+    const auto minutes =
+        static_cast<int32_t>(ReadSettingNumber(settings, setting::kClockShiftMinutes));
+    return FileDating(nameDates,
+                      ClockShift(minutes, ReadSettingText(settings, setting::kClockShiftModel)));
+}
+
+ArrangeJob::Collisions CollisionsFromStore(const SettingsSnapshot& settings) {
+    return ReadSettingNumber(settings, setting::kNumberCollisions) != 0
+               ? ArrangeJob::Collisions::Numbered
+               : ArrangeJob::Collisions::LeftBehind;
 }
 
 }  // namespace
@@ -55,6 +73,7 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     if (!scan.IgnorePatternValid())
         reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
     scan.ScanFolder(inputFolder, files_);
+    units_ = scan.Units();
     if (scan.IgnorePatternGaveUp())
         reporter_.ShowMessage(IgnorePatternGaveUpMessage(ignorePattern));
     files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its
@@ -65,25 +84,34 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         return LoadResult::NoFiles;
     }
 
-    job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
-    if (nameFlags & ArrangeJob::kApplyRenameRules) {
-        for (const ValueRow& row : rule_list::Read())
-            job_->AddRule(row.pattern, row.replacement);
-        std::string invalidRules = job_->InvalidRulesMessage();
-        if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
-    }
+    SetUpJob(outputFolder, folderRule, nameFlags);
     return LoadResult::Loaded;
 }
 
-std::string JobRunner::PlanFacts(const FileFacts& facts, PlanMode mode, uint32_t& error) {
-    if (!job_) return {};
-    std::string target = job_->Plan(facts, mode);
+void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags) {
+    job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
+    const SettingsSnapshot settings = SettingsStore().Snapshot();
+    job_->SetDating(DatingFromStore(settings));
+    job_->SetCollisions(CollisionsFromStore(settings));
+    if (nameFlags & ArrangeJob::kApplyRenameRules) {
+        for (const ValueRow& row : rule_list::Read()) job_->AddRule(row.pattern, row.replacement);
+        std::string invalidRules = job_->InvalidRulesMessage();
+        if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
+    }
+    facts_ = std::make_unique<FactsSource>(files_);
+}
+
+std::vector<std::string> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
+    std::vector<FileFacts> facts;
+    facts.reserve(unit.FileCount());
+    for (size_t i = 0; i < unit.FileCount(); ++i) facts.push_back(facts_->Next());
+    std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
     ReportGaveUpRules();
-    if (target.empty())
-        error = job_->ErrorCode();
-    else if (mode == PlanMode::Execute)
-        reporter_.ShowPaths(facts.path, target);
-    return target;
+    if (mode == PlanMode::Execute) {
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (!targets[i].empty()) reporter_.ShowPaths(facts[i].path, targets[i]);
+    }
+    return targets;
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -100,33 +128,48 @@ PreviewPlan JobRunner::PlanPreview() {
 
 bool JobRunner::BuildPreview(PreviewPlan& plan) {
     int fileCount = static_cast<int>(files_.size());
-    int planned = 0;
     plan.rows.reserve(plan.rows.size() +
                       files_.size());  // no doubling: a large tree's rows are most of its memory
-    for (const std::string& file : files_) {
+    for (size_t index = 0; index < files_.size();) {
         if (stopRequested_) return false;
-        uint32_t error = 0;
-        std::string target = PlanFacts(factsReader_.Read(file), PlanMode::PlanOnly, error);
-        if (error != 0) return false;
-        if (!target.empty()) {
-            plan.rows.push_back({file, std::move(target)});
-            CountTargetOnDisk(plan.rows.back(), plan);
-        }
-        reporter_.ReportPlanned(fileCount, ++planned);
+        const FileUnit unit = units_.UnitAt(index);
+        std::vector<std::string> targets = PlanUnit(unit, PlanMode::PlanOnly);
+        if (job_->ErrorCode() != 0) return false;
+        const size_t firstRow = plan.rows.size();
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (!targets[i].empty())
+                plan.rows.push_back({files_[index + i], std::move(targets[i])});
+        CountTargetsOnDisk(std::span(plan.rows).subspan(firstRow), plan);
+        index += unit.FileCount();
+        reporter_.ReportPlanned(fileCount, static_cast<int>(index));
     }
     if (job_) plan.collisionCount += job_->CollisionCount();
     plan.complete = true;
     return true;
 }
 
-void JobRunner::CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan) {
-    // A target planned before in this job is a collision already.
-    if (job_->TargetCount(entry.targetPath) > 1) return;
-    switch (targetsOnDisk_.Look(entry.sourcePath, entry.targetPath)) {
-        case TargetOnDisk::Free: return;
-        case TargetOnDisk::SameContent: ++plan.alreadyThereCount; return;
-        case TargetOnDisk::OtherContent: ++plan.collisionCount; return;
+// A unit that meets another file counts once; the files already there with the same bytes each.
+void JobRunner::CountTargetsOnDisk(std::span<const PlanEntry> unitRows, PreviewPlan& plan) {
+    int alreadyThere = 0;
+    bool collides = false;
+    for (const PlanEntry& row : unitRows) {
+        if (job_->TargetCount(row.targetPath) > 1) {
+            if (job_->SharesTargetWithSameBytes(row)) {
+                ++alreadyThere;
+                continue;
+            }
+            return;  // planned before in this job: the job counted the unit's collision
+        }
+        switch (targetsOnDisk_.Look(row.sourcePath, row.targetPath)) {
+            case TargetOnDisk::Free: break;
+            case TargetOnDisk::SameContent: ++alreadyThere; break;
+            case TargetOnDisk::OtherContent: collides = true; break;
+        }
     }
+    if (collides)
+        ++plan.collisionCount;
+    else
+        plan.alreadyThereCount += alreadyThere;
 }
 
 LoadResult JobRunner::StartRun() {
@@ -148,27 +191,31 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
         CompleteRun();
         return StepResult::Completed;
     }
-    uint32_t error = 0;
-    std::string target = PlanFacts(factsReader_.Read(files_[nextIndex_]), PlanMode::Execute, error);
-    if (error == kErrorAccessDenied) {
+    const FileUnit unit = units_.UnitAt(nextIndex_);
+    std::vector<std::string> targets = PlanUnit(unit, PlanMode::Execute);
+    if (job_->ErrorCode() == kErrorAccessDenied) {
         reporter_.ShowMessage(kRefusedMessage);
         return StepResult::Refused;
     }
-    // A file that could not be read for its date is not planned, so it stays behind.
-    if (target.empty()) currentOutcome_ = TransferOutcome::SourceUnreadable;
+    currentUnitFiles_ = unit.FileCount();
+    // A file that could not be read for its date is not planned, so it stays behind; so does
+    // a sidecar of such a file.
+    for (const std::string& target : targets)
+        if (target.empty()) currentOutcomes_.push_back(TransferOutcome::SourceUnreadable);
     return StepResult::FileDone;
 }
 
 void JobRunner::TransferPlannedFile() {
-    if (!job_ || job_->Current().targetPath.empty()) return;
-    TransferResult result = mode_ == TransferMode::Move ? job_->MoveCurrent() : job_->CopyCurrent();
-    currentOutcome_ = result.outcome;
+    if (!job_ || job_->CurrentUnit().empty()) return;
+    for (const TransferResult& result : job_->TransferCurrent(mode_))
+        currentOutcomes_.push_back(result.outcome);
 }
 
 void JobRunner::FinishFile() {
-    if (currentOutcome_) leftBehind_.Count(*currentOutcome_);
-    currentOutcome_.reset();
-    ++nextIndex_;
+    for (TransferOutcome outcome : currentOutcomes_) leftBehind_.Count(outcome);
+    currentOutcomes_.clear();
+    nextIndex_ += currentUnitFiles_;
+    currentUnitFiles_ = 0;
     reporter_.ShowProgress(static_cast<int>(nextIndex_), static_cast<int>(fileCount_));
 }
 

@@ -3,12 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/ArrangeJob.h"
-#include "engine/FileFactsReader.h"
+#include "engine/FactsSource.h"
+#include "engine/FileUnits.h"
 #include "engine/JobModes.h"
 #include "engine/JobReporter.h"
 #include "engine/LeftBehindTally.h"
@@ -17,13 +18,15 @@
 
 namespace sorvane {
 
-// Runs one arranging job from the stored settings: loads and scans, plans each file in scan
-// order and, when executing, copies or moves it. The progress window drives it one file per
-// timer tick, the preview plans with it on a worker thread, and the command line runs it in a
-// loop; what it shows goes to its reporter.
+// Runs one arranging job from the stored settings: loads and scans, plans each unit of files in
+// scan order and, when executing, copies or moves it. A unit (FileUnit) is a file alone, or the
+// members of a pair and the sidecars that travel with them: planned and run as one, in one
+// step. The progress window drives it one unit per timer tick, the preview plans with it on a
+// worker thread, and the command line runs it in a loop; what it shows goes to its reporter.
 //
 // Each file is handled in two steps: its facts are gathered from the file system
-// (FileFactsReader: no job state), then the job plans from them in scan order (ArrangeJob).
+// (FileFactsReader: no job state), which the planner obtains only from its FactsSource in the
+// order of the list; then the job plans from them, unit by unit (ArrangeJob).
 class JobRunner {
 public:
     // Who owns the messages of LoadJob: the run's own window ends itself when the scan finds
@@ -53,26 +56,28 @@ public:
     bool BuildPreview(PreviewPlan& plan);
 
     // The executing run. StartRun is the first timer tick: it loads the job and sets up the
-    // progress. Each RunNextFile handles one file, or does the completion step after the last.
+    // progress. Each RunNextFile handles one unit, or does the completion step after the last.
+    // The progress counts files: after a unit, by as many as it holds.
     LoadResult StartRun();
     StepResult RunNextFile();
 
     // RunNextFile in three parts, so a window can carry the copy or move of a large file out
-    // on another thread: PlanNextFile plans the file (creating its folder), TransferPlannedFile
-    // copies or moves it and touches nothing but the job's current plan and its outcome,
-    // FinishFile counts it. PlanNextFile answers Completed when no file was left (the completion
-    // step is done).
+    // on another thread: PlanNextFile plans the next unit (creating its folder),
+    // TransferPlannedFile copies or moves its files and touches nothing but the job's current
+    // plan and their outcomes, FinishFile counts them. PlanNextFile answers Completed when no
+    // file was left (the completion step is done).
     StepResult PlanNextFile();
     void TransferPlannedFile();
     void FinishFile();
 
-    // Milliseconds to wait before the next file: 500 / N, so the waits of a run add up to at
-    // most half a second.
+    // Milliseconds to wait before the next unit: 500 / N for N files, so the waits of a run add
+    // up to at most half a second.
     unsigned TickInterval() const;
 
     // Files of the run so far that were not copied or moved.
     int LeftBehindCount() const { return leftBehind_.Total(); }
 
+    // The files of the job in planning order: what the scan listed, each unit's files together.
     const std::vector<std::string>& Files() const { return files_; }
     size_t NextIndex() const { return nextIndex_; }
     TransferMode Mode() const { return mode_; }
@@ -83,23 +88,28 @@ public:
     void RequestStop();
 
 private:
-    std::string PlanFacts(const FileFacts& facts, PlanMode mode, uint32_t& error);
-    void CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan);
+    void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
+    // Reads the facts of the unit's files from the facts source and plans them: a target for
+    // each, empty for a file that is not planned.
+    std::vector<std::string> PlanUnit(const FileUnit& unit, PlanMode mode);
+    void CountTargetsOnDisk(std::span<const PlanEntry> unitRows, PreviewPlan& plan);
     void ReportGaveUpRules();
     void CompleteRun();
 
     std::vector<std::string> files_;
+    FileUnits units_;
     size_t nextIndex_ = 0;
     std::unique_ptr<ArrangeJob> job_;
     TransferMode mode_;
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
-    FileFactsReader factsReader_;
-    TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
-    // How the file in hand ended when it is not placed by a copy or move (not planned), or how
-    // its copy or move ended; nothing before that.
-    std::optional<TransferOutcome> currentOutcome_;
+    std::unique_ptr<FactsSource> facts_;  // made with the job
+    TargetsOnDisk targetsOnDisk_;         // a preview's look at its targets
+    // The unit in hand: how many files it holds, and how those of them ended that are not
+    // placed (not planned) or whose copy or move is done.
+    size_t currentUnitFiles_ = 0;
+    std::vector<TransferOutcome> currentOutcomes_;
     LeftBehindTally leftBehind_;
 };
 

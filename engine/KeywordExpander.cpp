@@ -72,47 +72,54 @@ std::string ApplyCleanUpStep(const std::string& text, const CleanUpStep& step) {
     return text;
 }
 
-std::string Trimmed(const std::string& text) {
-    constexpr const char* kBlanks = " \t\n\r";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
+void SetDateAndTime(KeywordValues& values, int year, int month, int day, int hour, int minute,
+                    int second) {
+    values.year = year;
+    values.month = month;
+    values.day = day;
+    values.hour = hour;
+    values.minute = minute;
+    values.second = second;
 }
 
-KeywordValues PhotoValues(const ExifReader& reader) {
+// The camera values of a photo, dated by captureTime when one is given (a shifted time), else
+// by the reader's own date-time text.
+KeywordValues PhotoValues(const ExifReader& reader,
+                          const std::optional<ShootingTime>& captureTime) {
     KeywordValues values;
-    values.maker = Trimmed(reader.MakerWord(0));
-    values.maker1 = Trimmed(reader.MakerWord(1));
-    values.maker2 = Trimmed(reader.MakerWord(2));
-    values.model = Trimmed(reader.ModelWord(0));
-    values.model1 = Trimmed(reader.ModelWord(1));
-    values.model2 = Trimmed(reader.ModelWord(2));
+    values.maker = TrimmedValue(reader.MakerWord(0));
+    values.maker1 = TrimmedValue(reader.MakerWord(1));
+    values.maker2 = TrimmedValue(reader.MakerWord(2));
+    values.model = TrimmedValue(reader.ModelWord(0));
+    values.model1 = TrimmedValue(reader.ModelWord(1));
+    values.model2 = TrimmedValue(reader.ModelWord(2));
     // Not trimmed: a focal length below 10 mm keeps its leading space for the clean-up to judge.
     values.fNumber = reader.FNumberText();
     values.focalLength = reader.FocalLengthText();
     values.iso = reader.IsoText();
-    const std::string dateTime = reader.DateTimeText();
-    const int fieldsRead =
-        std::sscanf(dateTime.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &values.year, &values.month,
-                    &values.day, &values.hour, &values.minute, &values.second);
+    bool dated = false;
+    if (captureTime) {
+        const ShootingTime& t = *captureTime;
+        SetDateAndTime(values, t.year, t.month, t.day, t.hour, t.minute, t.second);
+        dated = true;
+    } else {
+        const std::string dateTime = reader.DateTimeText();
+        dated = std::sscanf(dateTime.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &values.year,
+                            &values.month, &values.day, &values.hour, &values.minute,
+                            &values.second) == 6;
+    }
     // The day of the week of the shooting date; a day past the month's end counts on into the
     // next month, as the folder names count it.
-    if (fieldsRead == 6)
-        values.weekday = WeekdayName(WeekdayNumber(values.year, values.month, values.day));
+    if (dated) values.weekday = WeekdayName(WeekdayNumber(values.year, values.month, values.day));
     return values;
 }
 
-KeywordValues TimeValues(PointInTime time) {
+// The date and time values of a file dated without a camera: no weekday, no camera values.
+KeywordValues TimeValues(const std::optional<LocalDateTime>& local) {
     KeywordValues values;
-    if (const auto local = ToLocalDateTime(time)) {
-        values.year = local->year;
-        values.month = local->month;
-        values.day = local->day;
-        values.hour = local->hour;
-        values.minute = local->minute;
-        values.second = local->second;
-    }
+    if (local)
+        SetDateAndTime(values, local->year, local->month, local->day, local->hour, local->minute,
+                       local->second);
     return values;
 }
 
@@ -164,6 +171,14 @@ bool HasKeywordBrace(const std::string& text) { return text.find('{') != std::st
 
 }  // namespace
 
+std::string TrimmedValue(const std::string& text) {
+    constexpr const char* kBlanks = " \t\n\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
 const KeywordValues& SamplePhotoValues() {
     static const KeywordValues sample = [] {
         KeywordValues values;
@@ -198,10 +213,10 @@ std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time
 std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source,
                            ValueEscaping escaping) {
     if (!HasKeywordBrace(text)) return text;
-    if (!source.IsPhoto()) return Expanded(text, TimeValues(source.Time()), id, escaping);
+    if (!source.IsPhoto()) return Expanded(text, TimeValues(source.DateTime()), id, escaping);
     // The sample values show the first file of a folder, whatever id the caller passes.
     if (!source.Reader()) return Expanded(text, SamplePhotoValues(), 1, escaping);
-    return Expanded(text, PhotoValues(*source.Reader()), id, escaping);
+    return Expanded(text, PhotoValues(*source.Reader(), source.CaptureTime()), id, escaping);
 }
 
 std::string TidySeparators(const std::string& text) {

@@ -35,6 +35,10 @@ struct KeywordValues {
 // ("CORPRATION", "200mm"); the weekday stays empty.
 const KeywordValues& SamplePhotoValues();
 
+// A camera's text as a keyword gives it: without the spaces, tabs, line feeds and carriage
+// returns at either end.
+std::string TrimmedValue(const std::string& text);
+
 // Expands the keywords ("{date}", "{model2}", "{ID}" ...) of a replacement text with the values of
 // a photo whose EXIF shooting time was accepted, or with the sample values when reader is
 // nullptr, then tidies the separators that empty values leave. Values go in literally: a "$" in
@@ -45,7 +49,8 @@ std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReade
 
 // The same for a file dated by a point in time: only the date, time and "{ID}" keywords get
 // values; the camera keywords and "{weekday}" become empty. A time the platform cannot convert
-// gives the unknown date (0000-00-00, time -1-1).
+// gives the unknown date (0000-00-00, time -1-1). A file dated by the date in its name is
+// expanded the same way (ExpandKeywords with KeywordSource::FromDateTime).
 std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time);
 
 // How the values go into the text: as they are, or with every "$" doubled, for a text that is

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/FileContent.h"
-#include "platform/PathText.h"
 
 namespace sorvane {
 namespace {
@@ -16,17 +15,26 @@ bool NameTaken(const std::string& path) {
 
 }  // namespace
 
-TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
-    if (!FolderExists(FolderOf(target)) || !NameTaken(target)) return TargetOnDisk::Free;
+TargetOnDisk LookAtTarget(const std::string& source, const std::string& target) {
+    if (!NameTaken(target)) return TargetOnDisk::Free;
     return CompareFileContent(source, target) == ContentMatch::Same ? TargetOnDisk::SameContent
                                                                     : TargetOnDisk::OtherContent;
 }
 
-bool TargetsOnDisk::FolderExists(const std::string& folder) {
+TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
+    // A target is its folder, "/" and its name.
+    if (!FolderExists(std::string_view(target).substr(0, target.rfind('/'))))
+        return TargetOnDisk::Free;
+    return LookAtTarget(source, target);
+}
+
+bool TargetsOnDisk::FolderExists(std::string_view folder) {
     auto known = folders_.find(folder);
     if (known == folders_.end()) {
         std::error_code error;
-        known = folders_.emplace(folder, std::filesystem::exists(folder, error)).first;
+        std::string path(folder);
+        const bool exists = std::filesystem::exists(path, error);
+        known = folders_.emplace(std::move(path), exists).first;
     }
     return known->second;
 }

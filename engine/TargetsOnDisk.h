@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
+
+#include "engine/TextMap.h"
 
 namespace sorvane {
 
@@ -12,6 +14,9 @@ enum class TargetOnDisk {
     OtherContent,  // anything else: another file, a folder, a dangling link
 };
 
+// What is on disk under a target name, for a file that would be copied or moved there.
+TargetOnDisk LookAtTarget(const std::string& source, const std::string& target);
+
 // Looks at planned targets on disk for a preview. Each target folder is looked up once: in a
 // folder that does not exist yet (the usual first run) no name is looked up at all, so a
 // preview of a fresh output costs no more than one look per folder.
@@ -20,9 +25,9 @@ public:
     TargetOnDisk Look(const std::string& source, const std::string& target);
 
 private:
-    bool FolderExists(const std::string& folder);
+    bool FolderExists(std::string_view folder);
 
-    std::unordered_map<std::string, bool> folders_;  // target folder -> whether it exists
+    TextMap<bool> folders_;  // target folder -> whether it exists
 };
 
 }  // namespace sorvane

@@ -51,6 +51,7 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
         openError_ = errno;
         return Result::kCannotOpen;
     }
+    lastWriteTime_ = static_cast<int64_t>(status.st_mtim.tv_sec);
     if (!S_ISREG(status.st_mode)) return Result::kNotRegularFile;
     if (ContainerKindOfName(name) == ContainerKind::kJpeg) {
         container_ = ContainerKind::kJpeg;

@@ -42,6 +42,8 @@ public:
     int OpenError() const { return openError_; }
     // Bytes read from the file.
     uint64_t BytesRead() const { return bytesRead_; }
+    // The file's last-write time, in seconds since 1970, once Read has looked at the file.
+    int64_t LastWriteTime() const { return lastWriteTime_; }
 
 private:
     Result ReadJpeg(int descriptor, long offset);
@@ -56,6 +58,7 @@ private:
     ContainerKind container_ = ContainerKind::kUnknown;
     int openError_ = 0;
     uint64_t bytesRead_ = 0;
+    int64_t lastWriteTime_ = 0;
 };
 
 }  // namespace sorvane

@@ -12,6 +12,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
+#include "tests/support/TestMedia.h"
 #include "tests/support/TmpfsMount.h"
 
 namespace sorvane {
@@ -77,8 +78,11 @@ TEST_F(JobCommands, PreviewListsThePlanInNameOrderAndTheCollisionLine) {
               "작업을 시작하세요. ");
 }
 
+// A file-type choice this program does not know takes no file.
+constexpr uint32_t kNoFileType = 77;
+
 TEST_F(JobCommands, PreviewOfNothingSaysSoAndWithoutFoldersFails) {
-    Set(setting::kSearchAllType, 3u);
+    Set(setting::kSearchAllType, kNoFileType);
     CliResult nothing = RunCli({"preview"});
     EXPECT_EQ(nothing.exitCode, 0);
     EXPECT_EQ(nothing.out, "현재 설정 조건에서 검색된 파일이 하나도 없습니다\n");
@@ -158,7 +162,7 @@ TEST_F(JobCommands, MoveWithoutCollisionsEmptiesTheInputTree) {
 }
 
 TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
-    Set(setting::kSearchAllType, 3u);
+    Set(setting::kSearchAllType, kNoFileType);
     CliResult noFiles = RunCli({"copy"});
     EXPECT_EQ(noFiles.exitCode, 1);
     EXPECT_EQ(noFiles.err, "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !\n");
@@ -189,6 +193,64 @@ TEST_F(JobCommands, RefusedFolderCreationEndsTheRunWithOne) {
               "마세요!\n");
     EXPECT_EQ(move.out, "");
     EXPECT_EQ(testing::ReadTree(In()), input_);
+}
+
+// A phone's and a camera's folder: a live photo, a RAW and JPG pair with their sidecars, a
+// screenshot dated by its name, and names that meet in the output; moved with numbering, every
+// file arrives byte for byte and the input is empty.
+TEST_F(JobCommands, MoveArrangesPairsSidecarsAndNumberedNamesByteForByte) {
+    fs::remove_all(In());
+    const std::string heic = testing::ReadFile(testing::HeicFixturePath());  // 2022-03-04
+    testing::WriteFile(In("phone/IMG_0001.HEIC"), heic);
+    testing::WriteFile(In("phone/IMG_0001.MOV"),
+                       testing::Mp4Bytes(testing::LocalTime(2021, 1, 1), "live"));
+    testing::WriteFile(In("phone/IMG_0001.AAE"), "edits");
+    testing::WriteFile(In("phone/Screenshot_20230412-153012.png"), "no EXIF");
+    testing::WriteFile(In("camera/DSC_0001.NEF"),
+                       testing::TiffBytes(testing::Photo("2022:03:04 09:00:00", "raw")));
+    Photo("camera/DSC_0001.JPG", "2022:03:04 09:00:00", "jpg");
+    testing::WriteFile(In("camera/DSC_0001.NEF.xmp"), "raw edits");
+    Photo("camera/old/DSC_0001.JPG", "2022:03:04 10:00:00", "another day's first");
+    testing::WriteFile(In("notes.txt"), "not a photo");
+    Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
+    Set(setting::kNumberCollisions, 1u);
+    Set(setting::kDeleteEmptyDirectory, 1u);
+    const Tree input = testing::ReadTree(In());
+
+    CliResult move = RunCli({"move"});
+    EXPECT_EQ(move.exitCode, 0) << move.err;
+    EXPECT_EQ(move.out, "모든 작업(총 8건)이 완료되었습니다.\n");
+    EXPECT_EQ(testing::ReadTree(Out()),
+              (Tree{{"2022-03-04/DSC_0001.JPG", input.at("camera/DSC_0001.JPG")},
+                    {"2022-03-04/DSC_0001.NEF", input.at("camera/DSC_0001.NEF")},
+                    {"2022-03-04/DSC_0001.NEF.xmp", "raw edits"},
+                    {"2022-03-04/DSC_0001_2.JPG", input.at("camera/old/DSC_0001.JPG")},
+                    {"2022-03-04/IMG_0001.AAE", "edits"},
+                    {"2022-03-04/IMG_0001.HEIC", heic},
+                    {"2022-03-04/IMG_0001.MOV", input.at("phone/IMG_0001.MOV")},
+                    {"2023-04-12/Screenshot_20230412-153012.png", "no EXIF"}}));
+    EXPECT_EQ(testing::ReadTree(In()), (Tree{{"notes.txt", "not a photo"}}));
+    EXPECT_FALSE(fs::exists(In("phone")));
+}
+
+// A pair whose name another file holds stays whole in the input; the exit code says so.
+TEST_F(JobCommands, PairThatMeetsAnotherFileIsLeftWhole) {
+    fs::remove_all(In());
+    Photo("IMG_1.JPG", "2017:06:25 10:30:00", "jpg");
+    testing::WriteFile(In("IMG_1.CR2"),
+                       testing::TiffBytes(testing::Photo("2017:06:25 10:30:00", "raw")));
+    testing::WriteFile(Out("2017-06-25/IMG_1.CR2"), "another camera's RAW");
+    Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
+    const Tree input = testing::ReadTree(In());
+    EXPECT_EQ(Lines(RunCli({"preview"}).out).back(),
+              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
+    CliResult move = RunCli({"move"});
+    EXPECT_EQ(move.exitCode, 2);
+    EXPECT_EQ(move.out,
+              "모든 작업(총 2건)이 완료되었습니다.\n"
+              "2개의 파일이 이동되지 않았습니다 (이름 중복 2개).\n");
+    EXPECT_EQ(testing::ReadTree(In()), input);
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.CR2", "another camera's RAW"}}));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace sorvane {
 namespace {
 
 using Names = std::vector<std::string>;
+constexpr auto kAllFiles = static_cast<uint32_t>(FileTypeChoice::AllFiles);
+constexpr auto kPhotosAndVideos = static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos);
 
 class InputScanTest : public ::testing::Test {
 protected:
@@ -32,11 +34,13 @@ protected:
 
     // The scan of a folder below the temporary one, as stored input folder, in scan order and
     // relative to that folder.
-    Names ScanInOrder(const std::string& input = "in") {
+    Names ScanInOrder(const std::string& input = "in", FileUnits* units = nullptr) {
         std::string folder = temp_ / input;
         Set(setting::kInputDirectory, folder);
         std::vector<std::string> files;
-        InputScan().ScanFolder(folder, files);
+        InputScan scan;
+        scan.ScanFolder(folder, files);
+        if (units) *units = scan.Units();
         Names relative;
         for (const std::string& path : files) {
             EXPECT_EQ(path.rfind(folder + "/", 0), 0u) << path;
@@ -68,13 +72,39 @@ TEST_F(InputScanTest, TypeFilterHiddenEntriesAndFoldersNamedLikeFiles) {
          {"Holiday.jpg/g.png", "README", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG",
           "sub/f.jpg"}},
         {2, {"Holiday.jpg/g.png", "README", "c.jpeg", "d.png"}},
-        {3, {}},
+        {3, {"Holiday.jpg/g.png", "a.jpg", "b.JPG", "d.png", "e.JpG", "sub/f.jpg"}},
         {77, {}},
     };
     for (const Case& c : cases) {
         Set(setting::kSearchAllType, c.type);
         EXPECT_EQ(Scan(), c.expected) << "SEARCH_ALL_TYPE " << c.type;
     }
+}
+
+TEST_F(InputScanTest, PhotosAndVideosChoiceTakesTheWholeList) {
+    const Names taken = {"a.JPG",   "b.heic", "c.HEIF", "d.hif",  "e.avif", "f.tif",  "g.TIFF",
+                         "h.dng",   "i.CR2",  "j.nef",  "k.nrw",  "l.arw",  "m.srf",  "n.sr2",
+                         "o.pef",   "p.srw",  "q.orf",  "r.rw2",  "s.rwl",  "t.3fr",  "u.erf",
+                         "v.kdc",   "w.dcr",  "x.mos",  "y.iiq",  "z.cr3",  "za.RAF", "zb.png",
+                         "zc.webp", "zd.mp4", "ze.MOV", "zf.m4v", "zg.3gp", "zh.3g2", "zi.qt"};
+    const Names left = {"a.jpeg", "b.gif", "lone.xmp", "d.txt", "README", "e.mp3", "f.heic.bak"};
+    for (const Names* names : {&taken, &left})
+        for (const std::string& name : *names) File("in/" + name);
+    Set(setting::kSearchAllType, kPhotosAndVideos);
+    EXPECT_EQ(ScanInOrder(), taken);
+}
+
+// The retouched and EXIF filters look at JPG heads while JPGs alone are taken; with photos and
+// videos of every format, as with every file, they are ignored.
+TEST_F(InputScanTest, JpgHeadFiltersApplyToTheJpgChoiceOnly) {
+    File("in/plain.jpg", "no program named");
+    File("in/clip.mp4", "not a JPG");
+    Set(setting::kCheckPsRetouched, 1u);
+    Set(setting::kCheckExifExistence, 1u);
+    Set(setting::kComboExifExistToggle, 1u);
+    EXPECT_EQ(Scan(), Names{});
+    Set(setting::kSearchAllType, kPhotosAndVideos);
+    EXPECT_EQ(Scan(), (Names{"clip.mp4", "plain.jpg"}));
 }
 
 TEST_F(InputScanTest, RetouchedFilterSearchesTheFirstKilobyte) {
@@ -254,6 +284,89 @@ TEST_F(InputScanTest, SubFoldersAreListedWholeWhereTheyAreMet) {
         auto first = std::find_if(order.begin(), order.end(), inside);
         auto afterLast = std::find_if_not(first, order.end(), inside);
         EXPECT_EQ(std::count_if(afterLast, order.end(), inside), 0) << prefix;
+    }
+}
+
+// A pair, its sidecars and a folder whose name sorts between them: the unit is listed whole
+// where its first member stands, the sidecars after the members, and the folder after the unit.
+TEST_F(InputScanTest, CompanionsAreListedTogetherWhereTheFirstMemberStands) {
+    for (const char* name : {"in/IMG_1.AAE", "in/IMG_1.CR2", "in/IMG_1.CR2.xmp", "in/IMG_1.D/x.jpg",
+                             "in/IMG_1.JPG", "in/IMG_1.JPG.xmp", "in/IMG_1.xmp", "in/IMG_2.JPG",
+                             "in/IMG_2.json", "in/IMG_3.AAE", "in/notes.txt"})
+        File(name);
+    Set(setting::kSearchAllType, kPhotosAndVideos);
+    FileUnits units;
+    EXPECT_EQ(ScanInOrder("in", &units),
+              (Names{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.AAE", "IMG_1.CR2.xmp", "IMG_1.JPG.xmp",
+                     "IMG_1.xmp", "IMG_1.D/x.jpg", "IMG_2.JPG", "IMG_2.json"}));
+    EXPECT_EQ(units.KeptCount(), 2u);
+    const FileUnit pair = units.UnitAt(0), single = units.UnitAt(7);
+    EXPECT_EQ(pair.memberCount, 2u);
+    EXPECT_EQ(pair.sidecarCount, 4u);
+    EXPECT_EQ(single.memberCount, 1u);
+    EXPECT_EQ(single.sidecarCount, 1u);
+    EXPECT_EQ(units.UnitAt(6).FileCount(), 1u);  // IMG_1.D/x.jpg, alone
+
+    // Without companions every file stands alone, and only the filters decide.
+    Set(setting::kKeepCompanions, 0u);
+    EXPECT_EQ(ScanInOrder("in", &units),
+              (Names{"IMG_1.CR2", "IMG_1.D/x.jpg", "IMG_1.JPG", "IMG_2.JPG"}));
+    EXPECT_EQ(units.KeptCount(), 0u);
+    // With every file taken, a sidecar whose photo is not listed is listed on its own.
+    Set(setting::kSearchAllType, kAllFiles);
+    Set(setting::kKeepCompanions, 1u);
+    Names all = ScanInOrder("in", &units);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "IMG_3.AAE"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "IMG_1.xmp"), 1);  // with its photo, once
+    EXPECT_EQ(all.size(), 11u);
+}
+
+// Which names travel with a listed photo IMG_1.JPG, whatever the filter (JPG only) says.
+TEST_F(InputScanTest, SidecarShapes) {
+    struct Case {
+        const char* name;
+        bool travels;
+    } cases[] = {
+        {"IMG_1.xmp", true},      {"IMG_1.XMP", true},      {"IMG_1.aae", true},
+        {"IMG_1.AAE", true},      {"IMG_1.thm", true},      {"IMG_1.json", true},
+        {"IMG_1.Json", true},     {"IMG_1.JPG.xmp", true},  {"IMG_1.JPG.json", true},
+        {"IMG_1.jpg.xmp", false},  // the photo's extension exactly as it stands
+        {"img_1.xmp", false},      // the stem byte for byte
+        {"IMG_10.xmp", false},    {"IMG_1 .xmp", false},    {"IMG_1.txt", false},
+        {"IMG_1.JPG.txt", false}, {"IMG_1.xmp.bak", false}, {"IMG_1.CR2.xmp", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(temp_ / "in");
+        File("in/IMG_1.JPG");
+        File(std::string("in/") + c.name);
+        const Names expected = c.travels ? Names{"IMG_1.JPG", c.name} : Names{"IMG_1.JPG"};
+        EXPECT_EQ(ScanInOrder(), expected) << c.name;
+    }
+}
+
+// Pairs form among listed photos and videos of one folder with one stem, byte for byte.
+TEST_F(InputScanTest, PairGrouping) {
+    struct Case {
+        Names files;
+        size_t units;  // of several files
+    } cases[] = {
+        {{"IMG_1.CR2", "IMG_1.JPG"}, 1},
+        {{"IMG_1.HEIC", "IMG_1.MOV"}, 1},
+        {{"PXL_1.jpg", "PXL_1.mp4", "PXL_1.dng"}, 1},
+        {{"IMG_1.JPG", "IMG_1.txt"}, 0},      // a text file is never grouped
+        {{"IMG_1.JPG", "img_1.CR2"}, 0},      // other bytes
+        {{"a/IMG_1.JPG", "b/IMG_1.CR2"}, 0},  // other folders
+        {{"IMG_1.JPG", "IMG_1.JPEG"}, 0},     // JPEG is not in the list
+        {{"IMG_1.JPG", "IMG_2.CR2"}, 0},
+        {{"IMG_1.JPG", "IMG_1.CR2", "IMG_2.JPG", "IMG_2.CR2"}, 2},
+    };
+    Set(setting::kSearchAllType, kAllFiles);
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(temp_ / "in");
+        for (const std::string& name : c.files) File("in/" + name);
+        FileUnits units;
+        ScanInOrder("in", &units);
+        EXPECT_EQ(units.KeptCount(), c.units) << c.files.front() << " ...";
     }
 }
 

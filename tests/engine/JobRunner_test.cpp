@@ -19,6 +19,7 @@
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
+#include "tests/engine/JobFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TmpfsMount.h"
@@ -28,41 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::LocalTime;
+using testing::Photo;
+using testing::RecordingReporter;
+using testing::Strings;
 using testing::TestPhoto;
 using Tree = testing::FileTree;
-using Strings = std::vector<std::string>;
 constexpr TransferMode kCopy = TransferMode::Copy, kMove = TransferMode::Move;
-
-// Everything a job shows, in the order it shows it.
-class RecordingReporter : public JobReporter {
-public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void ReportScanned(int filesFound) override { scanned.push_back(filesFound); }
-    void ShowPaths(const std::string& source, const std::string& target) override {
-        paths.emplace_back(source, target);
-    }
-    void ShowRange(int fileCount) override { ranges.push_back(fileCount); }
-    void ShowProgress(int done, int count) override {
-        counters.push_back(std::to_string(done) + "/" + std::to_string(count));
-    }
-    void ShowCompletion(const std::string& line) override { completions.push_back(line); }
-    void ShowLeftBehind(const std::string& line) override { leftBehind.push_back(line); }
-    void ReportPlanned(int fileCount, int planned) override {
-        plannedReports.emplace_back(fileCount, planned);
-    }
-
-    Strings messages, counters, completions, leftBehind;
-    std::vector<std::pair<std::string, std::string>> paths;
-    std::vector<int> ranges, scanned;
-    std::vector<std::pair<int, int>> plannedReports;
-};
-
-TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
-    TestPhoto photo;
-    photo.dateTimeOriginal = dateTime;
-    photo.pixels = pixels;
-    return photo;
-}
 
 Strings FoldersBelow(const std::string& folder) {
     Strings folders;
@@ -73,59 +45,7 @@ Strings FoldersBelow(const std::string& folder) {
     return folders;
 }
 
-// Public, so that the table-driven tests' functions can prepare a case.
-class JobRunnerTest : public ::testing::Test {
-public:
-    JobRunnerTest() {
-        Set(setting::kInputDirectory, In());
-        Set(setting::kOutputDirectory, Out());
-    }
-
-    void Set(const char* name, uint32_t number) { SettingsStore().WriteDword(name, number); }
-    void Set(const char* name, const std::string& text) { SettingsStore().WriteString(name, text); }
-
-    std::string In(const std::string& relative = "") const { return Path("in", relative); }
-    std::string Out(const std::string& relative = "") const { return Path("out", relative); }
-    std::string Path(const std::string& top, const std::string& relative) const {
-        return relative.empty() ? temp_ / top : temp_ / (top + "/" + relative);
-    }
-
-    void Jpeg(const std::string& relative, const TestPhoto& photo) {
-        testing::WriteJpeg(In(relative), photo);
-    }
-    void FileAt(const std::string& relative, const std::string& content, int64_t lastWrite) {
-        testing::WriteFile(In(relative), content);
-        testing::SetLastWriteTime(In(relative), lastWrite);
-    }
-
-    // Runs a job the way the progress window does, one file per step, to its end.
-    JobRunner::StepResult RunToEnd(JobRunner& runner) {
-        runner.StartRun();
-        JobRunner::StepResult result;
-        while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
-        return result;
-    }
-
-    PreviewPlan Preview() {
-        JobRunner runner(kCopy, reporter_);
-        return runner.PlanPreview();
-    }
-    // The planned targets of a preview below the output folder, in plan order.
-    Strings PreviewTargets(int* collisions = nullptr) {
-        PreviewPlan plan = Preview();
-        EXPECT_TRUE(plan.complete);
-        if (collisions) *collisions = plan.collisionCount;
-        Strings targets;
-        for (const PlanEntry& row : plan.rows)
-            targets.push_back(row.targetPath.substr(Out().size() + 1));
-        return targets;
-    }
-
-    testing::ScopedConfigHome config_;
-    testing::TempFolder temp_;
-    std::vector<testing::TmpfsMount> mounts_;  // unmounted before the folder goes
-    RecordingReporter reporter_;
-};
+class JobRunnerTest : public testing::JobFixture {};
 
 TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
     Jpeg("2017/IMG_0001.JPG", Photo("2017:06:25 10:30:00", "one"));

@@ -57,7 +57,9 @@ std::string Directory(const std::vector<Entry>& entries, uint32_t dataOffset, st
     return bytes + Little32(0);
 }
 
-std::string TiffBlock(const TestPhoto& photo) {
+}  // namespace
+
+std::string ExifTiffBytes(const TestPhoto& photo) {
     std::vector<Entry> exif;
     AddText(exif, 0x9003, photo.dateTimeOriginal);
     AddRational(exif, 0x829D, photo.fNumberNumerator, photo.fNumberDenominator);
@@ -75,6 +77,8 @@ std::string TiffBlock(const TestPhoto& photo) {
     return std::string("II*\0", 4) + Little32(8) + rootBytes + exifBytes + data;
 }
 
+namespace {
+
 std::string Segment(uint8_t marker, const std::string& payload) {
     return std::string{static_cast<char>(0xFF), static_cast<char>(marker)} +
            Big16(static_cast<uint32_t>(payload.size() + 2)) + payload;
@@ -82,11 +86,18 @@ std::string Segment(uint8_t marker, const std::string& payload) {
 
 }  // namespace
 
+TestPhoto Photo(const std::string& dateTime, const std::string& pixels) {
+    TestPhoto photo;
+    photo.dateTimeOriginal = dateTime;
+    photo.pixels = pixels;
+    return photo;
+}
+
 std::string JpegBytes(const TestPhoto& photo) {
     std::string bytes = "\xFF\xD8";
     if (photo.jfifFirst)
         bytes += Segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
-    bytes += Segment(0xE1, std::string("Exif\0\0", 6) + TiffBlock(photo));
+    bytes += Segment(0xE1, std::string("Exif\0\0", 6) + ExifTiffBytes(photo));
     bytes += Segment(0xC0, std::string("\x08\0\x01\0\x01\x01\x01\x11\0", 9));
     bytes += Segment(0xDA, std::string("\x01\x01\0\0\x3F\0", 6));
     return bytes + photo.pixels + "\xFF\xD9";

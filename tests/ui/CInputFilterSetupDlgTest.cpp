@@ -19,21 +19,13 @@ using testing::StoredText;
 
 namespace {
 
-struct OpenFilterDialog {
-    OpenFilterDialog() {
-        dialog.Create();
-        QCoreApplication::processEvents();
-    }
-    void Click(int id) { QTest::mouseClick(dialog.Control<QAbstractButton>(id), Qt::LeftButton); }
-    QLineEdit& Field(int id) { return *dialog.Control<QLineEdit>(id); }
+struct OpenFilterDialog : testing::OpenDialog<CInputFilterSetupDlg> {
     QComboBox& Toggle() { return *dialog.Control<QComboBox>(D::IDC_EXIF_TOGGLE); }
     // Picks an item as the user does: the list reports the pick.
     void Pick(int index) {
         Toggle().setCurrentIndex(index);
         emit Toggle().activated(index);
     }
-
-    CInputFilterSetupDlg dialog;
 };
 
 }  // namespace
@@ -51,6 +43,9 @@ private slots:
         QVERIFY(dialog.IsChecked(D::IDC_JPG_ONLY));
         QVERIFY(!dialog.IsChecked(D::IDC_ALL_TYPES));
         QVERIFY(!dialog.IsChecked(D::IDC_ALL_BUT_JPG));
+        QVERIFY(!dialog.IsChecked(D::IDC_PHOTOS_AND_VIDEOS));
+        QCOMPARE(dialog.Control<QRadioButton>(D::IDC_PHOTOS_AND_VIDEOS)->text(),
+                 QString("사진·동영상 파일 (JPG, HEIC, RAW, MP4, MOV 등)"));
         QVERIFY(!dialog.IsChecked(D::IDC_RETOUCHED_ONLY));
         QVERIFY(!dialog.IsChecked(D::IDC_FILTER_EXIF));
         QCOMPARE(open.Toggle().count(), 2);
@@ -88,6 +83,17 @@ private slots:
         QCOMPARE(StoredNumber(setting::kSearchAllType), 2u);
     }
 
+    void theStoredPhotosAndVideosChoiceIsShown() {
+        SettingsStore().WriteDword(setting::kSearchAllType, 3);
+        OpenFilterDialog open;
+        QVERIFY(open.dialog.IsChecked(D::IDC_PHOTOS_AND_VIDEOS));
+        QVERIFY(!open.dialog.IsChecked(D::IDC_JPG_ONLY));
+        // The JPG filters stay usable beside it, as with every other choice.
+        QVERIFY(open.dialog.IsEnabled(D::IDC_RETOUCHED_ONLY));
+        QVERIFY(open.dialog.IsEnabled(D::IDC_FILTER_EXIF));
+        QCOMPARE(StoredNumber(setting::kSearchAllType), 3u);
+    }
+
     void valuesOutsideTheirRangeAreShownAsTheFirstChoice() {
         {
             SettingsStore store;
@@ -103,14 +109,16 @@ private slots:
 
     void eachChoiceIsStoredAtOnce() {
         OpenFilterDialog open;
-        const std::pair<int, uint32_t> typeChoices[] = {
-            {D::IDC_ALL_TYPES, 1}, {D::IDC_ALL_BUT_JPG, 2}, {D::IDC_JPG_ONLY, 0}};
+        const std::pair<int, uint32_t> typeChoices[] = {{D::IDC_ALL_TYPES, 1},
+                                                        {D::IDC_PHOTOS_AND_VIDEOS, 3},
+                                                        {D::IDC_ALL_BUT_JPG, 2},
+                                                        {D::IDC_JPG_ONLY, 0}};
         for (const auto& [id, stored] : typeChoices) {
             open.Click(id);
-            QVERIFY(open.dialog.IsChecked(id));
+            for (const auto& [other, unused] : typeChoices)
+                QCOMPARE(open.dialog.IsChecked(other), other == id);  // one group of four
             QCOMPARE(StoredNumber(setting::kSearchAllType), stored);
         }
-        QVERIFY(!open.dialog.IsChecked(D::IDC_ALL_TYPES));
 
         open.Click(D::IDC_ALL_TYPES);  // the checks are stored whatever the type choice
         for (const auto& [id, name] :
@@ -130,8 +138,7 @@ private slots:
 
     void typedTextsAreStoredAsTheyStand() {
         OpenFilterDialog open;
-        open.Field(D::IDC_RETOUCH_PROGRAM).selectAll();
-        QTest::keyClick(&open.Field(D::IDC_RETOUCH_PROGRAM), Qt::Key_Delete);
+        open.Retype(D::IDC_RETOUCH_PROGRAM, "");
         QCOMPARE(StoredText(setting::kRetouchProgram), std::string());
         QTest::keyClicks(&open.Field(D::IDC_RETOUCH_PROGRAM), "Lightroom");
         QCOMPARE(StoredText(setting::kRetouchProgram), std::string("Lightroom"));

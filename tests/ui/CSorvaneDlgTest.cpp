@@ -19,6 +19,7 @@
 #include "ui/controls/CMyEdit.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CAdvancedOptionDlg.h"
+#include "ui/dialogs/CExtraOptionDlg.h"
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
@@ -482,6 +483,22 @@ private slots:
             [](CInputFilterSetupDlg& dialog) { dialog.reject(); });
         main.Press(D::IDC_INPUT_FILTER);
         QVERIFY(filters.Ran());
+    }
+
+    // The extra options' button sits where it covers no other control and opens its dialog.
+    void theExtraOptionsButtonOpensItsDialogAndCoversNothing() {
+        OpenMain main;
+        auto* button = main.dialog.Control<QPushButton>(D::IDC_EXTRA_OPTIONS);
+        QCOMPARE(button->text(), QString("추가 옵션(&E)"));
+        QVERIFY(button->isEnabled());
+        for (QWidget* other : main.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == button || !other->isVisible()) continue;
+            QVERIFY2(!other->geometry().intersects(button->geometry()),
+                     qPrintable(other->objectName()));
+        }
+        WhenModalOpens<CExtraOptionDlg> options([](CExtraOptionDlg& dialog) { dialog.reject(); });
+        main.Press(D::IDC_EXTRA_OPTIONS);
+        QVERIFY(options.Ran());
     }
 
     void theHeadingsAreBoldAndTheBackgroundShowsThroughTheTexts() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +51,27 @@ inline QString TooltipOf(QAbstractItemView& list, int row, int column) {
     QApplication::sendEvent(list.viewport(), &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
+
+// A dialog shown as its caller opens it, and the user's ways with its controls.
+template <class DialogClass>
+struct OpenDialog {
+    OpenDialog() {
+        dialog.Create();
+        QCoreApplication::processEvents();
+    }
+    void Click(int id) {
+        QTest::mouseClick(dialog.template Control<QAbstractButton>(id), Qt::LeftButton);
+    }
+    QLineEdit& Field(int id) { return *dialog.template Control<QLineEdit>(id); }
+    // Replaces the whole text of a field as typed.
+    void Retype(int id, const char* text) {
+        Field(id).selectAll();
+        QTest::keyClick(&Field(id), Qt::Key_Delete);
+        QTest::keyClicks(&Field(id), text);
+    }
+
+    DialogClass dialog;
+};
 
 // Takes the place of the message box for the object's life: records every request and
 // answers with `answer`.

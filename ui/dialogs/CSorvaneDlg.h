@@ -13,7 +13,8 @@ namespace sorvane {
 // The program's only top-level window. It shows every job setting, stores each change the
 // moment it happens, and starts the preview, the move and the copy; the job windows read the
 // store, never this dialog's controls. It also opens the input filter dialog, the rename rule
-// editor, the About box and the manual.
+// editor, the extra options (companions, name dates, numbering, clock shift), the About box and
+// the manual.
 class CSorvaneDlg : public Dialog {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     static constexpr int IDC_ADD_FOCAL_LENGTH = 1007;
     static constexpr int IDC_APPLY_ADVANCED = 1047;
     static constexpr int IDC_ADVANCED = 1035;
+    static constexpr int IDC_EXTRA_OPTIONS = 1036;
     static constexpr int IDC_PREVIEW = 1033;
     static constexpr int IDC_MOVE = 1078;
     static constexpr int IDC_COPY = 1008;
@@ -98,6 +100,7 @@ private:
     void UpdateWeekdayOption();
     void OnFolderTextChanged();
     void OnInputFilter();
+    void OnExtraOptions();
     void OnBanner();
     void OnAbout();
 

@@ -1,7 +1,13 @@
 #include "ui/framework/StoredControls.h"
 
+#include <QIntValidator>
+#include <QLineEdit>
+
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -18,6 +24,19 @@ bool SameSetting(const StoredControl& a, const StoredControl& b) {
     return std::strcmp(a.setting, b.setting) == 0;
 }
 
+// The number a signed number field shows: nothing while it holds no whole number.
+std::optional<int32_t> SignedNumberOf(const std::string& text) {
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || digits == "-") return 0;  // cleared, or a number being typed
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return number;
+}
+
 int ListIndexOf(uint32_t stored) {
     return stored <= static_cast<uint32_t>(std::numeric_limits<int>::max())
                ? static_cast<int>(stored)
@@ -26,14 +45,25 @@ int ListIndexOf(uint32_t stored) {
 }  // namespace
 
 StoredControls::StoredControls(Dialog& dialog, std::span<const StoredControl> table)
-    : dialog_(dialog), table_(table) {}
+    : dialog_(dialog), table_(table) {
+    for (const StoredControl& row : table_) {
+        auto* field =
+            row.how == StoredAs::SignedNumber ? dialog_.Control<QLineEdit>(row.id) : nullptr;
+        if (field == nullptr) continue;
+        auto* numbers = new QIntValidator(std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max(), field);
+        numbers->setLocale(QLocale::c());  // digits and "-" only, no group separators
+        field->setValidator(numbers);
+    }
+}
 
 Event StoredControls::StoringEvent(StoredAs how) {
     switch (how) {
         case StoredAs::CheckState:
         case StoredAs::Choice: return Event::Clicked;
         case StoredAs::ListIndex: return Event::SelectionChanged;
-        case StoredAs::Text: return Event::TextChanged;
+        case StoredAs::Text:
+        case StoredAs::SignedNumber: return Event::TextChanged;
         case StoredAs::TextWhenLeft: return Event::FocusLost;
     }
     return Event::Clicked;
@@ -60,6 +90,12 @@ void StoredControls::ShowAll() const {
             case StoredAs::TextWhenLeft:
                 dialog_.SetText(row.id, ReadSettingText(SettingsStore(), row.setting));
                 break;
+            case StoredAs::SignedNumber: {
+                const auto number =
+                    static_cast<int32_t>(ReadSettingNumber(SettingsStore(), row.setting));
+                dialog_.SetText(row.id, std::to_string(number));
+                break;
+            }
         }
     }
 }
@@ -109,6 +145,10 @@ void StoredControls::Store(const StoredControl& row) const {
         case StoredAs::Text:
         case StoredAs::TextWhenLeft:
             stored = store.WriteString(row.setting, dialog_.Text(row.id));
+            break;
+        case StoredAs::SignedNumber:
+            if (const std::optional<int32_t> number = SignedNumberOf(dialog_.Text(row.id)))
+                stored = store.WriteDword(row.setting, static_cast<uint32_t>(*number));
             break;
     }
     // A text field stores at every keystroke: the file's trouble is told once per window.

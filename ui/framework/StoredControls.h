@@ -19,6 +19,9 @@ enum class StoredAs {
                    // list; picking an item stores its index
     Text,          // edit field: the stored text; every change stores it, by the user or not
     TextWhenLeft,  // edit field: the stored text; stored when the field loses the focus
+    SignedNumber,  // edit field that takes a whole number, "-" before one below zero: the stored
+                   // signed DWORD; every change that makes a number stores it, and an empty
+                   // field (or a lone sign) stores 0
 };
 
 // One row of a dialog's table of stored controls: {IDC_ADD_WEEKDAY, setting::kAddWeekday,

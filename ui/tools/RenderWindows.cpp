@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "settings/RuleList.h"
@@ -25,6 +26,7 @@
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CAdvancedOptionDlg.h"
+#include "ui/dialogs/CExtraOptionDlg.h"
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CKeywordInsertDlg.h"
 #include "ui/dialogs/CPreviewDlg.h"
@@ -74,6 +76,29 @@ void StoreSampleSettings(const std::string& inputFolder, const std::string& outp
         rule_list::Add("$", "({TIME})");
         rule_list::Add("^", "여름_");
     }
+}
+
+// With photos and videos of every format chosen.
+std::unique_ptr<Dialog> InputFilter() {
+    sorvane::SettingsStore().WriteDword(
+        sorvane::setting::kSearchAllType,
+        static_cast<uint32_t>(sorvane::FileTypeChoice::PhotosAndVideos));
+    return Plain<sorvane::CInputFilterSetupDlg>();
+}
+
+// A camera whose clock ran an hour and a half behind, and numbered names; the windows shown
+// after it plan with the defaults again.
+std::unique_ptr<Dialog> ExtraOptions() {
+    using namespace sorvane;
+    SettingsStore store;
+    store.WriteDword(setting::kNumberCollisions, 1);
+    store.WriteDword(setting::kClockShiftMinutes, 90);
+    store.WriteString(setting::kClockShiftModel, "Canon EOS R5");
+    std::unique_ptr<Dialog> options = Plain<CExtraOptionDlg>();
+    store.WriteDword(setting::kNumberCollisions, 0);
+    store.WriteDword(setting::kClockShiftMinutes, 0);
+    store.WriteString(setting::kClockShiftModel, "");
+    return options;
 }
 
 std::unique_ptr<Dialog> MainWindow() {
@@ -155,6 +180,54 @@ std::unique_ptr<Dialog> Preview() {
     return preview;
 }
 
+// A phone's and a camera's folder of every kind of file: a live photo (HEIC and its video) with
+// the phone's edits, a RAW file beside its JPG with the editor's sidecar, a screenshot dated by
+// its name, a video and a PNG. Made of the repository's test photos and fixtures.
+void MakeMixedTree(const QDir& root) {
+    const QString source = QStringLiteral(SORVANE_SOURCE_DIR);
+    const QString fixtures = source + "/tests/metadata/fixtures/";
+    const QString photos = source + "/tests/data/photos/";
+    const std::pair<QString, QString> copies[] = {
+        {fixtures + "photo.heic", "휴대폰/IMG_0001.HEIC"},
+        {fixtures + "phone.mov", "휴대폰/IMG_0001.MOV"},
+        {fixtures + "clip.mp4", "휴대폰/VID_0002.mp4"},
+        {photos + "Canon_40D.jpg", "카메라/DSC_0001.JPG"},
+        {fixtures + "photo.tif", "카메라/DSC_0001.NEF"},
+        {photos + "Nikon_D70.jpg", "카메라/DSC_0002.JPG"},
+        {fixtures + "photo.png", "카메라/그림.png"},
+    };
+    const std::pair<const char*, const char*> written[] = {
+        {"휴대폰/IMG_0001.AAE", "edits"},
+        {"휴대폰/Screenshot_20230412-153012.png", "no EXIF"},
+        {"카메라/DSC_0001.NEF.xmp", "raw edits"},
+    };
+    for (const auto& [from, to] : copies) {
+        root.mkpath(QFileInfo(root.filePath(to)).path());
+        QFile::copy(from, root.filePath(to));
+    }
+    for (const auto& [path, bytes] : written) {
+        QFile out(root.filePath(QString::fromUtf8(path)));
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    }
+}
+
+// The preview of the mixed folder, photos and videos of every format chosen.
+std::unique_ptr<Dialog> MixedPreview() {
+    using namespace sorvane;
+    const QDir root = SampleTrees();
+    const QString input = root.filePath(QStringLiteral("사진 모음"));
+    if (!QDir(input).exists()) MakeMixedTree(QDir(input));
+    StoreSampleSettings(QFile::encodeName(input).toStdString(),
+                        QFile::encodeName(root.filePath(QStringLiteral("정리"))).toStdString());
+    SettingsStore().WriteDword(setting::kSearchAllType,
+                               static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
+    auto preview = std::make_unique<CPreviewDlg>();
+    preview->Create();
+    WaitUntil([&] { return preview->IsEnabled(CPreviewDlg::IDC_OK); });
+    SettingsStore().WriteDword(setting::kSearchAllType, 0);
+    return preview;
+}
+
 // A copy of the sample tree, shown when it is complete.
 std::unique_ptr<Dialog> Progress() {
     StoreSampleJob();
@@ -168,12 +241,14 @@ const std::vector<Window>& Windows() {
     static const std::vector<Window> windows = {
         {"keyword-picker.png", [] { return Picker(sorvane::CKeywordInsertDlg::kKeywordMode, 4); }},
         {"pattern-picker.png", [] { return Picker(sorvane::CKeywordInsertDlg::kPatternMode, 0); }},
-        {"input-filter.png", Plain<sorvane::CInputFilterSetupDlg>},
+        {"input-filter.png", InputFilter},
+        {"extra-options.png", ExtraOptions},
         {"about.png", Plain<sorvane::CAboutDlg>},
         {"main-window.png", MainWindow},
         {"rule-editor.png", RuleEditor},
         {"preview.png", Preview},
         {"progress.png", Progress},
+        {"preview-mixed.png", MixedPreview},
     };
     return windows;
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/FolderOps.h"
+
+namespace sorvane {
+
+// Which files of one folder travel together: listed photos and videos with the same stem
+// (compared byte for byte) and different extensions form a pair or group, and every file of
+// the folder, listed or not, named like a listed photo or video with a sidecar's extension
+// ("IMG_1234.xmp" or "IMG_1234.JPG.xmp", the photo's extension exactly as it stands) travels
+// with it. Files of other kinds are never grouped.
+class FolderCompanions {
+public:
+    // Entries of the folder, by index: the members of a unit in name order, then its sidecars.
+    struct Unit {
+        std::vector<size_t> members;
+        std::vector<size_t> sidecars;
+    };
+
+    // entries: the folder's entries in scan order; listed[i]: the filters take entry i.
+    FolderCompanions(const std::vector<FolderEntry>& entries, const std::vector<bool>& listed);
+
+    // The unit of several files whose first member is entry index: the scan lists them all
+    // when it reaches that entry. nullptr when none begins there (the entry is listed alone, or
+    // not at all).
+    const Unit* UnitAt(size_t index) const;
+    // Whether the entry is listed with a unit that begins elsewhere (a later member, a sidecar).
+    bool TravelsWithOther(size_t index) const { return roles_[index] == kTravels; }
+
+private:
+    // A listed photo or video by its stem.
+    struct Member {
+        std::string_view stem;
+        size_t index;
+    };
+    // What an entry is to the units: nothing, the first member of units_[role], or a file
+    // listed with a unit that begins elsewhere.
+    static constexpr int32_t kAlone = -1;
+    static constexpr int32_t kTravels = -2;
+
+    void FindMembers(const std::vector<FolderEntry>& entries, const std::vector<bool>& listed);
+    void FindSidecars(const std::vector<FolderEntry>& entries);
+    // The members of one stem, in name order; empty when no listed photo has it.
+    std::pair<size_t, size_t> MembersOf(std::string_view stem) const;
+    size_t UnitOf(size_t firstMember);
+
+    std::vector<Member> members_;  // by stem, then name order
+    std::vector<Unit> units_;
+    std::vector<int32_t> roles_;  // by entry
+};
+
+}  // namespace sorvane
