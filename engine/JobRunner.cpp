@@ -4,6 +4,7 @@
 #include "engine/FileName.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
+#include "engine/ReadAhead.h"
 #include "engine/RenameRuleChain.h"
 #include "platform/FolderOps.h"
 #include "settings/RuleList.h"
@@ -25,6 +26,12 @@ uint32_t NameFlagsFromStore(const SettingsStore& store) {
     if (ReadSettingNumber(store, setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
     if (ReadSettingNumber(store, setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
     return flags;
+}
+
+// The facts of a file read on any thread: each thread keeps a reader of its own, with its buffer.
+FileFacts ReadFactsOnThisThread(const std::string& path) {
+    thread_local FileFactsReader reader;
+    return reader.Read(path);
 }
 
 }  // namespace
@@ -67,8 +74,7 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
 
     job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
     if (nameFlags & ArrangeJob::kApplyRenameRules) {
-        for (const ValueRow& row : rule_list::Read())
-            job_->AddRule(row.pattern, row.replacement);
+        for (const ValueRow& row : rule_list::Read()) job_->AddRule(row.pattern, row.replacement);
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
@@ -103,10 +109,16 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
     int planned = 0;
     plan.rows.reserve(plan.rows.size() +
                       files_.size());  // no doubling: a large tree's rows are most of its memory
+    // Nothing is changed on disk while a preview plans, so the facts read ahead are those the
+    // planner would read in its turn.
+    ReadAhead<FileFacts> facts(
+        files_.size(), [this](size_t index) { return ReadFactsOnThisThread(files_[index]); },
+        readAhead_, stopRequested_);
     for (const std::string& file : files_) {
-        if (stopRequested_) return false;
+        std::optional<FileFacts> fileFacts = facts.Take();
+        if (!fileFacts) return false;  // stopped
         uint32_t error = 0;
-        std::string target = PlanFacts(factsReader_.Read(file), PlanMode::PlanOnly, error);
+        std::string target = PlanFacts(*fileFacts, PlanMode::PlanOnly, error);
         if (error != 0) return false;
         if (!target.empty()) {
             plan.rows.push_back({file, std::move(target)});

@@ -13,6 +13,7 @@
 #include "engine/JobReporter.h"
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
+#include "engine/ReadAhead.h"
 #include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
@@ -44,6 +45,10 @@ public:
 
     // Reads the stored settings, scans the input folder into Files() and creates the job.
     LoadResult LoadJob(MessageOwner owner);
+
+    // How a preview reads the facts of its files ahead of planning them. Measured on this
+    // program's benchmarks (bench_planning --cold, --fuse-latency and warm): PLACEHOLDER
+    static constexpr ReadAheadShape kPreviewReadAhead{16, 64};
 
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
     // every file without creating, copying or moving anything.
@@ -78,6 +83,9 @@ public:
     TransferMode Mode() const { return mode_; }
     ArrangeJob* Job() const { return job_.get(); }
 
+    // How BuildPreview reads ahead (kPreviewReadAhead unless set): for comparisons.
+    void SetReadAhead(ReadAheadShape shape) { readAhead_ = shape; }
+
     // Scanning and planning stop at the next entry or file (the preview window closing);
     // thread-safe.
     void RequestStop();
@@ -95,7 +103,12 @@ private:
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
+    // An executing run reads the facts of each file only in its turn: the copy or move of the
+    // files before it may change what a read ahead would see (a link in the input to a file that
+    // was just moved away, or to a target that was just copied), and the copy reads the whole
+    // file anyway, which a head read ahead would hardly shorten.
     FileFactsReader factsReader_;
+    ReadAheadShape readAhead_ = kPreviewReadAhead;
     TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
     // How the file in hand ended when it is not placed by a copy or move (not planned), or how
     // its copy or move ended; nothing before that.
