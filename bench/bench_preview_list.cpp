@@ -43,7 +43,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sorvane::CMyListCtrl;
 using sorvane::CPreviewDlg;
-using sorvane::PlanEntry;
 
 constexpr double kAppearGoalSeconds = 2.0;
 constexpr double kStallGoalMs = 200.0;
@@ -60,6 +59,9 @@ public:
     MadeUpPlanner(CPreviewDlg& window, size_t rows) : window_(window), rowCount_(rows) {}
 
     void Run() override {
+        auto sources = std::make_shared<sorvane::PathList>();
+        sources->reserve(rowCount_);
+        rows_ = sorvane::PlanTable(sources);
         rows_.reserve(rowCount_);
         Clock::time_point lastReport;
         const int total = static_cast<int>(rowCount_);
@@ -71,7 +73,8 @@ public:
             std::snprintf(target, sizeof target,
                           "/home/user/사진/정리/2017/%02zu/%02zu/IMG_%07zu(16시%02zu분).JPG",
                           i % 12 + 1, i % 28 + 1, i, i % 60);
-            rows_.push_back({source, target});
+            sources->Append(source);
+            rows_.Add(i, target);
             const int planned = static_cast<int>(i) + 1;
             const Clock::time_point now = Clock::now();
             if (planned == 1 || planned == total || now - lastReport >= kReportSpacing) {
@@ -98,7 +101,7 @@ public:
 private:
     CPreviewDlg& window_;
     size_t rowCount_;
-    std::vector<PlanEntry> rows_;
+    sorvane::PlanTable rows_;
     std::atomic<bool> stop_{false};
 };
 

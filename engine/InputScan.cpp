@@ -75,7 +75,7 @@ const NamePattern* InputScan::IgnorePattern(const std::string& pattern) {
     return ignorePattern_ ? &*ignorePattern_ : nullptr;
 }
 
-void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& files) {
+void InputScan::ScanFolder(const std::string& folder, PathList& files) {
     // The filters are read afresh for every folder, as they are stored now.
     InputFilters filters = InputFilters::Read();
     std::vector<FolderEntry> entries;
@@ -88,7 +88,7 @@ void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& 
         if (entry.kind == EntryKind::Folder) {
             if (!SkipsSubFolder(filters, path)) ScanFolder(path, files);
         } else if (entry.kind == EntryKind::File && TakesFile(filters, path, entry.name)) {
-            files.push_back(path);
+            files.Append(folder, entry.name);
             CountFound();
         }
     }

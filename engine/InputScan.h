@@ -7,6 +7,7 @@
 
 #include "engine/JobReporter.h"
 #include "engine/NamePattern.h"
+#include "engine/PathList.h"
 #include "settings/SettingNames.h"
 
 namespace sorvane {
@@ -45,7 +46,7 @@ public:
     bool IgnorePatternGaveUp() const { return ignoreGaveUp_; }
 
     // Appends the full paths of the matching files below folder to files.
-    void ScanFolder(const std::string& folder, std::vector<std::string>& files);
+    void ScanFolder(const std::string& folder, PathList& files);
 
 private:
     bool Stopped() const { return stopRequested_ && stopRequested_->load(); }

@@ -61,13 +61,12 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     const std::string ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
         reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
-    scan.ScanFolder(inputFolder, files_);
+    scan.ScanFolder(inputFolder, *files_);
     if (scan.IgnorePatternGaveUp())
         reporter_.ShowMessage(IgnorePatternGaveUpMessage(ignorePattern));
-    files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its
-                             // memory
-    fileCount_ = files_.size();
-    if (files_.empty()) {
+    files_->shrink_to_fit();  // kept for the whole run
+    fileCount_ = files_->size();
+    if (files_->empty()) {
         if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
         return LoadResult::NoFiles;
     }
@@ -105,24 +104,25 @@ PreviewPlan JobRunner::PlanPreview() {
 }
 
 bool JobRunner::BuildPreview(PreviewPlan& plan) {
-    int fileCount = static_cast<int>(files_.size());
+    const PathList& files = *files_;
+    int fileCount = static_cast<int>(files.size());
     int planned = 0;
-    plan.rows.reserve(plan.rows.size() +
-                      files_.size());  // no doubling: a large tree's rows are most of its memory
+    plan.rows = PlanTable(files_);
+    plan.rows.reserve(files.size());  // no doubling: a large tree's rows are much of its memory
     // Nothing is changed on disk while a preview plans, so the facts read ahead are those the
     // planner would read in its turn.
     ReadAhead<FileFacts> facts(
-        files_.size(), [this](size_t index) { return ReadFactsOnThisThread(files_[index]); },
+        files.size(), [&files](size_t index) { return ReadFactsOnThisThread(files[index]); },
         readAhead_, stopRequested_);
-    for (const std::string& file : files_) {
+    for (size_t index = 0; index < files.size(); ++index) {
         std::optional<FileFacts> fileFacts = facts.Take();
         if (!fileFacts) return false;  // stopped
         uint32_t error = 0;
         std::string target = PlanFacts(*fileFacts, PlanMode::PlanOnly, error);
         if (error != 0) return false;
         if (!target.empty()) {
-            plan.rows.push_back({file, std::move(target)});
-            CountTargetOnDisk(plan.rows.back(), plan);
+            plan.rows.Add(index, target);
+            CountTargetOnDisk(fileFacts->path, target, plan);
         }
         reporter_.ReportPlanned(fileCount, ++planned);
     }
@@ -131,10 +131,11 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
     return true;
 }
 
-void JobRunner::CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan) {
+void JobRunner::CountTargetOnDisk(const std::string& source, const std::string& target,
+                                  PreviewPlan& plan) {
     // A target planned before in this job is a collision already.
-    if (job_->TargetCount(entry.targetPath) > 1) return;
-    switch (targetsOnDisk_.Look(entry.sourcePath, entry.targetPath)) {
+    if (job_->TargetCount(target) > 1) return;
+    switch (targetsOnDisk_.Look(source, target)) {
         case TargetOnDisk::Free: return;
         case TargetOnDisk::SameContent: ++plan.alreadyThereCount; return;
         case TargetOnDisk::OtherContent: ++plan.collisionCount; return;
@@ -161,7 +162,8 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
         return StepResult::Completed;
     }
     uint32_t error = 0;
-    std::string target = PlanFacts(factsReader_.Read(files_[nextIndex_]), PlanMode::Execute, error);
+    std::string target =
+        PlanFacts(factsReader_.Read((*files_)[nextIndex_]), PlanMode::Execute, error);
     if (error == kErrorAccessDenied) {
         reporter_.ShowMessage(kRefusedMessage);
         return StepResult::Refused;
@@ -193,7 +195,7 @@ void JobRunner::CompleteRun() {
     if (mode_ == TransferMode::Copy && job_) SyncFileSystemOf(job_->OutputFolder());
     reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
     if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
-    files_.clear();
+    files_->clear();
     SettingsStore store;
     std::string inputFolder = ReadSettingText(store, setting::kInputDirectory);
     if (ReadSettingNumber(store, setting::kDeleteEmptyDirectory) && !inputFolder.empty())

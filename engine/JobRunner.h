@@ -78,7 +78,7 @@ public:
     // Files of the run so far that were not copied or moved.
     int LeftBehindCount() const { return leftBehind_.Total(); }
 
-    const std::vector<std::string>& Files() const { return files_; }
+    const PathList& Files() const { return *files_; }
     size_t NextIndex() const { return nextIndex_; }
     TransferMode Mode() const { return mode_; }
     ArrangeJob* Job() const { return job_.get(); }
@@ -92,11 +92,12 @@ public:
 
 private:
     std::string PlanFacts(const FileFacts& facts, PlanMode mode, uint32_t& error);
-    void CountTargetOnDisk(const PlanEntry& entry, PreviewPlan& plan);
+    void CountTargetOnDisk(const std::string& source, const std::string& target, PreviewPlan& plan);
     void ReportGaveUpRules();
     void CompleteRun();
 
-    std::vector<std::string> files_;
+    // Shared with the rows of a preview, which name their sources by their place in it.
+    std::shared_ptr<PathList> files_ = std::make_shared<PathList>();
     size_t nextIndex_ = 0;
     std::unique_ptr<ArrangeJob> job_;
     TransferMode mode_;

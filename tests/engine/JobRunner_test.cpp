@@ -793,7 +793,10 @@ TEST_F(JobRunnerTest, PreviewResultLines) {
         PreviewPlan plan;
         plan.collisionCount = c.collisions;
         plan.alreadyThereCount = c.alreadyThere;
-        plan.rows.resize(c.rows);
+        auto sources = std::make_shared<PathList>();
+        for (size_t row = 0; row < c.rows; ++row) sources->Append("/in", "a.txt");
+        plan.rows = PlanTable(sources);
+        for (size_t row = 0; row < c.rows; ++row) plan.rows.Add(row, "/out/a.txt");
         EXPECT_EQ(plan.ResultLine(), c.line);
     }
 }
