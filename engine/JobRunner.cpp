@@ -40,6 +40,10 @@ std::string CompletionLine(int fileCount) {
     return Formatted("모든 작업(총 %d건)이 완료되었습니다.", fileCount);
 }
 
+std::string ScanningLine(int filesFound) {
+    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
+}
+
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
 JobRunner::~JobRunner() = default;

@@ -119,5 +119,7 @@ private:
 
 // The completion line of an executing run.
 std::string CompletionLine(int fileCount);
+// What a window or the command line shows while the input is scanned.
+std::string ScanningLine(int filesFound);
 
 }  // namespace sorvane
