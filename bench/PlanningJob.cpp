@@ -29,8 +29,7 @@ public:
     }
 };
 
-// This file lies in <source>/bench.
-fs::path SourceDir() { return fs::path(__FILE__).parent_path().parent_path(); }
+fs::path SourceDir() { return SORVANE_SOURCE_DIR; }
 
 }  // namespace
 
