@@ -1,7 +1,8 @@
 // Planning benchmark: how fast a preview plans a large tree of photos, against the bare cost of
 // opening each file and reading its head, and how much memory the plan of a very large tree takes.
 //
-//   bench_planning [--files N] [--photo-mib M] [--rules] [--threads T] [--window W] [--keep]
+//   bench_planning [--files N] [--photo-mib M] [--rules] [--threads T] [--window W]
+//                  [--tree DIR] [--keep]
 //
 // Builds a tree of N JPG files (default 100000) in a temporary folder: hard links to a few
 // corpus photos and to copies of one of them with other shooting dates, 100 to a folder. The
@@ -15,6 +16,7 @@
 // and reports files per second. Peak memory is measured in a fresh process that only plans
 // (its VmHWM), so the tree building and the baseline do not count.
 // --rules plans with one rename rule full of keywords instead of the simple name options.
+// --tree DIR builds the tree in DIR, or plans the one built there before, and keeps it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,6 +60,7 @@ struct Options {
     int photoMiB = 3;
     bool rules = false;
     bool keep = false;
+    std::string tree;
     bool planOnce = false;  // the child that measures memory
     ReadAheadShape readAhead = sorvane::JobRunner::kPreviewReadAhead;
 };
@@ -134,6 +137,8 @@ Options ParseOptions(int argc, char** argv) {
             options.photoMiB = std::atoi(argv[++i]);
         else if (word == "--rules")
             options.rules = true;
+        else if (word == "--tree" && i + 1 < argc)
+            options.tree = argv[++i];
         else if (word == "--keep")
             options.keep = true;
         else if (word == "--threads" && i + 1 < argc)
@@ -146,7 +151,7 @@ Options ParseOptions(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--threads T] "
-                "[--window W] [--keep]\n");
+                "[--window W] [--tree DIR] [--keep]\n");
             std::exit(2);
         }
     }
@@ -154,21 +159,29 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 int RunBenchmark(const char* self, const Options& options) {
-    char pattern[] = "/tmp/sorvane-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string root = pattern;
+    std::string root = options.tree;
+    if (root.empty()) {
+        char pattern[] = "/tmp/sorvane-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return 1;
+        root = pattern;
+    }
+    fs::remove_all(root + "/config");
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     const std::string input = root + "/in", output = root + "/out";
 
-    Clock::time_point buildStart = Clock::now();
-    MakeTree(input, MakeSeeds(root + "/seeds", options.photoMiB), options.files);
+    if (fs::exists(input)) {
+        std::printf("tree: %s, as built before\n", input.c_str());
+    } else {
+        Clock::time_point buildStart = Clock::now();
+        MakeTree(input, MakeSeeds(root + "/seeds", options.photoMiB), options.files);
+        std::printf(
+            "tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
+            "%d MiB, built in %.1f s\n",
+            options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
+            std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
+    }
     StoreJobSettings(input, output,
                      options.rules ? JobNaming::RenameRule : JobNaming::PhotoOptions);
-    std::printf(
-        "tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
-        "%d MiB, built in %.1f s\n",
-        options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
-        std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
     std::printf("naming: %s\n", options.rules ? "one rename rule with keywords"
                                               : "weekday, F-number, focal length, shooting time");
 
@@ -205,7 +218,7 @@ int RunBenchmark(const char* self, const Options& options) {
         "peak memory of a planning process for %zu files: %.1f MiB  (goal < %.0f MiB: %s)\n",
         files.size(), peak, goal, peak < goal ? "met" : "MISSED");
 
-    if (options.keep)
+    if (options.keep || !options.tree.empty())
         std::printf("tree kept in %s\n", root.c_str());
     else
         fs::remove_all(root);

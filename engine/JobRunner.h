@@ -48,7 +48,7 @@ public:
 
     // How a preview reads the facts of its files ahead of planning them. Measured on this
     // program's benchmarks (bench_planning --cold, --fuse-latency and warm): PLACEHOLDER
-    static constexpr ReadAheadShape kPreviewReadAhead{16, 64};
+    static constexpr ReadAheadShape kPreviewReadAhead{16, 128};
 
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
     // every file without creating, copying or moving anything.
