@@ -17,21 +17,16 @@
 // (its VmHWM), so the tree building and the baseline do not count.
 // --rules plans with one rename rule full of keywords instead of the simple name options.
 // --tree DIR builds the tree in DIR, or plans the one built there before, and keeps it.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/PassTimer.h"
+#include "bench/PhotoTree.h"
 #include "bench/PlanningJob.h"
 #include "engine/JobRunner.h"
 
@@ -42,18 +37,9 @@ using Clock = std::chrono::steady_clock;
 using sorvane::ReadAheadShape;
 using namespace sorvane::bench;
 
-constexpr int kFilesPerFolder = 100;
-constexpr int kDatedCopies = 60;
 // The plan of 100,000 files within 64 MiB; a million, within 256 MiB.
 double MemoryGoalMiB(int files) { return files > 100000 ? 256 : 64; }
 constexpr int kPasses = 5;
-
-// Corpus photos whose shooting time the engine accepts.
-const char* const kCorpusPhotos[] = {
-    "Canon_40D.jpg",   "Nikon_D70.jpg",    "Fujifilm_FinePix_E500.jpg",
-    "Pentax_K10D.jpg", "Sony_HDR-HC3.jpg", "Canon_PowerShot_S40.jpg"};
-constexpr const char* kDatedPhoto = "Canon_40D.jpg";
-constexpr const char* kDatedPhotoTime = "2008:05:30 15:56:01";
 
 struct Options {
     int files = 100000;
@@ -64,55 +50,6 @@ struct Options {
     bool planOnce = false;  // the child that measures memory
     ReadAheadShape readAhead = sorvane::JobRunner::kPreviewReadAhead;
 };
-
-std::string CorpusDir() {
-    std::string corpus = CorpusJpgFolder();
-    if (corpus.empty()) throw std::runtime_error("the corpus (../shared/corpus) is not here");
-    return corpus;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The seed files every link of the tree points at: corpus photos as they are, and copies of one
-// of them with other shooting dates, so that the plan spreads over many target folders.
-std::vector<std::string> MakeSeeds(const std::string& folder, int photoMiB) {
-    fs::create_directories(folder);
-    std::vector<std::string> seeds;
-    for (const char* name : kCorpusPhotos) {
-        std::string target = folder + "/" + name;
-        fs::copy_file(CorpusDir() + "/" + name, target);
-        seeds.push_back(target);
-    }
-    std::string photo = ReadBytes(CorpusDir() + "/" + kDatedPhoto);
-    size_t at = photo.find(kDatedPhotoTime);
-    if (at == std::string::npos) throw std::runtime_error("no shooting time in the seed photo");
-    for (int copy = 0; copy < kDatedCopies; ++copy) {
-        char time[32];
-        std::snprintf(time, sizeof time, "2017:%02d:%02d 10:%02d:00", copy % 12 + 1, copy % 28 + 1,
-                      copy);
-        std::string dated = photo;
-        dated.replace(at, std::strlen(kDatedPhotoTime), time);
-        // More image data before the end-of-image marker; nothing reads it but a copy.
-        dated.insert(dated.size() - 2, static_cast<size_t>(photoMiB) << 20, '\x55');
-        std::string target = folder + "/dated_" + std::to_string(copy) + ".jpg";
-        std::ofstream(target, std::ios::binary) << dated;
-        seeds.push_back(target);
-    }
-    return seeds;
-}
-
-void MakeTree(const std::string& input, const std::vector<std::string>& seeds, int files) {
-    for (int i = 0; i < files; ++i) {
-        std::string folder = input + "/d" + std::to_string(i / kFilesPerFolder);
-        if (i % kFilesPerFolder == 0) fs::create_directories(folder);
-        char name[32];
-        std::snprintf(name, sizeof name, "/IMG_%06d.JPG", i);
-        fs::create_hard_link(seeds[static_cast<size_t>(i) % seeds.size()], folder + name);
-    }
-}
 
 // Plans once in a fresh process; its peak resident memory in MiB.
 double PlanningPeakMiB(const char* self, ReadAheadShape shape) {
@@ -173,12 +110,8 @@ int RunBenchmark(const char* self, const Options& options) {
         std::printf("tree: %s, as built before\n", input.c_str());
     } else {
         Clock::time_point buildStart = Clock::now();
-        MakeTree(input, MakeSeeds(root + "/seeds", options.photoMiB), options.files);
-        std::printf(
-            "tree: %d JPG files in %d folders, links to %zu corpus photos and %d dated copies of "
-            "%d MiB, built in %.1f s\n",
-            options.files, (options.files + kFilesPerFolder - 1) / kFilesPerFolder,
-            std::size(kCorpusPhotos), kDatedCopies, options.photoMiB, SecondsSince(buildStart));
+        const std::string tree = BuildPhotoTree(root, options.files, options.photoMiB);
+        std::printf("tree: %s, built in %.1f s\n", tree.c_str(), SecondsSince(buildStart));
     }
     StoreJobSettings(input, output,
                      options.rules ? JobNaming::RenameRule : JobNaming::PhotoOptions);
