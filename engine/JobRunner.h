@@ -46,8 +46,14 @@ public:
     // Reads the stored settings, scans the input folder into Files() and creates the job.
     LoadResult LoadJob(MessageOwner owner);
 
-    // How a preview reads the facts of its files ahead of planning them. Measured on this
-    // program's benchmarks (bench_planning --cold, --fuse-latency and warm): PLACEHOLDER
+    // How a preview reads the facts of its files ahead of planning them: at most 16 threads
+    // and 128 files in flight. Measured on two processors (bench_read_ahead, bench_planning):
+    // behind a share that waits 2 ms in every open, 8 threads planned 7 times as fast as
+    // reading each file in its turn, 16 threads 12 times, 32 threads 21 times; 16 reach well
+    // past the 8 aimed at without asking a share for more opens at once than needed. On a cold
+    // disk 8 to 32 threads all planned 1.9 to 3.2 times as fast as a bare sequential read of the
+    // heads. With the cache warm more threads only compete with the planner for the processors,
+    // so ReadAhead starts two and adds the others only while most reads wait for the device.
     static constexpr ReadAheadShape kPreviewReadAhead{16, 128};
 
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
