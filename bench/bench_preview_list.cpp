@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
             }));
     }
     list.SelectItem(list.ItemCount() - 1);
+    const int rowsShown = list.ItemCount();
 
     const Clock::time_point closing = Clock::now();
     window->EndDialog(sorvane::IDOK);
@@ -312,7 +313,7 @@ int main(int argc, char** argv) {
     const bool appearMet = appearMs <= kAppearGoalSeconds * 1000;
     const bool stallMet = stalls.LongestMs() <= kStallGoalMs;
     std::printf("preview of %zu planned rows, offscreen, one 1 ms timer watching the event loop\n",
-                static_cast<size_t>(list.ItemCount()));
+                static_cast<size_t>(rowsShown));
     std::printf("planning (%s on the worker thread) %9.0f ms\n",
                 options.tree.empty() ? "made-up plan" : "the photo tree", planningMs);
     std::printf(
