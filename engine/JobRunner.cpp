@@ -104,6 +104,9 @@ PreviewPlan JobRunner::PlanPreview() {
     PreviewPlan plan;
     plan.loaded = LoadJob(MessageOwner::Other);
     BuildPreview(plan);
+    // A preview keeps only its plan. The job's counters of a large tree take a while to free:
+    // here, on the thread that planned, not on the window's thread when the window closes.
+    job_.reset();
     return plan;
 }
 

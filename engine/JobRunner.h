@@ -57,7 +57,8 @@ public:
     static constexpr ReadAheadShape kPreviewReadAhead{16, 128};
 
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
-    // every file without creating, copying or moving anything.
+    // every file without creating, copying or moving anything; the job goes once the plan is
+    // made.
     PreviewPlan PlanPreview();
     // Plans every listed file into plan, counting the targets that are already on disk: one
     // with the same content is already there, any other is a collision. False when stopped.
