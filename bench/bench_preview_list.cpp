@@ -1,12 +1,14 @@
 // Preview list benchmark: how soon the preview window shows the whole plan of a very large tree
 // once planning has ended, and whether its event loop ever stalls on the way.
 //
-//   bench_preview_list [--rows N] [--pages P]
+//   bench_preview_list [--rows N] [--pages P] [--tree DIR]
 //
 // Runs the real preview window offscreen (QT_QPA_PLATFORM=offscreen unless set otherwise) with
 // a made-up plan of N rows (default 1,000,000): on the window's worker thread, a planner makes
 // the rows as the real planner would (a source and a target path per file, a few dozen bytes
-// each) and reports its progress to the window the same way. It then times
+// each) and reports its progress to the window the same way. With --tree DIR the window plans a
+// real tree of N photos in DIR instead (built there by the planning benchmark's recipe when it
+// is not there yet, and kept), with its own worker: scan, reads ahead and all. It then times
 //   - the list: from the end of planning until the list has drawn itself with all N rows
 //     (goal: within 2 s);
 //   - the event loop: the longest wait between two ticks of a 1 ms timer while planning, while
@@ -28,14 +30,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/PhotoTree.h"
+#include "bench/PlanningJob.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/PreviewPlanner.h"
+#include "ui/dialogs/PreviewWorker.h"
 #include "ui/framework/ApplicationSetup.h"
 
 namespace {
@@ -43,7 +49,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using sorvane::CMyListCtrl;
 using sorvane::CPreviewDlg;
-using sorvane::PlanEntry;
 
 constexpr double kAppearGoalSeconds = 2.0;
 constexpr double kStallGoalMs = 200.0;
@@ -54,12 +59,27 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// When the planner on the window's worker thread was done.
+struct PlanningEnd {
+    Clock::time_point at;  // set before reached
+    std::atomic<bool> reached{false};
+
+    void Reach() {
+        at = Clock::now();
+        reached = true;
+    }
+};
+
 // A plan as a photo library gives one: dated folders, camera names, one row per file.
 class MadeUpPlanner : public sorvane::PreviewPlanner {
 public:
-    MadeUpPlanner(CPreviewDlg& window, size_t rows) : window_(window), rowCount_(rows) {}
+    MadeUpPlanner(CPreviewDlg& window, size_t rows, PlanningEnd& end)
+        : window_(window), rowCount_(rows), end_(end) {}
 
     void Run() override {
+        auto sources = std::make_shared<sorvane::PathList>();
+        sources->reserve(rowCount_);
+        rows_ = sorvane::PlanTable(sources);
         rows_.reserve(rowCount_);
         Clock::time_point lastReport;
         const int total = static_cast<int>(rowCount_);
@@ -71,7 +91,8 @@ public:
             std::snprintf(target, sizeof target,
                           "/home/user/사진/정리/2017/%02zu/%02zu/IMG_%07zu(16시%02zu분).JPG",
                           i % 12 + 1, i % 28 + 1, i, i % 60);
-            rows_.push_back({source, target});
+            sources->Append(source);
+            rows_.Add(i, target);
             const int planned = static_cast<int>(i) + 1;
             const Clock::time_point now = Clock::now();
             if (planned == 1 || planned == total || now - lastReport >= kReportSpacing) {
@@ -79,8 +100,7 @@ public:
                 window_.PostMessage(CPreviewDlg::kPlanProgressMessage, total, planned);
             }
         }
-        planningEnded = Clock::now();
-        done = true;
+        end_.Reach();
     }
     void RequestStop() override { stop_ = true; }
     sorvane::PreviewPlan TakePlan() override {
@@ -91,15 +111,29 @@ public:
         return plan;
     }
 
-    // Set on the worker thread before Run returns; read once the window has the plan.
-    Clock::time_point planningEnded;
-    std::atomic<bool> done{false};
-
 private:
     CPreviewDlg& window_;
     size_t rowCount_;
-    std::vector<PlanEntry> rows_;
+    PlanningEnd& end_;
+    sorvane::PlanTable rows_;
     std::atomic<bool> stop_{false};
+};
+
+// The preview's own planner, which notes when it is done.
+class TimedWorker : public sorvane::PreviewPlanner {
+public:
+    TimedWorker(CPreviewDlg& window, PlanningEnd& end) : worker_(window), end_(end) {}
+
+    void Run() override {
+        worker_.Run();
+        end_.Reach();
+    }
+    void RequestStop() override { worker_.RequestStop(); }
+    sorvane::PreviewPlan TakePlan() override { return worker_.TakePlan(); }
+
+private:
+    sorvane::PreviewWorker worker_;
+    PlanningEnd& end_;
 };
 
 // The longest wait between two ticks of a 1 ms timer: how long the event loop was kept from
@@ -174,6 +208,7 @@ double PeakResidentMiB() {
 struct Options {
     size_t rows = 1000000;
     int pages = 100;
+    std::string tree;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -184,8 +219,10 @@ Options ParseOptions(int argc, char** argv) {
             options.rows = std::strtoull(argv[++i], nullptr, 10);
         } else if (word == "--pages" && i + 1 < argc) {
             options.pages = std::atoi(argv[++i]);
+        } else if (word == "--tree" && i + 1 < argc) {
+            options.tree = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_preview_list [--rows N] [--pages P]\n");
+            std::fprintf(stderr, "usage: bench_preview_list [--rows N] [--pages P] [--tree DIR]\n");
             std::exit(2);
         }
     }
@@ -193,6 +230,17 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+// Points the stored settings at the photo tree in folder, building it when it is not there.
+void PrepareTree(const std::string& folder, int files) {
+    namespace fs = std::filesystem;
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    fs::remove_all(folder + "/config");
+    if (!fs::exists(folder + "/in"))
+        std::printf("tree: %s\n", sorvane::bench::BuildPhotoTree(folder, files, 0).c_str());
+    sorvane::bench::StoreJobSettings(folder + "/in", folder + "/out",
+                                     sorvane::bench::JobNaming::PhotoOptions);
+}
 
 }  // namespace
 
@@ -202,24 +250,34 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     sorvane::SetUpApplication(application);
 
-    MadeUpPlanner* planner = nullptr;
-    auto window = std::make_unique<CPreviewDlg>([&](CPreviewDlg& dialog) {
-        auto made = std::make_unique<MadeUpPlanner>(dialog, options.rows);
-        planner = made.get();
-        return made;
-    });
+    if (!options.tree.empty()) {
+        try {
+            PrepareTree(options.tree, static_cast<int>(options.rows));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "bench_preview_list: %s\n", error.what());
+            return 1;
+        }
+    }
+    PlanningEnd planningEnd;
+    bool plannerMade = false;
+    auto window = std::make_unique<CPreviewDlg>(
+        [&](CPreviewDlg& dialog) -> std::unique_ptr<sorvane::PreviewPlanner> {
+            plannerMade = true;
+            if (!options.tree.empty()) return std::make_unique<TimedWorker>(dialog, planningEnd);
+            return std::make_unique<MadeUpPlanner>(dialog, options.rows, planningEnd);
+        });
     auto& list = *window->Control<CMyListCtrl>(CPreviewDlg::IDC_LIST);
     PaintCounter painted(list.viewport());
     bool listShown = false;
     StallMeter stalls([&] {
-        if (planner == nullptr || !planner->done) return kPlanning;
+        if (!planningEnd.reached) return kPlanning;
         return listShown ? kScrollingAndClosing : kTakingThePlan;
     });
 
     const Clock::time_point opened = Clock::now();
     window->Create();
     const bool planned = RunUntil([&] { return window->IsEnabled(CPreviewDlg::IDC_OK); });
-    if (!planned || planner == nullptr) {
+    if (!planned || !plannerMade) {
         std::fprintf(stderr, "bench_preview_list: the plan never arrived\n");
         return 1;
     }
@@ -228,8 +286,8 @@ int main(int argc, char** argv) {
     RunUntil([&] { return painted.paints > paintsWithPlan; }, 60000);
     const Clock::time_point shown = Clock::now();
     listShown = true;
-    const double planningMs = MsBetween(opened, planner->planningEnded);
-    const double appearMs = MsBetween(planner->planningEnded, shown);
+    const double planningMs = MsBetween(opened, planningEnd.at);
+    const double appearMs = MsBetween(planningEnd.at, shown);
 
     double longestScrollMs = MsUntilDrawn(painted, [&] { list.scrollToBottom(); });
     const std::string lastRow = list.ItemText(list.ItemCount() - 1, 1);
@@ -244,6 +302,7 @@ int main(int argc, char** argv) {
             }));
     }
     list.SelectItem(list.ItemCount() - 1);
+    const int rowsShown = list.ItemCount();
 
     const Clock::time_point closing = Clock::now();
     window->EndDialog(sorvane::IDOK);
@@ -254,8 +313,9 @@ int main(int argc, char** argv) {
     const bool appearMet = appearMs <= kAppearGoalSeconds * 1000;
     const bool stallMet = stalls.LongestMs() <= kStallGoalMs;
     std::printf("preview of %zu planned rows, offscreen, one 1 ms timer watching the event loop\n",
-                options.rows);
-    std::printf("planning (made-up plan on the worker thread)        %9.0f ms\n", planningMs);
+                static_cast<size_t>(rowsShown));
+    std::printf("planning (%s on the worker thread) %9.0f ms\n",
+                options.tree.empty() ? "made-up plan" : "the photo tree", planningMs);
     std::printf(
         "full list shown after planning ended                %9.1f ms  (goal <= %.0f ms: %s)\n",
         appearMs, kAppearGoalSeconds * 1000, Verdict(appearMet));

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "engine/JobRunner.h"
+
 namespace sorvane::cli {
 namespace {
 
@@ -15,6 +17,12 @@ ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool show
 void ConsoleReporter::ShowMessage(const std::string& text) {
     EndBar();
     err_ << text << "\n";
+}
+
+void ConsoleReporter::ReportScanned(int filesFound) {
+    if (!showBar_ || !scanPacer_.Due(filesFound == 1)) return;
+    err_ << "\r" << ScanningLine(filesFound) << std::flush;
+    barShown_ = scanLineShown_ = true;
 }
 
 void ConsoleReporter::ShowRange(int fileCount) {
@@ -38,6 +46,9 @@ void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planne
 void ConsoleReporter::DrawBar(int done, int count) {
     if (!showBar_ || count <= 0) return;
     int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / count);
+    // The bar is shorter than the count of files found: the rest of that line is cleared.
+    if (scanLineShown_) err_ << "\r\x1b[K";
+    scanLineShown_ = false;
     err_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ') << "] "
          << done << "/" << count << std::flush;
     barShown_ = true;
@@ -46,7 +57,7 @@ void ConsoleReporter::DrawBar(int done, int count) {
 void ConsoleReporter::EndBar() {
     if (!barShown_) return;
     err_ << "\n";
-    barShown_ = false;
+    barShown_ = scanLineShown_ = false;
 }
 
 }  // namespace sorvane::cli

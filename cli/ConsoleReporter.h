@@ -4,17 +4,22 @@
 #include <string>
 
 #include "engine/JobReporter.h"
+#include "engine/ReportPacer.h"
 
 namespace sorvane::cli {
 
-// Shows a job on the terminal: messages on standard error, a progress bar on standard error when
-// it is a terminal, and the completion line, with the line of files left behind, on standard
-// output.
+// Shows a job on the terminal: messages on standard error; when standard error is a terminal,
+// the count of files found while the input is scanned, then a progress bar, on it; and the
+// completion line, with the line of files left behind, on standard output.
 class ConsoleReporter : public JobReporter {
 public:
     ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar);
 
+    // Shortest time between two counts of the files found.
+    static constexpr std::chrono::milliseconds kScanReportSpacing{50};
+
     void ShowMessage(const std::string& text) override;
+    void ReportScanned(int filesFound) override;
     void ShowRange(int fileCount) override;
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;
@@ -31,6 +36,8 @@ private:
     std::ostream& err_;
     bool showBar_;
     bool barShown_ = false;
+    bool scanLineShown_ = false;  // the count of files found stands on the bar's line
+    ReportPacer scanPacer_{kScanReportSpacing};
 };
 
 }  // namespace sorvane::cli

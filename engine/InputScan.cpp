@@ -78,7 +78,7 @@ const NamePattern* InputScan::IgnorePattern(const std::string& pattern) {
     return ignorePattern_ ? &*ignorePattern_ : nullptr;
 }
 
-void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& files) {
+void InputScan::ScanFolder(const std::string& folder, PathList& files) {
     // The filters are read afresh for every folder, as they are stored now.
     InputFilters filters = InputFilters::Read();
     std::vector<FolderEntry> entries;
@@ -100,9 +100,9 @@ void InputScan::ScanFolder(const std::string& folder, std::vector<std::string>& 
         if (const FolderCompanions::Unit* unit = companions ? companions->UnitAt(i) : nullptr) {
             units_.Add({files.size(), unit->members.size(), unit->sidecars.size()});
             for (const std::vector<size_t>* part : {&unit->members, &unit->sidecars})
-                for (size_t index : *part) List(folder + "/" + entries[index].name, files);
+                for (size_t index : *part) List(folder, entries[index].name, files);
         } else if (listed[i]) {
-            List(folder + "/" + entry.name, files);
+            List(folder, entry.name, files);
         }
     }
 }
@@ -119,8 +119,8 @@ std::vector<bool> InputScan::ListedEntries(const InputFilters& filters, const st
     return listed;
 }
 
-void InputScan::List(std::string path, std::vector<std::string>& files) {
-    files.push_back(std::move(path));
+void InputScan::List(const std::string& folder, const std::string& name, PathList& files) {
+    files.Append(folder, name);
     ++filesFound_;
     if (reporter_) reporter_->ReportScanned(filesFound_);
 }

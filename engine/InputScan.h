@@ -8,6 +8,7 @@
 #include "engine/FileUnits.h"
 #include "engine/JobReporter.h"
 #include "engine/NamePattern.h"
+#include "engine/PathList.h"
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 
@@ -51,7 +52,7 @@ public:
     bool IgnorePatternGaveUp() const { return ignoreGaveUp_; }
 
     // Appends the full paths of the matching files below folder to files.
-    void ScanFolder(const std::string& folder, std::vector<std::string>& files);
+    void ScanFolder(const std::string& folder, PathList& files);
     // The units of several files among those appended, by their index in the list.
     const FileUnits& Units() const { return units_; }
 
@@ -61,7 +62,7 @@ private:
     bool TakesFile(const InputFilters& filters, const std::string& folder, const std::string& name);
     std::vector<bool> ListedEntries(const InputFilters& filters, const std::string& folder,
                                     const std::vector<FolderEntry>& entries);
-    void List(std::string path, std::vector<std::string>& files);
+    void List(const std::string& folder, const std::string& name, PathList& files);
     const NamePattern* IgnorePattern(const std::string& pattern);
 
     JobReporter* reporter_ = nullptr;

@@ -6,7 +6,8 @@ namespace sorvane {
 
 // What a running job shows. The progress window, the preview, the command line and the tests
 // each override what they show; every other report goes nowhere. The engine never shows
-// anything itself. Every call comes from the thread that runs the job.
+// anything itself. Calls come one at a time from the thread that runs that part of the job
+// (the progress window scans on a thread of its own, then runs the files on its own thread).
 class JobReporter {
 public:
     virtual ~JobReporter() = default;

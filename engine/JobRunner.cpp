@@ -51,6 +51,14 @@ std::string CompletionLine(int fileCount) {
     return Formatted("모든 작업(총 %d건)이 완료되었습니다.", fileCount);
 }
 
+std::string ScanningLine(int filesFound) {
+    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
+}
+
+std::string ScanningLine(int filesFound) {
+    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
+}
+
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
 JobRunner::~JobRunner() = default;
@@ -72,14 +80,13 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     const std::string ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
         reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
-    scan.ScanFolder(inputFolder, files_);
+    scan.ScanFolder(inputFolder, *files_);
     units_ = scan.Units();
     if (scan.IgnorePatternGaveUp())
         reporter_.ShowMessage(IgnorePatternGaveUpMessage(ignorePattern));
-    files_.shrink_to_fit();  // kept for the whole run; a large tree's list is a good part of its
-                             // memory
-    fileCount_ = files_.size();
-    if (files_.empty()) {
+    files_->shrink_to_fit();  // kept for the whole run
+    fileCount_ = files_->size();
+    if (files_->empty()) {
         if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
         return LoadResult::NoFiles;
     }
@@ -98,20 +105,27 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
-    facts_ = std::make_unique<FactsSource>(files_);
+    facts_ = std::make_unique<FactsSource>(*files_);
 }
 
-std::vector<std::string> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
+std::optional<std::vector<PlanEntry>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
     std::vector<FileFacts> facts;
     facts.reserve(unit.FileCount());
-    for (size_t i = 0; i < unit.FileCount(); ++i) facts.push_back(facts_->Next());
+    for (size_t i = 0; i < unit.FileCount(); ++i) {
+        std::optional<FileFacts> next = facts_->Next();
+        if (!next) return std::nullopt;  // stopped
+        facts.push_back(std::move(*next));
+    }
     std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
     ReportGaveUpRules();
-    if (mode == PlanMode::Execute) {
-        for (size_t i = 0; i < targets.size(); ++i)
-            if (!targets[i].empty()) reporter_.ShowPaths(facts[i].path, targets[i]);
+    std::vector<PlanEntry> rows;
+    rows.reserve(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (mode == PlanMode::Execute && !targets[i].empty())
+            reporter_.ShowPaths(facts[i].path, targets[i]);
+        rows.push_back({std::move(facts[i].path), std::move(targets[i])});
     }
-    return targets;
+    return rows;
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -123,25 +137,29 @@ PreviewPlan JobRunner::PlanPreview() {
     PreviewPlan plan;
     plan.loaded = LoadJob(MessageOwner::Other);
     BuildPreview(plan);
+    // A preview keeps only its plan. The job's counters of a large tree take a while to free:
+    // here, on the thread that planned, not on the window's thread when the window closes.
+    facts_.reset();
+    job_.reset();
     return plan;
 }
 
 bool JobRunner::BuildPreview(PreviewPlan& plan) {
-    int fileCount = static_cast<int>(files_.size());
-    plan.rows.reserve(plan.rows.size() +
-                      files_.size());  // no doubling: a large tree's rows are most of its memory
-    for (size_t index = 0; index < files_.size();) {
+    const size_t fileCount = files_->size();
+    plan.rows = PlanTable(files_);
+    plan.rows.reserve(fileCount);  // no doubling: a large tree's rows are much of its memory
+    if (job_) facts_ = std::make_unique<FactsSource>(*files_, readAhead_, stopRequested_);
+    for (size_t index = 0; index < fileCount;) {
         if (stopRequested_) return false;
         const FileUnit unit = units_.UnitAt(index);
-        std::vector<std::string> targets = PlanUnit(unit, PlanMode::PlanOnly);
-        if (job_->ErrorCode() != 0) return false;
-        const size_t firstRow = plan.rows.size();
-        for (size_t i = 0; i < targets.size(); ++i)
-            if (!targets[i].empty())
-                plan.rows.push_back({files_[index + i], std::move(targets[i])});
-        CountTargetsOnDisk(std::span(plan.rows).subspan(firstRow), plan);
+        std::optional<std::vector<PlanEntry>> rows = PlanUnit(unit, PlanMode::PlanOnly);
+        if (!rows || job_->ErrorCode() != 0) return false;
+        for (size_t i = 0; i < rows->size(); ++i)
+            if (!(*rows)[i].targetPath.empty()) plan.rows.Add(index + i, (*rows)[i].targetPath);
+        std::erase_if(*rows, [](const PlanEntry& row) { return row.targetPath.empty(); });
+        CountTargetsOnDisk(*rows, plan);
         index += unit.FileCount();
-        reporter_.ReportPlanned(fileCount, static_cast<int>(index));
+        reporter_.ReportPlanned(static_cast<int>(fileCount), static_cast<int>(index));
     }
     if (job_) plan.collisionCount += job_->CollisionCount();
     plan.complete = true;
@@ -192,7 +210,8 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
         return StepResult::Completed;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
-    std::vector<std::string> targets = PlanUnit(unit, PlanMode::Execute);
+    // An executing run's facts are read in turn and never stop: there is always a plan.
+    const std::vector<PlanEntry> rows = PlanUnit(unit, PlanMode::Execute).value();
     if (job_->ErrorCode() == kErrorAccessDenied) {
         reporter_.ShowMessage(kRefusedMessage);
         return StepResult::Refused;
@@ -200,8 +219,8 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
     currentUnitFiles_ = unit.FileCount();
     // A file that could not be read for its date is not planned, so it stays behind; so does
     // a sidecar of such a file.
-    for (const std::string& target : targets)
-        if (target.empty()) currentOutcomes_.push_back(TransferOutcome::SourceUnreadable);
+    for (const PlanEntry& row : rows)
+        if (row.targetPath.empty()) currentOutcomes_.push_back(TransferOutcome::SourceUnreadable);
     return StepResult::FileDone;
 }
 
@@ -228,7 +247,7 @@ void JobRunner::CompleteRun() {
     if (mode_ == TransferMode::Copy && job_) SyncFileSystemOf(job_->OutputFolder());
     reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
     if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
-    files_.clear();
+    files_->clear();
     SettingsStore store;
     std::string inputFolder = ReadSettingText(store, setting::kInputDirectory);
     if (ReadSettingNumber(store, setting::kDeleteEmptyDirectory) && !inputFolder.empty())

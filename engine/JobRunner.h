@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/JobReporter.h"
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
+#include "engine/ReadAhead.h"
 #include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
@@ -48,8 +50,19 @@ public:
     // Reads the stored settings, scans the input folder into Files() and creates the job.
     LoadResult LoadJob(MessageOwner owner);
 
+    // How a preview reads the facts of its files ahead of planning them: at most 16 threads
+    // and 128 files in flight. Measured on two processors (bench_read_ahead, bench_planning):
+    // behind a share that waits 2 ms in every open, 8 threads planned 7 times as fast as
+    // reading each file in its turn, 16 threads 12 times, 32 threads 21 times; 16 reach well
+    // past the 8 aimed at without asking a share for more opens at once than needed. On a cold
+    // disk 8 to 32 threads all planned 1.9 to 3.2 times as fast as a bare sequential read of the
+    // heads. With the cache warm more threads only compete with the planner for the processors,
+    // so ReadAhead starts two and adds the others only while most reads wait for the device.
+    static constexpr ReadAheadShape kPreviewReadAhead{16, 128};
+
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
-    // every file without creating, copying or moving anything.
+    // every file without creating, copying or moving anything; the job goes once the plan is
+    // made.
     PreviewPlan PlanPreview();
     // Plans every listed file into plan, counting the targets that are already on disk: one
     // with the same content is already there, any other is a collision. False when stopped.
@@ -78,10 +91,13 @@ public:
     int LeftBehindCount() const { return leftBehind_.Total(); }
 
     // The files of the job in planning order: what the scan listed, each unit's files together.
-    const std::vector<std::string>& Files() const { return files_; }
+    const PathList& Files() const { return *files_; }
     size_t NextIndex() const { return nextIndex_; }
     TransferMode Mode() const { return mode_; }
     ArrangeJob* Job() const { return job_.get(); }
+
+    // How BuildPreview reads ahead (kPreviewReadAhead unless set): for comparisons.
+    void SetReadAhead(ReadAheadShape shape) { readAhead_ = shape; }
 
     // Scanning and planning stop at the next entry or file (the preview window closing);
     // thread-safe.
@@ -89,14 +105,15 @@ public:
 
 private:
     void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
-    // Reads the facts of the unit's files from the facts source and plans them: a target for
-    // each, empty for a file that is not planned.
-    std::vector<std::string> PlanUnit(const FileUnit& unit, PlanMode mode);
+    // Takes the facts of the unit's files from the facts source and plans them: for each file
+    // its source and its target, empty for a file that is not planned. Nothing when stopped.
+    std::optional<std::vector<PlanEntry>> PlanUnit(const FileUnit& unit, PlanMode mode);
     void CountTargetsOnDisk(std::span<const PlanEntry> unitRows, PreviewPlan& plan);
     void ReportGaveUpRules();
     void CompleteRun();
 
-    std::vector<std::string> files_;
+    // Shared with the rows of a preview, which name their sources by their place in it.
+    std::shared_ptr<PathList> files_ = std::make_shared<PathList>();
     FileUnits units_;
     size_t nextIndex_ = 0;
     std::unique_ptr<ArrangeJob> job_;
@@ -104,8 +121,11 @@ private:
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
-    std::unique_ptr<FactsSource> facts_;  // made with the job
-    TargetsOnDisk targetsOnDisk_;         // a preview's look at its targets
+    // Made with the job to read in turn, as an executing run does; a preview replaces it with
+    // one that reads ahead as readAhead_ says.
+    std::unique_ptr<FactsSource> facts_;
+    ReadAheadShape readAhead_ = kPreviewReadAhead;
+    TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
     // The unit in hand: how many files it holds, and how those of them ended that are not
     // placed (not planned) or whose copy or move is done.
     size_t currentUnitFiles_ = 0;
@@ -115,5 +135,7 @@ private:
 
 // The completion line of an executing run.
 std::string CompletionLine(int fileCount);
+// What a window or the command line shows while the input is scanned.
+std::string ScanningLine(int filesFound);
 
 }  // namespace sorvane

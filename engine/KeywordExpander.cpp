@@ -56,20 +56,24 @@ std::string ReplaceAll(const std::string& text, std::string_view find, std::stri
     return result.append(text, copied);
 }
 
-std::string ApplyCleanUpStep(const std::string& text, const CleanUpStep& step) {
+// In place: most steps find nothing to do, and a copy of the text for each would cost more than
+// the step itself.
+void ApplyCleanUpStep(std::string& text, const CleanUpStep& step) {
     std::string_view separators = step.text;
     switch (step.where) {
-        case Where::Anywhere: return ReplaceAll(text, step.text, step.replacement);
+        case Where::Anywhere:
+            if (text.find(step.text) != std::string::npos)
+                text = ReplaceAll(text, step.text, step.replacement);
+            return;
         case Where::AtEnd:
             if (!text.empty() && separators.find(text.back()) != std::string_view::npos)
-                return text.substr(0, text.size() - 1);
-            return text;
+                text.pop_back();
+            return;
         case Where::AtStart:
             if (!text.empty() && separators.find(text.front()) != std::string_view::npos)
-                return text.substr(1);
-            return text;
+                text.erase(0, 1);
+            return;
     }
-    return text;
 }
 
 void SetDateAndTime(KeywordValues& values, int year, int month, int day, int hour, int minute,
@@ -82,37 +86,93 @@ void SetDateAndTime(KeywordValues& values, int year, int month, int day, int hou
     values.second = second;
 }
 
-// The camera values of a photo, dated by captureTime when one is given (a shifted time), else
-// by the reader's own date-time text.
-KeywordValues PhotoValues(const ExifReader& reader,
-                          const std::optional<ShootingTime>& captureTime) {
-    KeywordValues values;
-    values.maker = TrimmedValue(reader.MakerWord(0));
-    values.maker1 = TrimmedValue(reader.MakerWord(1));
-    values.maker2 = TrimmedValue(reader.MakerWord(2));
-    values.model = TrimmedValue(reader.ModelWord(0));
-    values.model1 = TrimmedValue(reader.ModelWord(1));
-    values.model2 = TrimmedValue(reader.ModelWord(2));
-    // Not trimmed: a focal length below 10 mm keeps its leading space for the clean-up to judge.
-    values.fNumber = reader.FNumberText();
-    values.focalLength = reader.FocalLengthText();
-    values.iso = reader.IsoText();
-    bool dated = false;
-    if (captureTime) {
-        const ShootingTime& t = *captureTime;
-        SetDateAndTime(values, t.year, t.month, t.day, t.hour, t.minute, t.second);
-        dated = true;
-    } else {
-        const std::string dateTime = reader.DateTimeText();
-        dated = std::sscanf(dateTime.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &values.year,
-                            &values.month, &values.day, &values.hour, &values.minute,
-                            &values.second) == 6;
+// The values of a photo that a keyword needs, read from the photo when the keyword first comes
+// up: a rule uses a few keywords, and reading every value for every file would be a good part
+// of planning a large tree. The date comes from captureTime when one is given (a shifted time),
+// else from the reader's own date-time text.
+class PhotoValues {
+public:
+    PhotoValues(const ExifReader& reader, const std::optional<ShootingTime>& captureTime)
+        : reader_(reader), captureTime_(captureTime) {}
+
+    const KeywordValues& For(Keyword keyword) {
+        switch (keyword) {
+            case Keyword::Maker:
+            case Keyword::Maker1:
+            case Keyword::Maker2:
+                if (Once(kMaker)) {
+                    values_.maker = TrimmedValue(reader_.MakerWord(0));
+                    values_.maker1 = TrimmedValue(reader_.MakerWord(1));
+                    values_.maker2 = TrimmedValue(reader_.MakerWord(2));
+                }
+                break;
+            case Keyword::Model:
+            case Keyword::Model1:
+            case Keyword::Model2:
+                if (Once(kModel)) {
+                    values_.model = TrimmedValue(reader_.ModelWord(0));
+                    values_.model1 = TrimmedValue(reader_.ModelWord(1));
+                    values_.model2 = TrimmedValue(reader_.ModelWord(2));
+                }
+                break;
+            // Not trimmed: a focal length below 10 mm keeps its leading space for the clean-up
+            // to judge.
+            case Keyword::FNumber:
+                if (Once(kFNumber)) values_.fNumber = reader_.FNumberText();
+                break;
+            case Keyword::FocalLength:
+                if (Once(kFocalLength)) values_.focalLength = reader_.FocalLengthText();
+                break;
+            case Keyword::Iso:
+                if (Once(kIso)) values_.iso = reader_.IsoText();
+                break;
+            case Keyword::Id: break;
+            default:  // the date and time keywords and the weekday
+                if (Once(kDate)) ReadDate();
+                break;
+        }
+        return values_;
     }
-    // The day of the week of the shooting date; a day past the month's end counts on into the
-    // next month, as the folder names count it.
-    if (dated) values.weekday = WeekdayName(WeekdayNumber(values.year, values.month, values.day));
-    return values;
-}
+
+private:
+    enum Group : unsigned {
+        kMaker = 1,
+        kModel = 2,
+        kFNumber = 4,
+        kFocalLength = 8,
+        kIso = 16,
+        kDate = 32
+    };
+
+    bool Once(Group group) {
+        const bool first = (read_ & group) == 0;
+        read_ |= group;
+        return first;
+    }
+
+    void ReadDate() {
+        bool dated = false;
+        if (captureTime_) {
+            const ShootingTime& t = *captureTime_;
+            SetDateAndTime(values_, t.year, t.month, t.day, t.hour, t.minute, t.second);
+            dated = true;
+        } else {
+            const std::string dateTime = reader_.DateTimeText();
+            dated = std::sscanf(dateTime.c_str(), "%04d:%02d:%02d %02d:%02d:%02d", &values_.year,
+                                &values_.month, &values_.day, &values_.hour, &values_.minute,
+                                &values_.second) == 6;
+        }
+        // The day of the week of the shooting date; a day past the month's end counts on into
+        // the next month, as the folder names count it.
+        if (dated)
+            values_.weekday = WeekdayName(WeekdayNumber(values_.year, values_.month, values_.day));
+    }
+
+    const ExifReader& reader_;
+    const std::optional<ShootingTime> captureTime_;
+    KeywordValues values_;
+    unsigned read_ = 0;  // the groups read so far
+};
 
 // The date and time values of a file dated without a camera: no weekday, no camera values.
 KeywordValues TimeValues(const std::optional<LocalDateTime>& local) {
@@ -152,14 +212,15 @@ std::string KeywordValue(Keyword keyword, const KeywordValues& v, int id) {
 }
 
 // Every keyword replaced, in expansion order, by its value taken literally, then the clean-up.
-std::string Expanded(const std::string& text, const KeywordValues& values, int id,
-                     ValueEscaping escaping) {
+// valuesFor(keyword) gives the values, with at least that keyword's filled in.
+template <typename ValuesFor>
+std::string Expanded(const std::string& text, ValuesFor valuesFor, int id, ValueEscaping escaping) {
     std::string result = text;
     for (size_t step = 0; step < kKeywordCount; ++step) {
         const auto keyword = static_cast<Keyword>(step);
         const std::string_view keywordText = KeywordText(keyword);
         if (result.find(keywordText) == std::string::npos) continue;
-        std::string value = KeywordValue(keyword, values, id);
+        std::string value = KeywordValue(keyword, valuesFor(keyword), id);
         if (escaping == ValueEscaping::ForReplacementFormat && value.find('$') != std::string::npos)
             value = ReplaceAll(value, "$", "$$");
         result = ReplaceAll(result, keywordText, value);
@@ -213,15 +274,25 @@ std::string ExpandTimeKeywords(const std::string& text, int id, PointInTime time
 std::string ExpandKeywords(const std::string& text, int id, const KeywordSource& source,
                            ValueEscaping escaping) {
     if (!HasKeywordBrace(text)) return text;
-    if (!source.IsPhoto()) return Expanded(text, TimeValues(source.DateTime()), id, escaping);
+    if (!source.IsPhoto()) {
+        const KeywordValues values = TimeValues(source.DateTime());
+        return Expanded(
+            text, [&](Keyword) -> const KeywordValues& { return values; }, id, escaping);
+    }
     // The sample values show the first file of a folder, whatever id the caller passes.
-    if (!source.Reader()) return Expanded(text, SamplePhotoValues(), 1, escaping);
-    return Expanded(text, PhotoValues(*source.Reader(), source.CaptureTime()), id, escaping);
+    if (!source.Reader()) {
+        return Expanded(
+            text, [](Keyword) -> const KeywordValues& { return SamplePhotoValues(); }, 1, escaping);
+    }
+    PhotoValues photo(*source.Reader(), source.CaptureTime());
+    return Expanded(
+        text, [&](Keyword keyword) -> const KeywordValues& { return photo.For(keyword); }, id,
+        escaping);
 }
 
 std::string TidySeparators(const std::string& text) {
     std::string result = text;
-    for (const CleanUpStep& step : kCleanUpSteps) result = ApplyCleanUpStep(result, step);
+    for (const CleanUpStep& step : kCleanUpSteps) ApplyCleanUpStep(result, step);
     return result;
 }
 

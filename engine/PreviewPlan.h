@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/JobModes.h"
-#include "engine/PlanEntry.h"
+#include "engine/PlanTable.h"
 
 namespace sorvane {
 
@@ -14,7 +14,7 @@ struct PreviewPlan {
     LoadResult loaded = LoadResult::NoFolders;
     // False when planning was stopped before the last file.
     bool complete = false;
-    std::vector<PlanEntry> rows;
+    PlanTable rows;
     // Targets planned before in this job, or held on disk by a file with other content.
     int collisionCount = 0;
     // Targets already on disk with the same content as their file: the run skips their copy.

@@ -11,6 +11,7 @@ SORVANE_PACKAGES=(
   clang libclang-rt-14-dev
   xauth xvfb
   exfat-fuse exfatprogs mount  # the exFAT volume (FUSE on a loop device) of the transfer tests
+  libfuse3-dev fuse3           # bench/fuse: the share whose opens wait, for bench_read_ahead
   dpkg-dev file                # the Debian package
 )
 

@@ -37,12 +37,13 @@ protected:
     Names ScanInOrder(const std::string& input = "in", FileUnits* units = nullptr) {
         std::string folder = temp_ / input;
         Set(setting::kInputDirectory, folder);
-        std::vector<std::string> files;
+        PathList files;
         InputScan scan;
         scan.ScanFolder(folder, files);
         if (units) *units = scan.Units();
         Names relative;
-        for (const std::string& path : files) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string path = files[i];
             EXPECT_EQ(path.rfind(folder + "/", 0), 0u) << path;
             relative.push_back(path.substr(folder.size() + 1));
         }

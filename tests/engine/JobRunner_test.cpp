@@ -8,10 +8,13 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
@@ -456,6 +459,177 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     EXPECT_EQ(runTargets, targets);
 }
 
+// The plan of a preview as its reader sees it: rows, counts, messages and progress reports.
+struct PreviewOutcome {
+    std::vector<std::pair<std::string, std::string>> rows;
+    int collisionCount = 0;
+    int alreadyThereCount = 0;
+    bool complete = false;
+    Strings messages;
+    std::vector<std::pair<int, int>> plannedReports;
+
+    bool operator==(const PreviewOutcome&) const = default;
+};
+
+void PrintTo(const PreviewOutcome& outcome, std::ostream* out) {
+    *out << outcome.rows.size() << " rows, " << outcome.collisionCount << " collisions, "
+         << outcome.alreadyThereCount << " already there, "
+         << (outcome.complete ? "complete" : "stopped") << ", " << outcome.messages.size()
+         << " messages, " << outcome.plannedReports.size() << " reports";
+    for (const auto& [source, target] : outcome.rows) *out << "\n  " << source << " -> " << target;
+}
+
+// A tree the preview plans once sequentially and once with every shape of reading ahead; the
+// case may change the tree between the scan and the planning.
+struct ReadAheadCase {
+    const char* name;
+    std::function<void(JobRunnerTest&)> prepare;
+    std::function<void(JobRunnerTest&)> betweenScanAndPlan = [](JobRunnerTest&) {};
+};
+
+void PrintTo(const ReadAheadCase& c, std::ostream* out) { *out << c.name; }
+
+class PreviewReadAhead : public JobRunnerTest,
+                         public ::testing::WithParamInterface<ReadAheadCase> {};
+
+// Many photos and files over few dates and folders, with names that recur, so that numbering
+// and collisions depend on the order in which the planner meets them.
+void PhotosOverSeveralDays(JobRunnerTest& t, int count) {
+    for (int i = 0; i < count; ++i) {
+        TestPhoto photo =
+            Photo(Formatted("2017:06:%02d 1%d:30:00", 24 + i % 3, i % 10), std::to_string(i));
+        photo.make = i % 2 ? "NIKON CORPORATION" : "Canon";
+        photo.model = i % 2 ? "NIKON D600" : "Canon EOS 40D";
+        photo.fNumberNumerator = 28 + static_cast<uint32_t>(i % 5);
+        photo.fNumberDenominator = 10;
+        photo.focalLengthNumerator = 50;
+        photo.focalLengthDenominator = 1;
+        t.Jpeg(Formatted("d%d/IMG_%04d.JPG", i % 4, i % 9 + i / 36 * 9), photo);
+    }
+}
+
+void FilesOverSeveralDays(JobRunnerTest& t, int count) {
+    for (int i = 0; i < count; ++i)
+        t.FileAt(Formatted("f%d/note_%d.txt", i % 3, i % 7), std::to_string(i),
+                 LocalTime(2016, 1, 1 + i % 4, 8, i % 60));
+}
+
+TEST_P(PreviewReadAhead, PlansExactlyAsTheSequentialPlanner) {
+    const ReadAheadCase& c = GetParam();
+    c.prepare(*this);
+    const ReadAheadShape shapes[] = {
+        ReadAheadShape::Sequential(), {1, 1}, {2, 3}, {4, 16}, JobRunner::kPreviewReadAhead};
+    // Every runner scans before the tree changes, then each plans.
+    std::vector<std::unique_ptr<RecordingReporter>> reporters;
+    std::vector<std::unique_ptr<JobRunner>> runners;
+    for (ReadAheadShape shape : shapes) {
+        reporters.push_back(std::make_unique<RecordingReporter>());
+        runners.push_back(std::make_unique<JobRunner>(kCopy, *reporters.back()));
+        runners.back()->SetReadAhead(shape);
+        ASSERT_EQ(runners.back()->LoadJob(JobRunner::MessageOwner::Other), LoadResult::Loaded);
+    }
+    c.betweenScanAndPlan(*this);
+    std::vector<PreviewOutcome> outcomes;
+    for (size_t i = 0; i < runners.size(); ++i) {
+        PreviewPlan plan;
+        runners[i]->BuildPreview(plan);
+        PreviewOutcome outcome{{},
+                               plan.collisionCount,
+                               plan.alreadyThereCount,
+                               plan.complete,
+                               reporters[i]->messages,
+                               reporters[i]->plannedReports};
+        for (const PlanEntry& row : plan.rows)
+            outcome.rows.emplace_back(row.sourcePath, row.targetPath);
+        outcomes.push_back(std::move(outcome));
+    }
+    ASSERT_TRUE(outcomes[0].complete);
+    EXPECT_GT(outcomes[0].rows.size(), 20u);  // enough files to keep every window busy
+    for (size_t i = 1; i < outcomes.size(); ++i)
+        EXPECT_EQ(outcomes[i], outcomes[0])
+            << shapes[i].threads << " threads, window of " << shapes[i].window;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, PreviewReadAhead,
+    ::testing::Values(
+        ReadAheadCase{"CollisionsAndNameOptions",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kSearchAllType, 1u);
+                          t.Set(setting::kAddWeekday, 1u);
+                          t.Set(setting::kAddShootTime, 1u);
+                          t.Set(setting::kAddApertureToName, 1u);
+                          PhotosOverSeveralDays(t, 48);
+                          FilesOverSeveralDays(t, 30);
+                      }},
+        ReadAheadCase{"IdAndKeywordRules",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kSearchAllType, 1u);
+                          t.Set(setting::kApplyAdvancedOption, 1u);
+                          t.Set(setting::kFolderCreateOption, 3u);
+                          rule_list::Add("^(IMG|note)_", "{date}_{model2}_{ID}_");
+                          rule_list::Add("_0*([0-9])$", "-$1");
+                          PhotosOverSeveralDays(t, 48);
+                          FilesOverSeveralDays(t, 30);
+                      }},
+        ReadAheadCase{"JpgOnlyRetouchedWithExifIgnoringAFolder",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kCheckPsRetouched, 1u);
+                          t.Set(setting::kRetouchProgram, "Canon");
+                          t.Set(setting::kCheckExifExistence, 1u);
+                          t.Set(setting::kComboExifExistToggle, 1u);
+                          t.Set(setting::kIgnoreDirectory, "d2$");
+                          PhotosOverSeveralDays(t, 96);
+                          FilesOverSeveralDays(t, 10);
+                          TestPhoto jfif = Photo("2017:06:25 10:30:00", "jfif");
+                          jfif.make = "Canon";  // retouched, but its EXIF block comes second
+                          jfif.jfifFirst = true;
+                          for (int i = 0; i < 10; ++i) t.Jpeg(Formatted("j/JFIF_%d.JPG", i), jfif);
+                      }},
+        ReadAheadCase{"JpgOnlyWithoutExif",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kCheckExifExistence, 1u);
+                          t.Set(setting::kComboExifExistToggle, 0u);
+                          PhotosOverSeveralDays(t, 10);
+                          for (int i = 0; i < 30; ++i)
+                              t.FileAt(Formatted("x%d/plain_%d.jpg", i % 3, i % 11), "not a photo",
+                                       LocalTime(2015, 3, 1 + i % 5));
+                      }},
+        ReadAheadCase{"AllButJpgWithHiddenFiles",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kSearchAllType, 2u);
+                          PhotosOverSeveralDays(t, 10);
+                          FilesOverSeveralDays(t, 40);
+                          t.FileAt(".hidden/a.txt", "h", LocalTime(2016, 1, 1));
+                          t.FileAt("f0/.b.txt", "h", LocalTime(2016, 1, 1));
+                      }},
+        ReadAheadCase{"UnreadableAndVanishedFiles",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kSearchAllType, 1u);
+                          PhotosOverSeveralDays(t, 40);
+                          FilesOverSeveralDays(t, 20);
+                          t.FileAt("bad/garbage.JPG", "\xFF\xD8 not really", LocalTime(2014, 2, 2));
+                          t.Jpeg("bad/too_early.JPG", Photo("1996:12:31 23:59:59", "early"));
+                          t.Jpeg("bad/no_day.JPG", Photo("2017:06:00 00:00:00", "no day"));
+                      },
+                      [](JobRunnerTest& t) {
+                          for (int i = 0; i < 9; i += 2)
+                              fs::remove(t.In(Formatted("d1/IMG_%04d.JPG", i)));
+                          fs::remove(t.In("f2/note_5.txt"));
+                          fs::remove(t.In("bad/garbage.JPG"));
+                      }},
+        ReadAheadCase{"FilesAlreadyOnDisk",
+                      [](JobRunnerTest& t) {
+                          t.Set(setting::kSearchAllType, 1u);
+                          FilesOverSeveralDays(t, 30);
+                          PhotosOverSeveralDays(t, 20);
+                          t.FileAt("here/same.txt", "same", LocalTime(2016, 5, 5));
+                          t.FileAt("here/other.txt", "mine", LocalTime(2016, 5, 5));
+                          testing::WriteFile(t.Out("2016-05-05/same.txt"), "same");
+                          testing::WriteFile(t.Out("2016-05-05/other.txt"), "theirs");
+                      }}),
+    [](const ::testing::TestParamInfo<ReadAheadCase>& info) { return info.param.name; });
+
 TEST_F(JobRunnerTest, FoldersTypedWithAClosingSlashGiveTheSamePaths) {
     Jpeg("a/IMG_1.JPG", Photo("2017:06:25 10:30:00", "a"));
     Set(setting::kInputDirectory, In() + "/");
@@ -539,7 +713,10 @@ TEST_F(JobRunnerTest, PreviewResultLines) {
         PreviewPlan plan;
         plan.collisionCount = c.collisions;
         plan.alreadyThereCount = c.alreadyThere;
-        plan.rows.resize(c.rows);
+        auto sources = std::make_shared<PathList>();
+        for (size_t row = 0; row < c.rows; ++row) sources->Append("/in", "a.txt");
+        plan.rows = PlanTable(sources);
+        for (size_t row = 0; row < c.rows; ++row) plan.rows.Add(row, "/out/a.txt");
         EXPECT_EQ(plan.ResultLine(), c.line);
     }
 }

@@ -263,32 +263,62 @@ private slots:
         QCOMPARE(dialog->result(), IDCANCEL);
         QVERIFY(!dialog->Planning());
         QTest::qWait(100);  // what the worker had posted arrives; the plan must not
-        QVERIFY(Bar(*dialog).value() < kLargeTreeFiles);
+        QVERIFY(Bar(*dialog).value() < sorvane::testing::LargeTree::kFiles);
         QCOMPARE(List(*dialog).ItemCount(), 0);
         QCOMPARE(dialog->Text(CPreviewDlg::IDC_RESULT), std::string());
         QVERIFY(!dialog->IsEnabled(CPreviewDlg::IDC_OK));
         QVERIFY(messages.requests.empty());
     }
 
-private:
-    static constexpr int kLargeTreeFolders = 200;
-    static constexpr int kLargeTreeFiles = kLargeTreeFolders * 100;
-
-    // Empty files in folders of a hundred, made once for every test that needs them.
-    std::string LargeTree() {
-        const std::string root = largeTree_.path().toStdString();
-        if (!std::filesystem::exists(root + "/f0")) {
-            for (int file = 0; file < kLargeTreeFiles; ++file) {
-                const std::string folder = root + "/f" + std::to_string(file / 100);
-                if (file % 100 == 0) std::filesystem::create_directory(folder);
-                close(open((folder + "/" + std::to_string(file) + ".txt").c_str(),
-                           O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    // While the input is scanned the bar is busy and the result line counts the files found
+    // so far; closing the window then stops the scan at once and shows nothing of it.
+    void scanCountsTheFilesFoundAndClosingStopsIt() {
+        MessageRecorder messages;
+        JobFolders folders;
+        sorvane::SettingsStore().WriteString(sorvane::setting::kInputDirectory, LargeTree());
+        CPreviewDlg dialog;
+        std::vector<int> counts;  // each count the line showed, in order
+        bool busyWhileCounting = true;
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, [&] {
+            const std::string line = dialog.Text(CPreviewDlg::IDC_RESULT);
+            const std::string start = "파일을 찾는 중입니다 (";
+            if (line.rfind(start, 0) != 0) {
+                return;
             }
-        }
-        return root;
+            const int count = std::stoi(line.substr(start.size()));
+            if (counts.empty() || counts.back() != count) {
+                counts.push_back(count);
+            }
+            busyWhileCounting = busyWhileCounting && Bar(dialog).maximum() == 0;
+        });
+        watch.start();
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return !counts.empty(); }, kPlanTimeoutMs));
+
+        QElapsedTimer closing;
+        closing.start();
+        dialog.close();
+        QVERIFY2(closing.elapsed() < 1000, std::to_string(closing.elapsed()).c_str());
+        QVERIFY(!dialog.Planning());
+        QVERIFY(busyWhileCounting);
+        QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+        QVERIFY(counts.front() >= 1 && counts.back() <= sorvane::testing::LargeTree::kFiles);
+        QTest::qWait(100);
+        QCOMPARE(List(dialog).ItemCount(), 0);
+        QVERIFY(!dialog.IsEnabled(CPreviewDlg::IDC_OK));
+        QVERIFY(messages.requests.empty());
     }
 
-    QTemporaryDir largeTree_;
+private:
+    // Made once for every test that needs it.
+    std::string LargeTree() {
+        if (!largeTree_) largeTree_ = std::make_unique<sorvane::testing::LargeTree>();
+        return largeTree_->Path();
+    }
+
+    std::unique_ptr<sorvane::testing::LargeTree> largeTree_;
 };
 
 QTEST_MAIN(CPreviewDlgTest)

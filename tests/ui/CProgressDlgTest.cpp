@@ -14,8 +14,8 @@
 
 using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
-using sorvane::TransferMode;
 using sorvane::JobRunner;
+using sorvane::TransferMode;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using Tree = std::map<std::string, std::string>;
@@ -260,6 +260,36 @@ private slots:
         QCOMPARE(JobFolders::Tree(folders.Out()).size(), size_t(1));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string("1/3"));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
+    }
+
+    // The scan runs beside the window, which counts the files found in its completion line
+    // and can be closed meanwhile: the scan stops at once and no file is touched.
+    void scanCountsTheFilesFoundAndClosingStopsIt() {
+        MessageRecorder messages;
+        JobFolders folders;
+        sorvane::testing::LargeTree tree;
+        sorvane::SettingsStore().WriteString(sorvane::setting::kInputDirectory, tree.Path());
+        CProgressDlg dialog(TransferMode::Copy);
+        dialog.Create();
+        const std::string start = "파일을 찾는 중입니다 (";
+        QVERIFY(QTest::qWaitFor(
+            [&] { return dialog.Text(CProgressDlg::IDC_COMPLETION).rfind(start, 0) == 0; },
+            kRunTimeoutMs));
+        QVERIFY(dialog.Loading());
+        const int shown = std::stoi(dialog.Text(CProgressDlg::IDC_COMPLETION).substr(start.size()));
+        QVERIFY(shown >= 1 && shown < sorvane::testing::LargeTree::kFiles);
+
+        QElapsedTimer closing;
+        closing.start();
+        Press(dialog, CProgressDlg::IDC_CLOSE);
+        QVERIFY(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kRunTimeoutMs));
+        QVERIFY2(closing.elapsed() < 1000, std::to_string(closing.elapsed()).c_str());
+        QCOMPARE(dialog.result(), IDCANCEL);
+        QVERIFY(!dialog.Loading());
+        QTest::qWait(100);
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
+        QVERIFY(!std::filesystem::exists(folders.Out()));
+        QVERIFY(messages.requests.empty());
     }
 
     void closingDuringACopyLetsThatCopyFinishBeforeTheWindowGoes() {

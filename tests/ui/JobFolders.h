@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -88,6 +89,28 @@ private:
     }
 
     ScopedSettingsHome settingsHome_;
+    QTemporaryDir root_;
+};
+
+// Empty files in folders of a hundred, in a temporary folder of their own: a tree that takes a
+// while to scan and plan, so a window can be closed while it is at it.
+class LargeTree {
+public:
+    static constexpr int kFolders = 200;
+    static constexpr int kFiles = kFolders * 100;
+
+    LargeTree() {
+        for (int file = 0; file < kFiles; ++file) {
+            const std::string folder = Path() + "/f" + std::to_string(file / 100);
+            if (file % 100 == 0) std::filesystem::create_directory(folder);
+            close(open((folder + "/" + std::to_string(file) + ".txt").c_str(),
+                       O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        }
+    }
+
+    std::string Path() const { return root_.path().toStdString(); }
+
+private:
     QTemporaryDir root_;
 };
 

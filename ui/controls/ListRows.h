@@ -12,8 +12,8 @@ public:
     virtual ~ListRows() = default;
 
     virtual size_t RowCount() const = 0;
-    // The bytes of a cell; empty for a column the row has no text for. Valid until the rows
-    // change.
+    // The bytes of a cell; empty for a column the row has no text for. Valid until the next
+    // call or until the rows change, so rows may put a cell together when it is asked for.
     virtual std::string_view Text(size_t row, size_t column) const = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/JobRunner.h"
 #include "engine/PreviewPlan.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/PlanRows.h"
@@ -49,6 +50,7 @@ std::span<const EventEntry<CPreviewDlg>> CPreviewDlg::EventMap() {
     static constexpr EventEntry<CPreviewDlg> kEntries[] = {
         {Event::Init, 0, &CPreviewDlg::OnInitDialog},
         {Event::Message, kStartPlanningMessage, &CPreviewDlg::OnStartPlanning},
+        {Event::Message, kScanProgressMessage, &CPreviewDlg::OnScanProgress},
         {Event::Message, kPlanProgressMessage, &CPreviewDlg::OnPlanProgress},
         {Event::Clicked, IDC_OK, &CPreviewDlg::OnOk},
     };
@@ -90,52 +92,31 @@ void CPreviewDlg::OnStartPlanning(intptr_t, intptr_t) {
     thread_->start();
 }
 
+// Nobody knows yet how many files there are: the bar is busy, the line counts.
+void CPreviewDlg::OnScanProgress(intptr_t filesFound, intptr_t) {
+    Control<QProgressBar>(IDC_PROGRESS)->setRange(0, 0);
+    SetText(IDC_RESULT, ScanningLine(static_cast<int>(filesFound)));
+}
+
 void CPreviewDlg::OnPlanProgress(intptr_t fileCount, intptr_t planned) {
     auto* bar = Control<QProgressBar>(IDC_PROGRESS);
     if (planned == 1) {
         bar->setRange(0, static_cast<int>(fileCount));
+        SetText(IDC_RESULT, "");  // the scan is over
     }
     bar->setValue(static_cast<int>(planned));
 }
 
 void CPreviewDlg::OnOk() { EndDialog(IDOK); }
 
-void CPreviewDlg::PostWorkerMessage(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this, [this, text] { ShowWorkerMessage(text); }, Qt::QueuedConnection);
-}
-
-// The worker does not wait for its messages, so the plan may be ready while a box is still up:
-// the boxes are shown one after the other and the plan only after the last one, in the order
-// the worker reported them.
-void CPreviewDlg::ShowWorkerMessage(const std::string& text) {
-    messages_.push_back(text);
-    if (showingMessages_) {
-        return;
-    }
-    showingMessages_ = true;
-    while (!messages_.empty() && !closed_) {
-        const std::string next = messages_.front();
-        messages_.pop_front();
-        MessageBox(this, next);
-    }
-    showingMessages_ = false;
-    if (planWaiting_ && !closed_) {
-        planWaiting_ = false;
-        ShowPlan();
-    }
-}
+void CPreviewDlg::PostWorkerMessage(const std::string& text) { messages_.Post(text); }
 
 void CPreviewDlg::OnPlanningFinished() {
     thread_->wait();
     if (closed_) {
         return;  // stopped part way: there is no plan to show
     }
-    if (showingMessages_) {
-        planWaiting_ = true;
-        return;
-    }
-    ShowPlan();
+    messages_.ThenRun([this] { ShowPlan(); });
 }
 
 // The list shows the plan itself, so a plan of any size appears at once.
@@ -156,6 +137,7 @@ void CPreviewDlg::StopPlanning() {
 
 void CPreviewDlg::done(int result) {
     closed_ = true;
+    messages_.Close();
     StopPlanning();
     QDialog::done(result);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "ui/dialogs/WorkerMessages.h"
 #include "ui/framework/Dialog.h"
 
 class QThread;
@@ -16,10 +16,12 @@ class CMyListCtrl;
 class PreviewPlanner;
 
 // Lists every input file beside the target path the stored settings give it, and says in one
-// line whether the plan is free of name collisions. A worker thread plans while the window
-// shows a progress bar over the list; when it is done the bar goes, the line and the rows
-// appear and OK is enabled. Closing the window while it plans stops the worker at the next file
-// and waits for it, so the worker never outlives the window.
+// line whether the plan is free of name collisions. A worker thread scans and plans while the
+// window shows a progress bar over the list: busy while the input is scanned, with the count of
+// files found so far in the result line, then filling as the files are planned; when it is done
+// the bar goes, the line and the rows appear and OK is enabled. Closing the window while it
+// scans or plans stops the worker at the next entry or file and waits for it, so the worker
+// never outlives the window.
 //
 // The window opens at its template's size and can be resized: the list takes the room, its two
 // columns share its width, and a path too long for its column keeps its file name in view.
@@ -38,6 +40,8 @@ public:
     static constexpr int kStartPlanningMessage = kFirstPrivateMessage + 1;
     // From the worker: wParam files in all, lParam files planned so far (from 1).
     static constexpr int kPlanProgressMessage = kFirstPrivateMessage + 2;
+    // From the worker while it scans: wParam files found so far.
+    static constexpr int kScanProgressMessage = kFirstPrivateMessage + 3;
     // The rename rules' matcher needs 2 MiB of stack to spare below the planning code.
     static constexpr unsigned kWorkerStackBytes = 8u << 20;
 
@@ -63,10 +67,10 @@ private:
 
     void OnInitDialog();
     void OnStartPlanning(intptr_t, intptr_t);
+    void OnScanProgress(intptr_t filesFound, intptr_t);
     void OnPlanProgress(intptr_t fileCount, intptr_t planned);
     void OnOk();
     void OnPlanningFinished();
-    void ShowWorkerMessage(const std::string& text);
     void ShowPlan();
     void StopPlanning();
     CMyListCtrl& List() const;
@@ -74,9 +78,7 @@ private:
     PlannerFactory makePlanner_;
     std::unique_ptr<PreviewPlanner> planner_;
     std::unique_ptr<QThread> thread_;
-    std::deque<std::string> messages_;  // worker messages not shown yet, oldest first
-    bool showingMessages_ = false;
-    bool planWaiting_ = false;  // the plan is ready but a message box is still up
+    WorkerMessages messages_{*this};
     bool closed_ = false;
 };
 

@@ -48,8 +48,9 @@ CProgressDlg::CProgressDlg(TransferMode mode, QWidget* parent)
 
 CProgressDlg::~CProgressDlg() {
     // The thread works on the runner, which goes with this object.
-    if (transfer_) {
-        transfer_->wait();
+    if (thread_) {
+        runner_.RequestStop();
+        thread_->wait();
     }
 }
 
@@ -62,11 +63,24 @@ void CProgressDlg::OnInitDialog() {
 
 void CProgressDlg::OnLoadTimer() {
     KillTimer(kLoadTimer);
-    if (runner_.StartRun() == LoadResult::NoFiles) {
-        EndDialog(IDCANCEL);  // the runner has told the user
+    StartWork(
+        Work::Loading, [this] { loaded_ = runner_.StartRun(); }, &CProgressDlg::OnLoadFinished);
+}
+
+void CProgressDlg::OnLoadFinished() {
+    EndWork();
+    if (pendingResult_) {
+        Finish(*pendingResult_);  // closed while scanning: the scan stopped there
         return;
     }
-    SetTimer(kFileTimer, 0);
+    messages_.ThenRun([this] {
+        SetText(IDC_COMPLETION, "");  // the count of files found goes
+        if (loaded_ == LoadResult::NoFiles) {
+            EndDialog(IDCANCEL);  // the runner has told the user
+            return;
+        }
+        SetTimer(kFileTimer, 0);
+    });
 }
 
 void CProgressDlg::OnFileTimer() {
@@ -74,7 +88,11 @@ void CProgressDlg::OnFileTimer() {
     switch (runner_.PlanNextFile()) {
         case JobRunner::StepResult::Completed: return;  // the window now waits for the user
         case JobRunner::StepResult::Refused: EndDialog(IDCANCEL); return;
-        case JobRunner::StepResult::FileDone: StartTransfer(); return;
+        case JobRunner::StepResult::FileDone:
+            StartWork(
+                Work::Transferring, [this] { runner_.TransferPlannedFile(); },
+                &CProgressDlg::OnTransferFinished);
+            return;
     }
 }
 
@@ -84,35 +102,65 @@ void CProgressDlg::OnClose() {
     EndDialog(IDCANCEL);
 }
 
-void CProgressDlg::StartTransfer() {
-    transfer_.reset(QThread::create([this] { runner_.TransferPlannedFile(); }));
-    connect(transfer_.get(), &QThread::finished, this, &CProgressDlg::OnTransferFinished);
-    transfer_->start();
-}
-
 void CProgressDlg::OnTransferFinished() {
-    transfer_->wait();
-    transfer_.reset();
+    EndWork();
     runner_.FinishFile();
     if (pendingResult_) {
-        QDialog::done(*pendingResult_);
+        Finish(*pendingResult_);
         return;
     }
     SetTimer(kFileTimer, static_cast<int>(runner_.TickInterval()));
 }
 
+void CProgressDlg::StartWork(Work kind, std::function<void()> work,
+                             void (CProgressDlg::*finished)()) {
+    work_ = kind;
+    thread_.reset(QThread::create(std::move(work)));
+    thread_->setStackSize(kWorkStackBytes);
+    connect(thread_.get(), &QThread::finished, this, finished);
+    thread_->start();
+}
+
+void CProgressDlg::EndWork() {
+    thread_->wait();
+    thread_.reset();
+    work_ = Work::None;
+}
+
 void CProgressDlg::done(int result) {
-    if (transfer_) {
+    if (thread_) {
         if (!pendingResult_) {
             pendingResult_ = result;
-            Disable(IDC_CLOSE);  // the close is under way
+            Disable(IDC_CLOSE);     // the close is under way
+            runner_.RequestStop();  // a scan stops at its next entry; a file in hand goes on
         }
         return;
     }
+    Finish(result);
+}
+
+void CProgressDlg::Finish(int result) {
+    messages_.Close();
     QDialog::done(result);
 }
 
-void CProgressDlg::ShowMessage(const std::string& text) { MessageBox(this, text); }
+bool CProgressDlg::OnWindowThread() const { return QThread::currentThread() == thread(); }
+
+void CProgressDlg::ShowMessage(const std::string& text) {
+    if (OnWindowThread()) {
+        MessageBox(this, text);
+    } else {
+        messages_.Post(text);
+    }
+}
+
+void CProgressDlg::ReportScanned(int filesFound) {
+    if (scanPacer_.Due(filesFound == 1)) {
+        QMetaObject::invokeMethod(
+            this, [this, filesFound] { SetText(IDC_COMPLETION, ScanningLine(filesFound)); },
+            Qt::QueuedConnection);
+    }
+}
 
 void CProgressDlg::ShowPaths(const std::string& source, const std::string& target) {
     SetText(IDC_SOURCE_PATH, source);
@@ -120,6 +168,11 @@ void CProgressDlg::ShowPaths(const std::string& source, const std::string& targe
 }
 
 void CProgressDlg::ShowRange(int fileCount) {
+    if (!OnWindowThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, fileCount] { ShowRange(fileCount); }, Qt::QueuedConnection);
+        return;
+    }
     auto* bar = Control<QProgressBar>(IDC_PROGRESS);
     // An empty range would make the bar a busy indicator; an empty run shows an empty bar.
     bar->setRange(0, fileCount > 0 ? fileCount : 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -7,6 +8,8 @@
 
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
+#include "engine/ReportPacer.h"
+#include "ui/dialogs/WorkerMessages.h"
 #include "ui/framework/Dialog.h"
 
 class QThread;
@@ -17,10 +20,12 @@ namespace sorvane {
 // window is up; timer 2 then handles one file per tick, showing its paths, the counter and the
 // bar; after the last file the completion line stays until the user closes the window.
 //
-// A single file can take long (a video of several gigabytes), so its copy or move runs on a
-// thread of its own while the window goes on painting and answering. The window never goes
-// while that thread works: closing it then takes effect once the file is done, which leaves
-// either the whole target or none.
+// Scanning a huge tree and copying a single large file (a video of several gigabytes) both take
+// long, so each runs on a thread of its own while the window goes on painting and answering;
+// while the scan runs, the completion line counts the files found so far. The window never
+// goes while such a thread works: closing it stops the scan at its next entry, or lets the copy
+// or move of the file in hand finish (which leaves either the whole target or none), and takes
+// effect then.
 class CProgressDlg : public Dialog, private JobReporter {
     Q_OBJECT
 public:
@@ -39,14 +44,22 @@ public:
     static constexpr int kFileTimer = 2;
     static constexpr int kLoadDelayMs = 10;
 
+    // Shortest time between two counts of the files found, so a huge tree does not flood the
+    // window.
+    static constexpr std::chrono::milliseconds kScanReportSpacing{20};
+    // The scan's ignore pattern and the rename rules' matcher need stack to spare.
+    static constexpr unsigned kWorkStackBytes = 8u << 20;
+
     static constexpr const char* kCopyLabel = "복사 경로 : ";
     static constexpr const char* kMoveLabel = "이동 경로 : ";
 
     explicit CProgressDlg(TransferMode mode, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
+    // Whether the input is being scanned right now.
+    bool Loading() const { return work_ == Work::Loading; }
     // Whether the current file is being copied or moved right now.
-    bool Transferring() const { return transfer_ != nullptr; }
+    bool Transferring() const { return work_ == Work::Transferring; }
 
     // Ends the dialog; while a file is being copied or moved, as soon as that file is done.
     void done(int result) override;
@@ -59,11 +72,19 @@ private:
     void OnFileTimer();
     void OnClose();
 
-    void StartTransfer();
+    enum class Work { None, Loading, Transferring };
+    // Runs work on a thread of its own, then finished on the window's thread.
+    void StartWork(Work kind, std::function<void()> work, void (CProgressDlg::*finished)());
+    void EndWork();
+    // Ends the dialog now.
+    void Finish(int result);
+    void OnLoadFinished();
     void OnTransferFinished();
+    bool OnWindowThread() const;
 
-    // What the job shows.
+    // What the job shows. While the input is scanned these come from the scanning thread.
     void ShowMessage(const std::string& text) override;
+    void ReportScanned(int filesFound) override;
     void ShowPaths(const std::string& source, const std::string& target) override;
     void ShowRange(int fileCount) override;
     void ShowProgress(int filesDone, int fileCount) override;
@@ -71,8 +92,12 @@ private:
     void ShowLeftBehind(const std::string& line) override;
 
     JobRunner runner_;
-    std::unique_ptr<QThread> transfer_;  // the copy or move in hand; set only while it runs
-    std::optional<int> pendingResult_;   // how the window ends once that file is done
+    std::unique_ptr<QThread> thread_;  // the scan or the copy or move in hand, while it runs
+    Work work_ = Work::None;
+    std::optional<int> pendingResult_;  // how the window ends once that work is done
+    LoadResult loaded_ = LoadResult::NoFolders;
+    WorkerMessages messages_{*this};
+    ReportPacer scanPacer_{kScanReportSpacing};  // used by the scanning thread
 };
 
 }  // namespace sorvane

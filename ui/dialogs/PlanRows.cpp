@@ -3,10 +3,9 @@
 namespace sorvane {
 
 std::string_view PlanRows::Text(size_t row, size_t column) const {
-    const PlanEntry& entry = plan_[row];
     switch (column) {
-        case kSourceColumn: return entry.sourcePath;
-        case kTargetColumn: return entry.targetPath;
+        case kSourceColumn: cell_ = plan_.SourcePath(row); return cell_;
+        case kTargetColumn: cell_ = plan_.TargetPath(row); return cell_;
         default: return {};
     }
 }

@@ -1,26 +1,28 @@
 #pragma once
 
-#include <vector>
+#include <string>
 
-#include "engine/PlanEntry.h"
+#include "engine/PlanTable.h"
 #include "ui/controls/ListRows.h"
 
 namespace sorvane {
 
-// The preview list's rows: the plan itself, a source and a target path per row, shown without
-// a copy of its texts.
+// The preview list's rows: the plan itself, a source and a target path per row; the list asks
+// only for the cells it draws, and each is put together when asked for.
 class PlanRows : public ListRows {
 public:
     static constexpr size_t kSourceColumn = 0;
     static constexpr size_t kTargetColumn = 1;
 
-    explicit PlanRows(std::vector<PlanEntry> plan) : plan_(std::move(plan)) {}
+    explicit PlanRows(PlanTable plan) : plan_(std::move(plan)) {}
 
     size_t RowCount() const override { return plan_.size(); }
+    // Valid until the next call.
     std::string_view Text(size_t row, size_t column) const override;
 
 private:
-    std::vector<PlanEntry> plan_;
+    PlanTable plan_;
+    mutable std::string cell_;  // the cell asked for last
 };
 
 }  // namespace sorvane

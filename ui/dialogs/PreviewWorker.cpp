@@ -14,11 +14,15 @@ void PreviewWorker::Run() { plan_ = runner_.PlanPreview(); }
 
 void PreviewWorker::ShowMessage(const std::string& text) { window_.PostWorkerMessage(text); }
 
+void PreviewWorker::ReportScanned(int filesFound) {
+    if (pacer_.Due(filesFound == 1)) {
+        window_.PostMessage(CPreviewDlg::kScanProgressMessage, filesFound);
+    }
+}
+
 // The first report sets the bar's range and the last one fills it, so both always go out.
 void PreviewWorker::ReportPlanned(int fileCount, int planned) {
-    const auto now = std::chrono::steady_clock::now();
-    if (planned == 1 || planned == fileCount || now - lastReport_ >= kReportSpacing) {
-        lastReport_ = now;
+    if (pacer_.Due(planned == 1 || planned == fileCount)) {
         window_.PostMessage(CPreviewDlg::kPlanProgressMessage, fileCount, planned);
     }
 }

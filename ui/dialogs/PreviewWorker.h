@@ -6,6 +6,7 @@
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/PreviewPlan.h"
+#include "engine/ReportPacer.h"
 #include "ui/dialogs/PreviewPlanner.h"
 
 namespace sorvane {
@@ -29,12 +30,13 @@ public:
 
 private:
     void ShowMessage(const std::string& text) override;
+    void ReportScanned(int filesFound) override;
     void ReportPlanned(int fileCount, int planned) override;
 
     CPreviewDlg& window_;
     JobRunner runner_;
     PreviewPlan plan_;
-    std::chrono::steady_clock::time_point lastReport_;
+    ReportPacer pacer_{kReportSpacing};
 };
 
 }  // namespace sorvane

@@ -1,0 +1,288 @@
+// Read-ahead benchmark: how fast a preview plans a tree of distinct photos when every read waits
+// for a device, on a cold page cache or on a share whose every open waits, reading the files
+// ahead of the planner and reading each only in its turn.
+//
+//   bench_read_ahead [--files N] [--passes P] [--threads T] [--window W] [--latency-ms MS]
+//                    [--tree DIR] [--keep]
+//
+// Builds N distinct files (default 10000), 100 to a folder: real photos (the corpus's, or the
+// repository's test photos without it) cut to their first 128 KiB, or padded to it with image
+// data, each with bytes of its own so that no two share a block. With --tree DIR the tree is
+// kept in DIR and used again by the next run that names it.
+//
+// Cold (the default; needs root to drop the page cache, and says so otherwise): P passes
+// (default 3) of each, every pass after dropping the page cache:
+//   - the baseline: open each listed file, read its first 64 KiB, close it, one after another;
+//   - planning as the preview does, reading ahead (T threads, a window of W files, by default
+//     what the preview uses), and reading each file only in its turn.
+// Goal: planning with reads ahead at least 1.3 times the baseline's rate.
+//
+// --latency-ms MS: the same tree behind slow-open-fs (built beside this program from
+// bench/fuse), which waits MS milliseconds in every open, as a network share does. Planning
+// reading ahead, planning each file in its turn and the baseline, each through the share (the
+// disk below stays warm). Goal: reading ahead at least 8 times the rate of planning each file in
+// its turn. Needs /dev/fuse and fusermount3.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/PassTimer.h"
+#include "bench/PlanningJob.h"
+#include "engine/JobRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sorvane::ReadAheadShape;
+using namespace sorvane::bench;
+
+constexpr int kFilesPerFolder = 100;
+constexpr size_t kFileBytes = 128 * 1024;
+constexpr double kColdGoal = 1.3;
+constexpr double kLatencyGoal = 8;
+
+struct Options {
+    int files = 10000;
+    int passes = 3;
+    ReadAheadShape readAhead = sorvane::JobRunner::kPreviewReadAhead;
+    int latencyMs = 0;
+    std::string tree;
+    bool keep = false;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The photos the tree is made of: every JPG directly in the corpus's folder, or the test photos.
+std::vector<std::string> SeedPhotos() {
+    std::string folder = CorpusJpgFolder();
+    if (folder.empty()) folder = TestPhotosFolder();
+    std::vector<std::string> seeds;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".jpg")
+            seeds.push_back(ReadBytes(entry.path()));
+    if (seeds.empty()) throw std::runtime_error("no photos in " + folder);
+    return seeds;
+}
+
+// A photo as a file of the tree: its first 128 KiB, or all of it with image data up to that
+// size before its end-of-image marker; the file's number in the data makes it unlike any other.
+std::string TreeFileBytes(const std::string& photo, int number) {
+    std::string bytes = photo.substr(0, kFileBytes);
+    if (bytes.size() < kFileBytes) bytes.insert(bytes.size() - 2, kFileBytes - bytes.size(), 'U');
+    const std::string mark = "#" + std::to_string(number) + "#";
+    bytes.replace(bytes.size() - 2 - mark.size(), mark.size(), mark);
+    return bytes;
+}
+
+void BuildTree(const std::string& input, int files) {
+    const std::vector<std::string> seeds = SeedPhotos();
+    for (int i = 0; i < files; ++i) {
+        const std::string folder = input + "/d" + std::to_string(i / kFilesPerFolder);
+        if (i % kFilesPerFolder == 0) fs::create_directories(folder);
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%06d.JPG", i);
+        std::ofstream(folder + name, std::ios::binary)
+            << TreeFileBytes(seeds[static_cast<size_t>(i) % seeds.size()], i);
+    }
+}
+
+// The tree's input folder, built when it is not there yet.
+std::string PrepareTree(const std::string& root, int files) {
+    const std::string input = root + "/in";
+    if (fs::exists(input)) {
+        std::printf("tree: %s, as built before\n", input.c_str());
+        return input;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    BuildTree(input, files);
+    std::printf("tree: %d distinct JPG files of 128 KiB in %d folders, built in %.1f s\n", files,
+                (files + kFilesPerFolder - 1) / kFilesPerFolder, SecondsSince(start));
+    return input;
+}
+
+// Rates of the three ways over the same files.
+struct Rates {
+    double baseline = 0;
+    double readAhead = 0;
+    double inTurn = 0;
+};
+
+void PrintRates(const char* heading, const Rates& rates, const ReadAheadShape& shape) {
+    std::printf("%s, files per second by the wall clock:\n", heading);
+    std::printf("  baseline (open, read 64 KiB, close, one after another) %10.0f\n",
+                rates.baseline);
+    std::printf("  planning, %2u threads, window %3zu                      %10.0f\n", shape.threads,
+                shape.window, rates.readAhead);
+    std::printf("  planning, each file in its turn                        %10.0f\n", rates.inTurn);
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void RunCold(const std::string& input, const Options& options) {
+    const std::vector<std::string> files = ListFiles(input);
+    const double count = static_cast<double>(files.size());
+    if (!DropPageCache()) {
+        std::printf("cold: skipped, the page cache cannot be dropped here (needs root)\n");
+        return;
+    }
+    const auto cold = [] { DropPageCache(); };
+    StoreJobSettings(input, fs::path(input).parent_path() / "out", JobNaming::PhotoOptions);
+    Rates rates;
+    rates.baseline = count / Best(
+                                 options.passes, [&] { ReadHeads(files); }, cold)
+                                 .wall;
+    rates.readAhead =
+        count / Best(
+                    options.passes, [&] { PlanAsThePreview(options.readAhead); }, cold)
+                    .wall;
+    rates.inTurn =
+        count / Best(
+                    options.passes, [&] { PlanAsThePreview(ReadAheadShape::Sequential()); }, cold)
+                    .wall;
+    PrintRates("cold page cache, best of each", rates, options.readAhead);
+    const double ratio = rates.readAhead / rates.baseline;
+    std::printf("  reading ahead / baseline %.2f (goal >= %.1f: %s); in its turn / baseline %.2f\n",
+                ratio, kColdGoal, Verdict(ratio >= kColdGoal), rates.inTurn / rates.baseline);
+}
+
+// The tree behind slow-open-fs for as long as the object lives.
+class SlowShare {
+public:
+    SlowShare(const std::string& program, const std::string& source, const std::string& mount,
+              int delayMs)
+        : mount_(mount) {
+        fs::create_directories(mount);
+        const std::string delay = std::to_string(delayMs);
+        child_ = fork();
+        if (child_ == 0) {
+            // Enough threads that every reader's open waits side by side with the others.
+            execl(program.c_str(), program.c_str(), source.c_str(), mount.c_str(),
+                  "--open-delay-ms", delay.c_str(), "-f", "-o", "ro,max_threads=64",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int waited = 0; waited < 500 && !Mounted(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!Mounted()) throw std::runtime_error("slow-open-fs did not mount " + mount);
+    }
+    ~SlowShare() {
+        if (std::system(("fusermount3 -u '" + mount_ + "'").c_str()) != 0)
+            std::fprintf(stderr, "could not unmount %s\n", mount_.c_str());
+        int status = 0;
+        waitpid(child_, &status, 0);
+    }
+    SlowShare(const SlowShare&) = delete;
+    SlowShare& operator=(const SlowShare&) = delete;
+
+private:
+    bool Mounted() const {
+        struct stat here {
+        }, parent{};
+        return stat(mount_.c_str(), &here) == 0 &&
+               stat(fs::path(mount_).parent_path().c_str(), &parent) == 0 &&
+               here.st_dev != parent.st_dev;
+    }
+
+    std::string mount_;
+    pid_t child_ = -1;
+};
+
+void RunBehindSlowShare(const char* self, const std::string& input, const Options& options) {
+    const std::string program = (fs::path(self).parent_path() / "slow-open-fs").string();
+    if (!fs::exists(program) || !fs::exists("/dev/fuse")) {
+        std::printf("latency: skipped, %s\n",
+                    fs::exists(program) ? "no /dev/fuse here"
+                                        : "slow-open-fs was not built (libfuse3-dev is missing)");
+        return;
+    }
+    const fs::path root = fs::path(input).parent_path();
+    const std::string mount = root / "share";
+    SlowShare share(program, input, mount, options.latencyMs);
+    const std::vector<std::string> files = ListFiles(mount);
+    const double count = static_cast<double>(files.size());
+    StoreJobSettings(mount, root / "out", JobNaming::PhotoOptions);
+    Rates rates;
+    rates.readAhead =
+        count / Best(options.passes, [&] { PlanAsThePreview(options.readAhead); }).wall;
+    rates.inTurn = count / Time([&] { PlanAsThePreview(ReadAheadShape::Sequential()); }).wall;
+    rates.baseline = count / Time([&] { ReadHeads(files); }).wall;
+    char heading[96];
+    std::snprintf(heading, sizeof heading, "behind a share that waits %d ms in every open",
+                  options.latencyMs);
+    PrintRates(heading, rates, options.readAhead);
+    const double ratio = rates.readAhead / rates.inTurn;
+    std::printf("  reading ahead / in its turn %.2f (goal >= %.0f: %s)\n", ratio, kLatencyGoal,
+                Verdict(ratio >= kLatencyGoal));
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (word == "--files" && hasValue)
+            options.files = std::atoi(argv[++i]);
+        else if (word == "--passes" && hasValue)
+            options.passes = std::max(1, std::atoi(argv[++i]));
+        else if (word == "--threads" && hasValue)
+            options.readAhead.threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (word == "--window" && hasValue)
+            options.readAhead.window = static_cast<size_t>(std::atoi(argv[++i]));
+        else if (word == "--latency-ms" && hasValue)
+            options.latencyMs = std::atoi(argv[++i]);
+        else if (word == "--tree" && hasValue)
+            options.tree = argv[++i];
+        else if (word == "--keep")
+            options.keep = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: bench_read_ahead [--files N] [--passes P] [--threads T] "
+                         "[--window W] [--latency-ms MS] [--tree DIR] [--keep]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    std::string root = options.tree;
+    if (root.empty()) {
+        char pattern[] = "/var/tmp/sorvane-bench-XXXXXX";  // on disk, not in memory
+        if (!mkdtemp(pattern)) return 1;
+        root = pattern;
+    }
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    try {
+        fs::remove_all(root + "/config");
+        const std::string input = PrepareTree(root, options.files);
+        if (options.latencyMs > 0)
+            RunBehindSlowShare(argv[0], input, options);
+        else
+            RunCold(input, options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_read_ahead: %s\n", error.what());
+        return 1;
+    }
+    if (options.keep || !options.tree.empty())
+        std::printf("tree kept in %s\n", root.c_str());
+    else
+        fs::remove_all(root);
+    return 0;
+}

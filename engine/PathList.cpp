@@ -1,0 +1,56 @@
+#include "engine/PathList.h"
+
+#include <stdexcept>
+
+namespace sorvane {
+
+void PathList::Append(std::string_view folder, std::string_view name) {
+    folderOf_.push_back(FolderId(folder));
+    names_.push_back(texts_.Add(name));
+}
+
+void PathList::Append(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) throw std::invalid_argument("a path without a folder");
+    Append(path.substr(0, slash), path.substr(slash + 1));
+}
+
+// Files come folder by folder, so the folder of the file before is looked at first.
+uint32_t PathList::FolderId(std::string_view folder) {
+    if (!folderOf_.empty() && texts_.View(folders_[folderOf_.back()]) == folder)
+        return folderOf_.back();
+    if (auto known = folderIds_.find(folder); known != folderIds_.end()) return known->second;
+    const auto id = static_cast<uint32_t>(folders_.size());
+    folders_.push_back(texts_.Add(folder));
+    folderIds_.emplace(texts_.View(folders_.back()), id);  // the kept copy, not the caller's text
+    return id;
+}
+
+std::string PathList::operator[](size_t index) const {
+    const std::string_view folder = texts_.View(folders_[folderOf_[index]]);
+    const std::string_view name = texts_.View(names_[index]);
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    return path.append(folder).append(1, '/').append(name);
+}
+
+void PathList::reserve(size_t files) {
+    folderOf_.reserve(files);
+    names_.reserve(files);
+}
+
+void PathList::clear() {
+    texts_.Clear();
+    folders_.clear();
+    folderIds_.clear();
+    folderOf_.clear();
+    names_.clear();
+}
+
+void PathList::shrink_to_fit() {
+    folders_.shrink_to_fit();
+    folderOf_.shrink_to_fit();
+    names_.shrink_to_fit();
+}
+
+}  // namespace sorvane

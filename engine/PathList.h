@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/TextBlocks.h"
+
+namespace sorvane {
+
+// The full paths of the files of a list, in list order, kept compactly: each folder's path
+// once, and each file's name in TextBlocks. A million files in some thousand folders cost little
+// more than the bytes of their names and 12 bytes each, where a list of strings costs some 100
+// bytes a path.
+class PathList {
+public:
+    // Appends the path folder + "/" + name.
+    void Append(std::string_view folder, std::string_view name);
+    // Appends a path, which holds a "/" (throws std::invalid_argument otherwise).
+    void Append(std::string_view path);
+
+    size_t size() const { return names_.size(); }
+    bool empty() const { return names_.empty(); }
+    // The full path of a file.
+    std::string operator[](size_t index) const;
+
+    void reserve(size_t files);
+    void clear();
+    void shrink_to_fit();
+
+private:
+    uint32_t FolderId(std::string_view folder);
+
+    TextBlocks texts_;
+    std::vector<TextBlocks::Handle> folders_;                   // each folder once
+    std::unordered_map<std::string_view, uint32_t> folderIds_;  // views into texts_
+    std::vector<uint32_t> folderOf_;         // for each file, its folder's place in folders_
+    std::vector<TextBlocks::Handle> names_;  // for each file, its name
+};
+
+}  // namespace sorvane

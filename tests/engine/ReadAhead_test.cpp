@@ -1,0 +1,169 @@
+#include "engine/ReadAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the reads of one pass did, as seen from inside them.
+struct ReadLog {
+    std::mutex mutex;
+    std::vector<int> readsOf;  // how often each item was read
+    std::atomic<int> readsUnderWay{0};
+    int mostAtOnce = 0;
+    size_t farthestAhead = 0;  // the largest distance of a read item from the next item taken
+    std::atomic<size_t> taken{0};
+};
+
+// Reads item i as i * 10 after a pause that makes later items finish first now and then, so the
+// order of the reads' ends is not the list's.
+ReadAhead<int>::Read LoggedRead(ReadLog& log, size_t count) {
+    log.readsOf.assign(count, 0);
+    return [&log](size_t index) {
+        const int underWay = ++log.readsUnderWay;
+        {
+            std::lock_guard lock(log.mutex);
+            ++log.readsOf[index];
+            log.mostAtOnce = std::max(log.mostAtOnce, underWay);
+            log.farthestAhead = std::max(log.farthestAhead, index - log.taken.load());
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds((7 - index % 7) * 150));
+        --log.readsUnderWay;
+        return static_cast<int>(index) * 10;
+    };
+}
+
+struct ShapeCase {
+    ReadAheadShape shape;
+    unsigned expectedThreads;  // at most this many reads at once
+    size_t expectedWindow;     // never farther ahead of the taker than this
+};
+
+class ReadAheadShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+// Whatever the shape, the items come out in list order, each read once, with no more reads at
+// once than threads and none farther ahead than the window; and with threads, reads do go ahead.
+TEST_P(ReadAheadShapes, HandsOutEveryItemOnceInListOrderWithinItsBounds) {
+    const ShapeCase& c = GetParam();
+    constexpr size_t kCount = 60;
+    std::atomic<bool> stop{false};
+    ReadLog log;
+    std::vector<int> items;
+    {
+        ReadAhead<int> pool(kCount, LoggedRead(log, kCount), c.shape, stop);
+        while (std::optional<int> item = pool.Take()) {
+            items.push_back(*item);
+            ++log.taken;
+            std::this_thread::sleep_for(2ms);  // the planner's own work, slower than a read
+        }
+    }
+    std::vector<int> expected(kCount);
+    for (size_t i = 0; i < kCount; ++i) expected[i] = static_cast<int>(i) * 10;
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(log.readsOf, std::vector<int>(kCount, 1));
+    EXPECT_LE(log.mostAtOnce, static_cast<int>(c.expectedThreads));
+    EXPECT_LE(log.farthestAhead, c.expectedWindow);
+    if (c.shape.threads > 0 && c.expectedWindow > 1) {
+        EXPECT_GT(log.farthestAhead, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReadAheadShapes,
+    ::testing::Values(ShapeCase{ReadAheadShape::Sequential(), 1, 1}, ShapeCase{{1, 1}, 1, 1},
+                      ShapeCase{{1, 8}, 1, 8}, ShapeCase{{4, 4}, 4, 4}, ShapeCase{{4, 16}, 4, 16},
+                      // A window smaller than the threads is widened to one item per thread.
+                      ShapeCase{{6, 2}, 6, 6}, ShapeCase{{16, 64}, 16, 64}));
+
+// A stop requested while the taker waits for a slow read ends the wait at once; the reads under
+// way finish, no further read starts, and every thread is gone with the pool.
+TEST(ReadAhead, StopEndsTheWaitAndTheReadsPromptly) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> started{0}, finished{0};
+    std::chrono::steady_clock::time_point takeEnded, poolEnded;
+    const auto slowRead = [&](size_t index) {
+        ++started;
+        std::this_thread::sleep_for(index == 0 ? 10ms : 300ms);
+        ++finished;
+        return static_cast<int>(index);
+    };
+    std::thread stopper;
+    {
+        ReadAhead<int> pool(1000, slowRead, {4, 8}, stop);
+        EXPECT_EQ(pool.Take(), 0);
+        stopper = std::thread([&] {
+            std::this_thread::sleep_for(50ms);
+            stop = true;
+        });
+        const auto waitStarted = std::chrono::steady_clock::now();
+        EXPECT_EQ(pool.Take(), std::nullopt);
+        takeEnded = std::chrono::steady_clock::now();
+        EXPECT_LT(takeEnded - waitStarted, 200ms);  // the read it waited for takes 300 ms
+        EXPECT_EQ(pool.Take(), std::nullopt);
+    }
+    poolEnded = std::chrono::steady_clock::now();
+    stopper.join();
+    EXPECT_EQ(started.load(), finished.load());  // nothing reads on after the pool
+    EXPECT_LE(started.load(), 1 + 8);            // the first item and one window, no more
+    EXPECT_LT(poolEnded - takeEnded, 400ms);     // only the reads under way were waited for
+}
+
+TEST(ReadAhead, PoolLeftBeforeTheEndWaitsForItsThreadsAndReadsNoFurther) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    {
+        ReadAhead<int> pool(
+            100000,
+            [&](size_t index) {
+                ++reads;
+                return static_cast<int>(index);
+            },
+            {4, 16}, stop);
+        EXPECT_EQ(pool.Take(), 0);
+        EXPECT_EQ(pool.Take(), 1);
+    }
+    EXPECT_LE(reads.load(), 2 + 16);
+}
+
+TEST(ReadAhead, ReadThatThrowsThrowsFromTheTakeOfItsItem) {
+    for (ReadAheadShape shape : {ReadAheadShape::Sequential(), ReadAheadShape{3, 6}}) {
+        std::atomic<bool> stop{false};
+        ReadAhead<int> pool(
+            10,
+            [](size_t index) {
+                if (index == 3) throw std::runtime_error("item 3");
+                return static_cast<int>(index);
+            },
+            shape, stop);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pool.Take(), i);
+        EXPECT_THROW(pool.Take(), std::runtime_error) << shape.threads << " threads";
+    }
+}
+
+TEST(ReadAhead, EmptyListGivesNothingAndStartsNoThread) {
+    std::atomic<bool> stop{false};
+    bool read = false;
+    ReadAhead<int> pool(
+        0,
+        [&](size_t) {
+            read = true;
+            return 0;
+        },
+        {8, 8}, stop);
+    EXPECT_EQ(pool.Take(), std::nullopt);
+    EXPECT_FALSE(read);
+}
+
+}  // namespace
+}  // namespace sorvane
