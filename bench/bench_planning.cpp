@@ -44,6 +44,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using sorvane::ReadAheadShape;
 using namespace sorvane::bench;
+using sorvane::SettingsStore;
+namespace setting = sorvane::setting;
 
 // The plan of 100,000 files within 64 MiB; a million, within 256 MiB.
 double MemoryGoalMiB(int files) { return files > 100000 ? 256 : 64; }

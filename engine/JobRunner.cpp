@@ -55,10 +55,6 @@ std::string ScanningLine(int filesFound) {
     return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
 }
 
-std::string ScanningLine(int filesFound) {
-    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
-}
-
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
 JobRunner::~JobRunner() = default;

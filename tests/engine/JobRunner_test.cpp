@@ -25,6 +25,7 @@
 #include "tests/engine/JobFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
+#include "tests/support/TestMedia.h"
 #include "tests/support/TmpfsMount.h"
 
 namespace sorvane {
@@ -627,6 +628,40 @@ INSTANTIATE_TEST_SUITE_P(
                           t.FileAt("here/other.txt", "mine", LocalTime(2016, 5, 5));
                           testing::WriteFile(t.Out("2016-05-05/same.txt"), "same");
                           testing::WriteFile(t.Out("2016-05-05/other.txt"), "theirs");
+                      }},
+        ReadAheadCase{"PairsSidecarsNameDatesAndNumbering",
+                      [](JobRunnerTest& t) {
+                          t.ChooseFileTypes(FileTypeChoice::PhotosAndVideos);
+                          t.Set(setting::kNumberCollisions, 1u);
+                          t.Set(setting::kApplyAdvancedOption, 1u);
+                          t.Set(setting::kClockShiftMinutes, 90u);
+                          t.Set(setting::kClockShiftModel, "NIKON D600");
+                          rule_list::Add("^(IMG|PXL)_", "{date}_{model2}_{ID}_");
+                          PhotosOverSeveralDays(t, 40);
+                          // Pairs of a RAW file and a photo, with sidecars in both shapes, and
+                          // units of different sizes side by side, so that a unit's files are
+                          // taken across the edges of the window.
+                          for (int i = 0; i < 24; ++i) {
+                              TestPhoto raw = Photo(
+                                  Formatted("2017:06:%02d 09:%02d:00", 24 + i % 2, i % 4), "raw");
+                              const std::string stem = Formatted("p%d/IMG_%04d", i % 3, i % 8);
+                              t.FileAt(stem + ".CR2", testing::TiffBytes(raw),
+                                       LocalTime(2016, 1, 1));
+                              if (i % 2) t.Jpeg(stem + ".JPG", raw);
+                              if (i % 3) t.FileAt(stem + ".xmp", "x", LocalTime(2016, 1, 1));
+                              if (i % 4 == 1)
+                                  t.FileAt(stem + ".CR2.xmp", "y", LocalTime(2016, 1, 1));
+                          }
+                          // Videos, and files dated only by their names.
+                          for (int i = 0; i < 12; ++i) {
+                              t.FileAt(Formatted("v%d/MOV_%d.mp4", i % 2, i % 5),
+                                       testing::Mp4Bytes(1'500'000'000 + i % 3 * 3600,
+                                                         std::to_string(i)),
+                                       LocalTime(2016, 1, 1));
+                              t.FileAt(Formatted("v%d/PXL_2023041%d_153012345.jpg", i % 2, i % 4),
+                                       "no EXIF" + std::to_string(i), LocalTime(2016, 1, 1));
+                          }
+                          testing::WriteFile(t.Out("2017-06-24/ignored"), "");
                       }}),
     [](const ::testing::TestParamInfo<ReadAheadCase>& info) { return info.param.name; });
 
