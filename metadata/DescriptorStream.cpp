@@ -6,14 +6,13 @@
 
 namespace sorvane {
 
-DescriptorStream::DescriptorStream(int descriptor, size_t bufferBytes) : descriptor_(descriptor) {
+DescriptorStream::DescriptorStream(int descriptor, std::span<char> buffer) : descriptor_(descriptor) {
     cookie_io_functions_t functions{};
     functions.read = &DescriptorStream::Read;
     functions.seek = &DescriptorStream::Seek;
     stream_ = fopencookie(this, "rb", functions);
     if (stream_ == nullptr) return;
-    buffer_ = std::make_unique_for_overwrite<char[]>(bufferBytes);
-    std::setvbuf(stream_, buffer_.get(), _IOFBF, bufferBytes);
+    std::setvbuf(stream_, buffer.data(), _IOFBF, buffer.size());
 }
 
 DescriptorStream::~DescriptorStream() {

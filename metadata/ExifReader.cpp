@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace sorvane {
 namespace {
@@ -53,10 +54,12 @@ ExifReader::~ExifReader() = default;
 
 bool ExifReader::ReadJpegSections(std::FILE* file) { return ReadJpegSectionsAt(file, 0); }
 
+// A stream is read by one thread at a time: the unlocked calls spare the lock that each locked
+// call takes once the process has threads, byte by byte in the marker scan.
 bool ExifReader::ReadJpegSectionsAt(std::FILE* file, long offset) {
     if (std::fseek(file, offset, SEEK_SET) != 0) return false;
-    if (std::getc(file) != kFill) return false;
-    if (std::getc(file) != kStartOfImage) return false;
+    if (getc_unlocked(file) != kFill) return false;
+    if (getc_unlocked(file) != kStartOfImage) return false;
     while (true) {
         if (sectionCount_ >= kSectionSlots) {
             lastError_ = "Too many sections in jpg file";
@@ -64,21 +67,22 @@ bool ExifReader::ReadJpegSectionsAt(std::FILE* file, long offset) {
         }
         JpegSection& section = sections_[sectionCount_];
         if (!ReadMarkerCode(file, section.markerCode)) return false;
-        if (!ReadSectionBytes(file, section)) return false;
+        const uint8_t* bytes = ReadSectionBytes(file, section);
+        if (bytes == nullptr) return false;
         ++sectionCount_;
         switch (section.markerCode) {
             case kStartOfScan: return true;
             case kEndOfImage: std::puts("No image in jpeg!"); return false;
             case kApp0: DiscardLastSection(); break;
             case kApp1:
-                if (StartsWithExif(section.data.get(), section.length)) {
-                    info_->hasExif = ParseExifBlock(section.data.get() + 2, section.length - 2);
+                if (StartsWithExif(bytes, section.length)) {
+                    info_->hasExif = ParseExifBlock(bytes + 2, section.length - 2);
                 } else {
                     DiscardLastSection();
                 }
                 break;
             default:
-                if (IsStartOfFrame(section.markerCode)) RecordFrame(section);
+                if (IsStartOfFrame(section.markerCode)) RecordFrame(section, bytes);
                 break;
         }
     }
@@ -88,7 +92,7 @@ bool ExifReader::ReadJpegSectionsAt(std::FILE* file, long offset) {
 // refuses.
 bool ExifReader::ReadMarkerCode(std::FILE* file, int& markerCode) {
     for (int fillBytes = 0;; ++fillBytes) {
-        int byte = std::getc(file);
+        int byte = getc_unlocked(file);
         if (byte != kFill) {
             markerCode = byte;
             return true;
@@ -101,36 +105,45 @@ bool ExifReader::ReadMarkerCode(std::FILE* file, int& markerCode) {
 }
 
 // Reads the length field and the rest of the section into a buffer that keeps the two length
-// bytes in front, as the EXIF parser expects its block right after them.
-bool ExifReader::ReadSectionBytes(std::FILE* file, JpegSection& section) {
-    int high = std::getc(file);
-    int low = std::getc(file);
+// bytes in front, as the EXIF parser expects its block right after them; nullptr when the
+// section cannot be read. Only an APP1 section gets a buffer of its own, which it keeps: the
+// record points into an EXIF block. Every other section is done with once the walk passes it,
+// so all of them share one buffer of the thread's, and a photo costs one allocation, not ten.
+const uint8_t* ExifReader::ReadSectionBytes(std::FILE* file, JpegSection& section) {
+    int high = getc_unlocked(file);
+    int low = getc_unlocked(file);
     if (high == EOF || low == EOF || high * 256 + low < 2) {
         lastError_ = "invalid marker";
-        return false;
+        return nullptr;
     }
     section.length = static_cast<uint32_t>(high * 256 + low);
-    uint8_t* bytes = new (std::nothrow) uint8_t[section.length];
+    uint8_t* bytes = nullptr;
+    if (section.markerCode == kApp1) {
+        bytes = new (std::nothrow) uint8_t[section.length];
+        section.data.reset(bytes);
+    } else {
+        thread_local std::vector<uint8_t> passing;  // at most 64 KiB: a length has 16 bits
+        if (passing.size() < section.length) passing.resize(section.length);
+        bytes = passing.data();
+    }
     if (bytes == nullptr) {
         lastError_ = "Could not allocate memory";
-        return false;
+        return nullptr;
     }
     bytes[0] = static_cast<uint8_t>(high);
     bytes[1] = static_cast<uint8_t>(low);
-    section.data.reset(bytes);
     const size_t rest = section.length - 2;
-    if (std::fread(bytes + 2, 1, rest, file) != rest) {
+    if (fread_unlocked(bytes + 2, 1, rest, file) != rest) {
         lastError_ = "Premature end of file?";
-        return false;
+        return nullptr;
     }
-    return true;
+    return bytes;
 }
 
 // Frame sizes are big-endian whatever the EXIF byte order. A section too short to hold them
 // records nothing.
-void ExifReader::RecordFrame(const JpegSection& section) {
+void ExifReader::RecordFrame(const JpegSection& section, const uint8_t* bytes) {
     if (section.length < kFrameBytesNeeded) return;
-    const uint8_t* bytes = section.data.get();
     info_->imageHeight = bytes[3] * 256 + bytes[4];
     info_->imageWidth = bytes[5] * 256 + bytes[6];
     info_->isColor = bytes[7] == 3 ? 1 : 0;
@@ -145,7 +158,7 @@ void ExifReader::DiscardLastSection() {
 bool ExifReader::HeadContains(std::FILE* file, std::string_view text) {
     std::fseek(file, 0, SEEK_SET);
     char window[kHeadWindow] = {};
-    std::fread(window, 1, sizeof window, file);
+    fread_unlocked(window, 1, sizeof window, file);
     size_t found = std::string_view(window, sizeof window).find(text);
     return found != std::string_view::npos && found <= kLastHeadStart;
 }

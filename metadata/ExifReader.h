@@ -60,7 +60,7 @@ private:
     struct JpegSection {
         int markerCode = 0;
         uint32_t length = 0;
-        std::unique_ptr<uint8_t[]> data;
+        std::unique_ptr<uint8_t[]> data;  // an APP1 section's bytes; no other section keeps its own
     };
     struct TagValue;
     struct DirectoryThumbnail;
@@ -70,8 +70,8 @@ private:
     enum class WalkStep { kGoOn, kFailed, kFinished };
 
     bool ReadMarkerCode(std::FILE* file, int& markerCode);
-    bool ReadSectionBytes(std::FILE* file, JpegSection& section);
-    void RecordFrame(const JpegSection& section);
+    const uint8_t* ReadSectionBytes(std::FILE* file, JpegSection& section);
+    void RecordFrame(const JpegSection& section, const uint8_t* bytes);
     void DiscardLastSection();
 
     void StartBlock();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <memory>
+#include <span>
 
 #include "metadata/Cr3Exif.h"
 #include "metadata/DescriptorStream.h"
@@ -23,6 +25,13 @@ namespace {
 // The stream of a JPEG head reads through a buffer that holds the whole head of most photos,
 // so one read call usually brings it in.
 constexpr size_t kJpegBufferBytes = 64 * 1024;
+
+// One such buffer for each thread that reads, rather than one allocation per file.
+std::span<char> JpegBuffer() {
+    thread_local const std::unique_ptr<char[]> buffer =
+        std::make_unique_for_overwrite<char[]>(kJpegBufferBytes);
+    return {buffer.get(), kJpegBufferBytes};
+}
 
 // Copies a text as the EXIF rules copy one: up to its first zero byte, at most the field's size.
 template <size_t N>
@@ -61,7 +70,7 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
 }
 
 MediaReader::Result MediaReader::ReadJpeg(int descriptor, long offset) {
-    DescriptorStream stream(descriptor, kJpegBufferBytes);
+    DescriptorStream stream(descriptor, JpegBuffer());
     if (stream.Stream() == nullptr) {
         openError_ = errno;
         return Result::kCannotOpen;
