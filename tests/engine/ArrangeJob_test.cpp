@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct PhotoNameCase {
     TestPhoto photo;
     const char* expectedName;
 };
+
+void PrintTo(const PhotoNameCase& c, std::ostream* out) { *out << c.label; }
 
 TestPhoto Shot(const char* time, uint32_t fNumberTenths, uint32_t focalTenths) {
     TestPhoto photo;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/ArrangeJob.h"
@@ -25,6 +26,8 @@ struct RuleCase {
     const char* withoutWeekday;  // below the output folder, 25 June 2017 (a Sunday)
     const char* withWeekday;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << "rule " << c.rule; }
 
 class FolderRuleTable : public ::testing::TestWithParam<RuleCase> {};
 

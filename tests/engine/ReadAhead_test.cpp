@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <numeric>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -49,6 +50,10 @@ struct ShapeCase {
     unsigned expectedThreads;  // at most this many reads at once
     size_t expectedWindow;     // never farther ahead of the taker than this
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.shape.threads << " threads, window of " << c.shape.window;
+}
 
 class ReadAheadShapes : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct ClaimCase {
     const char* targetContent;
     bool targetRemoved;
 };
+
+void PrintTo(const ClaimCase& c, std::ostream* out) { *out << c.name; }
 
 class ClaimCleanUpTest : public ::testing::TestWithParam<ClaimCase> {};
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ struct CrashCase {
     TargetLeft targetLeft;
     bool pendingFileLeft;  // a hidden pending file or move mark in the target folder
 };
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
 
 TransferStep stepToDieAt;
 

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -48,6 +49,8 @@ struct TrialCase {
     Operation operation;
     PlacementMethods methods;
 };
+
+void PrintTo(const TrialCase& c, std::ostream* out) { *out << c.name; }
 
 int SettingFromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);

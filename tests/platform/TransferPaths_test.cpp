@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct PathCase {
 };
 
 std::string PathName(const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; }
+
+// What a test's listing and a skip message show of its case.
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
 
 const char* OutcomeName(TransferOutcome outcome) {
     switch (outcome) {
