@@ -127,20 +127,20 @@ private slots:
         JobFolders folders;
         const Tree input = ThreeFiles(folders);
         CProgressDlg dialog(mode);
-        // The counter and the bar's position at every change of the counter.
+        // The counter and the bar's position at every move of the bar: the counter is written
+        // first, so each move shows the pair the user sees.
         std::vector<std::string> steps;
-        QTimer watch;
-        watch.setInterval(1);
-        connect(&watch, &QTimer::timeout, [&] {
-            const std::string step =
-                dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(Bar(dialog).value());
-            if (steps.empty() || steps.back() != step) steps.push_back(step);
-        });
-        watch.start();
         dialog.Create();
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(Bar(dialog).value()),
+                 std::string("@0"));
+        connect(&Bar(dialog), &QProgressBar::valueChanged, [&](int value) {
+            steps.push_back(dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(value));
+        });
         QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
 
-        QCOMPARE(steps, (std::vector<std::string>{"@0", "1/3@1", "2/3@2", "3/3@3"}));
+        std::string seen;
+        for (const std::string& step : steps) seen += " " + step;
+        QVERIFY2(steps == (std::vector<std::string>{"1/3@1", "2/3@2", "3/3@3"}), seen.c_str());
         QCOMPARE(Bar(dialog).minimum(), 0);
         QCOMPARE(Bar(dialog).maximum(), 3);
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),

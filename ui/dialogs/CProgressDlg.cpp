@@ -180,10 +180,10 @@ void CProgressDlg::ShowRange(int fileCount) {
 }
 
 void CProgressDlg::ShowProgress(int filesDone, int fileCount) {
-    Control<QProgressBar>(IDC_PROGRESS)->setValue(filesDone);
     char counter[32];
     std::snprintf(counter, sizeof counter, "%d/%d", filesDone, fileCount);
     SetText(IDC_COUNTER, counter);
+    Control<QProgressBar>(IDC_PROGRESS)->setValue(filesDone);
 }
 
 void CProgressDlg::ShowCompletion(const std::string& line) { SetText(IDC_COMPLETION, line); }
