@@ -282,8 +282,11 @@ bool ArrangeJob::NameFree(const std::string& folder, const FolderPlans& plans,
                           const std::string& name, const std::string& source) {
     if (auto planned = plans.nameCounts.find(name); planned != plans.nameCounts.end()) {
         auto earlier = plans.sources.find(name);
-        return earlier != plans.sources.end() &&
-               CompareFileContent(source, earlier->second) == ContentMatch::Same;
+        if (earlier == plans.sources.end()) return false;
+        const ContentMatch match = CompareFileContent(source, earlier->second);
+        if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
+        // A move has taken the earlier file away already: it stands under the name now.
+        return CompareFileContent(source, folder + "/" + name) == ContentMatch::Same;
     }
     return targetsOnDisk_.Look(source, folder + "/" + name) != TargetOnDisk::OtherContent;
 }

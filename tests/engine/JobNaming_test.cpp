@@ -129,7 +129,7 @@ TEST_F(JobNamingTest, ShiftedTimeNamesTheFile) {
 
 // With numbering, a target another file holds (planned before, or on disk) gives the first free
 // stem_N; the same bytes are already there and keep the name. The preview shows the numbered
-// names and no collision, and the run places them all.
+// names and no collision, and the run, copy or move, places them all.
 TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
     struct Case {
         const char* label;
@@ -170,32 +170,35 @@ TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
          0},
     };
     Set(setting::kNumberCollisions, 1u);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        fs::remove_all(In());
-        fs::remove_all(Out());
-        for (const auto& [name, bytes] : c.input) OldFile(name, bytes);
-        for (const auto& [name, bytes] : c.onDisk)
-            testing::WriteFile(Out("2015-03-04/" + name), bytes);
-        PreviewPlan plan = Preview();
-        Strings targets;
-        for (const PlanEntry& row : plan.rows)
-            targets.push_back(fs::path(row.targetPath).filename());
-        EXPECT_EQ(targets, c.targets);
-        EXPECT_EQ(plan.collisionCount, 0);
-        EXPECT_EQ(plan.alreadyThereCount, c.alreadyThere);
+    for (const TransferMode mode : {TransferMode::Copy, TransferMode::Move})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) +
+                         (mode == TransferMode::Move ? ", moved" : ", copied"));
+            fs::remove_all(In());
+            fs::remove_all(Out());
+            for (const auto& [name, bytes] : c.input) OldFile(name, bytes);
+            for (const auto& [name, bytes] : c.onDisk)
+                testing::WriteFile(Out("2015-03-04/" + name), bytes);
+            PreviewPlan plan = Preview();
+            Strings targets;
+            for (const PlanEntry& row : plan.rows)
+                targets.push_back(fs::path(row.targetPath).filename());
+            EXPECT_EQ(targets, c.targets);
+            EXPECT_EQ(plan.collisionCount, 0);
+            EXPECT_EQ(plan.alreadyThereCount, c.alreadyThere);
 
-        RecordingReporter reporter;
-        JobRunner runner(TransferMode::Copy, reporter);
-        EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-        EXPECT_TRUE(reporter.leftBehind.empty());
-        Tree expected;
-        for (const auto& [name, bytes] : c.onDisk) expected["2015-03-04/" + name] = bytes;
-        size_t i = 0;
-        for (const auto& [name, bytes] : c.input)
-            expected.emplace("2015-03-04/" + c.targets[i++], bytes);
-        EXPECT_EQ(testing::ReadTree(Out()), expected);
-    }
+            RecordingReporter reporter;
+            JobRunner runner(mode, reporter);
+            EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
+            EXPECT_TRUE(reporter.leftBehind.empty());
+            Tree expected;
+            for (const auto& [name, bytes] : c.onDisk) expected["2015-03-04/" + name] = bytes;
+            size_t i = 0;
+            for (const auto& [name, bytes] : c.input)
+                expected.emplace("2015-03-04/" + c.targets[i++], bytes);
+            EXPECT_EQ(testing::ReadTree(Out()), expected);
+            EXPECT_EQ(testing::ReadTree(In()), mode == TransferMode::Move ? Tree() : c.input);
+        }
 }
 
 // A group takes the first number free for all its files; the number follows the options and
