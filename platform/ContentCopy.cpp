@@ -63,7 +63,9 @@ ContentCopyResult CopyContent(int source, int target) {
             int error = errno;
             return Failure(error == EIO ? FailedSide::Source : FailedSide::Target, error);
         }
-        if (copied == 0) return {};
+        // Some kernels answer "nothing more" at once for files whose size they cannot tell;
+        // the reads then say where the end really is, so a short copy is never taken as whole.
+        if (copied == 0) return CopyByReadAndWrite(source, target);
         copiedAny = true;
     }
 }
