@@ -126,9 +126,11 @@ void InputScan::List(const std::string& folder, const std::string& name, PathLis
 }
 
 bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& path) {
-    // The output folder itself, however its path is spelt (letter case on a file system that
-    // ignores it, links): its name is no prefix test, so "Sorted" never hides "SortedOld".
-    if (!filters.outputFolder.empty() && IsSameFile(path, filters.outputFolder)) return true;
+    // The output folder itself, however its path is spelt (links, letter case where the file
+    // system keeps one number per file): its name is no prefix test, so "Sorted" never hides
+    // "SortedOld". By the numbers alone: the scan writes nothing into the folders it looks at.
+    if (!filters.outputFolder.empty() && HasSameFileNumbers(path, filters.outputFolder))
+        return true;
     const NamePattern* ignore = IgnorePattern(filters.ignorePattern);
     if (!ignore) return false;
     try {

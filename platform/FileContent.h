@@ -20,4 +20,9 @@ ContentMatch CompareFileContent(const std::string& first, const std::string& sec
 // doubt the answer is true, so that a move never removes a source that might be its target.
 bool IsSameFile(const std::string& first, const std::string& second);
 
+// True when both paths carry the same device and inode numbers. Unlike IsSameFile it never
+// writes to find out, and a doubt counts as two files: for a scan that passes over one folder,
+// not for a move that must never remove its only copy.
+bool HasSameFileNumbers(const std::string& first, const std::string& second);
+
 }  // namespace sorvane
