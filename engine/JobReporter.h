@@ -26,7 +26,7 @@ public:
     virtual void ShowCompletion(const std::string& /*line*/) {}
     // After the completion line, only when files were not copied or moved: how many and why.
     virtual void ShowLeftBehind(const std::string& /*line*/) {}
-    // After each file a preview plans (planned counts from 1).
+    // After each unit a preview plans: the files planned so far, all of a unit's at once.
     virtual void ReportPlanned(int /*fileCount*/, int /*planned*/) {}
 };
 

@@ -108,6 +108,13 @@ private slots:
                                    << kAllClearLine;
         QTest::newRow("one file") << Rows{{"a.txt", "1"}} << Rows{{"a.txt", "2017-06-25/a.txt"}}
                                   << kAllClearLine;
+        // One unit of three files: the first report already counts all of them.
+        QTest::newRow("a pair and its sidecar")
+            << Rows{{"p.jpg", "1"}, {"p.mp4", "2"}, {"p.xmp", "3"}}
+            << Rows{{"p.jpg", "2017-06-25/p.jpg"},
+                    {"p.mp4", "2017-06-25/p.mp4"},
+                    {"p.xmp", "2017-06-25/p.xmp"}}
+            << kAllClearLine;
         QTest::newRow("nothing found") << Rows{} << Rows{} << kNothingFoundLine;
     }
     void planShowsItsRowsAndResultLine() {

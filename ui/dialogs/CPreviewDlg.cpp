@@ -100,7 +100,8 @@ void CPreviewDlg::OnScanProgress(intptr_t filesFound, intptr_t) {
 
 void CPreviewDlg::OnPlanProgress(intptr_t fileCount, intptr_t planned) {
     auto* bar = Control<QProgressBar>(IDC_PROGRESS);
-    if (planned == 1) {
+    // The first report ends the scan; a unit of several files makes it count more than one.
+    if (bar->maximum() != static_cast<int>(fileCount)) {
         bar->setRange(0, static_cast<int>(fileCount));
         SetText(IDC_RESULT, "");  // the scan is over
     }

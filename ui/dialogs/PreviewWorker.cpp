@@ -1,5 +1,7 @@
 #include "ui/dialogs/PreviewWorker.h"
 
+#include <utility>
+
 #include "ui/dialogs/CPreviewDlg.h"
 
 namespace sorvane {
@@ -22,7 +24,7 @@ void PreviewWorker::ReportScanned(int filesFound) {
 
 // The first report sets the bar's range and the last one fills it, so both always go out.
 void PreviewWorker::ReportPlanned(int fileCount, int planned) {
-    if (pacer_.Due(planned == 1 || planned == fileCount)) {
+    if (pacer_.Due(!std::exchange(reportedPlanning_, true) || planned == fileCount)) {
         window_.PostMessage(CPreviewDlg::kPlanProgressMessage, fileCount, planned);
     }
 }

@@ -37,6 +37,7 @@ private:
     JobRunner runner_;
     PreviewPlan plan_;
     ReportPacer pacer_{kReportSpacing};
+    bool reportedPlanning_ = false;  // the first planning report, which sets up the bar, went
 };
 
 }  // namespace sorvane
