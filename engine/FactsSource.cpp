@@ -1,20 +1,13 @@
 #include "engine/FactsSource.h"
 
-#include <string>
-
 #include "engine/FileFactsReader.h"
 
 namespace sorvane {
 namespace {
 
-// The facts of a file read on any thread: each thread keeps a reader of its own, with its buffer.
-FileFacts ReadFactsOnThisThread(const std::string& path) {
-    thread_local FileFactsReader reader;
-    return reader.Read(path);
-}
-
+// A reader holds no state, so the reads may run on any thread.
 ReadAhead<FileFacts>::Read ReaderOf(const PathList& files) {
-    return [&files](size_t index) { return ReadFactsOnThisThread(files[index]); };
+    return [&files](size_t index) { return FileFactsReader().Read(files[index]); };
 }
 
 const std::atomic<bool> kNeverStopped{false};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -148,8 +149,14 @@ private:
         return slowReadsSeen_ >= kSlowReadsToGrow && slowReadsSeen_ * 4 >= readsSeen_;
     }
 
+    // A process that may start no more threads reads with those it has, or, with none, on the
+    // taker's own thread.
     void StartThreads(size_t count) {
-        for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+        try {
+            for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            mostThreads_ = workers_.size();
+        }
     }
 
     Slot ReadSlot(size_t index) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <numeric>
 #include <ostream>
@@ -91,37 +92,58 @@ INSTANTIATE_TEST_SUITE_P(
                       // A window smaller than the threads is widened to one item per thread.
                       ShapeCase{{6, 2}, 6, 6}, ShapeCase{{16, 64}, 16, 64}));
 
-// A stop requested while the taker waits for a slow read ends the wait at once; the reads under
-// way finish, no further read starts, and every thread is gone with the pool.
-TEST(ReadAhead, StopEndsTheWaitAndTheReadsPromptly) {
+// A stop requested while the taker waits for a read ends the wait without that read; the reads
+// under way finish, no further read starts, and every thread is gone with the pool.
+TEST(ReadAhead, StopEndsTheWaitWithoutWaitingForTheRead) {
     std::atomic<bool> stop{false};
     std::atomic<int> started{0}, finished{0};
-    std::chrono::steady_clock::time_point takeEnded, poolEnded;
-    const auto slowRead = [&](size_t index) {
-        ++started;
-        std::this_thread::sleep_for(index == 0 ? 10ms : 300ms);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool readsReleased = false, takeReturned = false;
+    const auto heldRead = [&](size_t index) {
+        {
+            std::lock_guard lock(mutex);
+            ++started;
+        }
+        changed.notify_all();
+        if (index > 0) {  // held until the test lets the reads go
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return readsReleased; });
+        }
         ++finished;
         return static_cast<int>(index);
     };
+    const auto releaseReads = [&] {
+        std::lock_guard lock(mutex);
+        readsReleased = true;
+        changed.notify_all();
+    };
     std::thread stopper;
     {
-        ReadAhead<int> pool(1000, slowRead, {4, 8}, stop);
+        ReadAhead<int> pool(1000, heldRead, {4, 8}, stop);
         EXPECT_EQ(pool.Take(), 0);
         stopper = std::thread([&] {
-            std::this_thread::sleep_for(50ms);
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return started.load() >= 2; });  // item 1 is being read
             stop = true;
+            // A taker that waited for the read would never return: let the reads go after a
+            // while, so that the test fails instead of hanging.
+            if (!changed.wait_for(lock, 10s, [&] { return takeReturned; })) readsReleased = true;
+            changed.notify_all();
         });
-        const auto waitStarted = std::chrono::steady_clock::now();
         EXPECT_EQ(pool.Take(), std::nullopt);
-        takeEnded = std::chrono::steady_clock::now();
-        EXPECT_LT(takeEnded - waitStarted, 200ms);  // the read it waited for takes 300 ms
+        EXPECT_LT(finished.load(), started.load());  // it returned while a read was held
+        {
+            std::lock_guard lock(mutex);
+            takeReturned = true;
+            changed.notify_all();
+        }
         EXPECT_EQ(pool.Take(), std::nullopt);
+        releaseReads();
     }
-    poolEnded = std::chrono::steady_clock::now();
     stopper.join();
     EXPECT_EQ(started.load(), finished.load());  // nothing reads on after the pool
     EXPECT_LE(started.load(), 1 + 8);            // the first item and one window, no more
-    EXPECT_LT(poolEnded - takeEnded, 400ms);     // only the reads under way were waited for
 }
 
 TEST(ReadAhead, PoolLeftBeforeTheEndWaitsForItsThreadsAndReadsNoFurther) {
