@@ -70,29 +70,28 @@ Event StoredControls::StoringEvent(StoredAs how) {
 }
 
 void StoredControls::ShowAll() const {
+    const SettingsSnapshot settings = SettingsStore().Snapshot();  // one read for every row
     for (const StoredControl& row : table_) {
         switch (row.how) {
             case StoredAs::CheckState: {
-                const bool checked = ReadSettingNumber(SettingsStore(), row.setting) == kChecked;
+                const bool checked = ReadSettingNumber(settings, row.setting) == kChecked;
                 dialog_.SetCheck(row.id, checked ? CheckState::Checked : CheckState::Unchecked);
                 break;
             }
             case StoredAs::Choice:
                 if (IsFirstOfGroup(row)) {
-                    ShowChoiceGroup(row.setting);
+                    ShowChoiceGroup(row.setting, settings);
                 }
                 break;
             case StoredAs::ListIndex:
-                dialog_.SetCurSel(row.id,
-                                  ListIndexOf(ReadSettingNumber(SettingsStore(), row.setting)));
+                dialog_.SetCurSel(row.id, ListIndexOf(ReadSettingNumber(settings, row.setting)));
                 break;
             case StoredAs::Text:
             case StoredAs::TextWhenLeft:
-                dialog_.SetText(row.id, ReadSettingText(SettingsStore(), row.setting));
+                dialog_.SetText(row.id, ReadSettingText(settings, row.setting));
                 break;
             case StoredAs::SignedNumber: {
-                const auto number =
-                    static_cast<int32_t>(ReadSettingNumber(SettingsStore(), row.setting));
+                const auto number = static_cast<int32_t>(ReadSettingNumber(settings, row.setting));
                 dialog_.SetText(row.id, std::to_string(number));
                 break;
             }
@@ -109,8 +108,8 @@ bool StoredControls::IsFirstOfGroup(const StoredControl& row) const {
     return false;
 }
 
-void StoredControls::ShowChoiceGroup(const char* setting) const {
-    const uint32_t stored = ReadSettingNumber(SettingsStore(), setting);
+void StoredControls::ShowChoiceGroup(const char* setting, const SettingsSnapshot& settings) const {
+    const uint32_t stored = ReadSettingNumber(settings, setting);
     const SettingDefinition* definition = FindSetting(setting);
     const uint32_t fallback = definition != nullptr ? definition->numberDefault : 0;
     const StoredControl* shown = nullptr;

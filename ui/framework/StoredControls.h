@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "settings/SettingsSnapshot.h"
 #include "ui/framework/EventMap.h"
 
 namespace sorvane {
@@ -55,7 +56,7 @@ public:
     void Store(const StoredControl& row) const;
 
 private:
-    void ShowChoiceGroup(const char* setting) const;
+    void ShowChoiceGroup(const char* setting, const SettingsSnapshot& settings) const;
     bool IsFirstOfGroup(const StoredControl& row) const;
 
     Dialog& dialog_;
