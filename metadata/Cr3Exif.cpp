@@ -37,8 +37,7 @@ ExifSearch FindCr3Exif(ByteSource& file, TiffBlocks& blocks) {
     const bool whole = boxes.ForEachChild(canon, kUuidSize, [&](const IsoBox& box) {
         if (box.type != FourCC("CMT1") && box.type != FourCC("CMT2")) return true;
         const uint64_t size = box.PayloadSize();
-        const uint8_t* tiff =
-            size == 0 || size > FileWindow::kMostBytes ? nullptr : boxes.Payload(box, size);
+        const uint8_t* tiff = boxes.WholePayload(box);
         if (tiff != nullptr) AddExifPayload(blocks, tiff, static_cast<size_t>(size));
         return true;
     });

@@ -6,7 +6,8 @@
 
 namespace sorvane {
 
-DescriptorStream::DescriptorStream(int descriptor, std::span<char> buffer) : descriptor_(descriptor) {
+DescriptorStream::DescriptorStream(int descriptor, std::span<char> buffer)
+    : descriptor_(descriptor) {
     cookie_io_functions_t functions{};
     functions.read = &DescriptorStream::Read;
     functions.seek = &DescriptorStream::Seek;

@@ -211,6 +211,10 @@ bool ExifReader::ParseTiff(ByteSource& tiff, TiffMagic magic) {
     tiffLength_ = static_cast<uint32_t>(
         std::min<uint64_t>(tiff.Size(), std::numeric_limits<uint32_t>::max()));
     const uint8_t* header = tiff.Bytes(0, std::min<uint32_t>(tiffLength_, kTiffHeaderSize));
+    if (header == nullptr) {  // a file window that could not be read there
+        lastError_ = kBeyondReadLimit;
+        return false;
+    }
     if (tiffLength_ >= 2 && std::memcmp(header, "II", 2) == 0) {
         bigEndian_ = false;
     } else if (tiffLength_ >= 2 && std::memcmp(header, "MM", 2) == 0) {

@@ -13,7 +13,6 @@
 namespace sorvane {
 namespace {
 
-constexpr uint64_t kFullBoxHeader = 4;  // version and flags
 constexpr uint32_t kExifItemType = FourCC("Exif");
 // Where an item's extents lie.
 enum class Construction : uint16_t { kFileOffset = 0, kIdatOffset = 1 };
@@ -33,19 +32,13 @@ struct ItemLocation {
     std::vector<Extent> extents;
 };
 
-// The whole payload of a small box, in memory; nullptr when it is too large to be metadata.
-const uint8_t* WholePayload(IsoBoxReader& boxes, const IsoBox& box) {
-    if (box.PayloadSize() == 0 || box.PayloadSize() > FileWindow::kMostBytes) return nullptr;
-    return boxes.Payload(box, static_cast<size_t>(box.PayloadSize()));
-}
-
 // The item id of the first "Exif" item entry (version 2 or 3; older entries have no type).
 std::optional<uint32_t> ExifItemId(IsoBoxReader& boxes, const IsoBox& iinf) {
-    const uint8_t* header = boxes.Payload(iinf, kFullBoxHeader);
+    const uint8_t* header = boxes.Payload(iinf, IsoBoxReader::kFullBoxHeader);
     if (header == nullptr) return std::nullopt;
     const uint64_t countBytes = header[0] == 0 ? 2 : 4;
     std::optional<uint32_t> found;
-    boxes.ForEachChild(iinf, kFullBoxHeader + countBytes, [&](const IsoBox& infe) {
+    boxes.ForEachChild(iinf, IsoBoxReader::kFullBoxHeader + countBytes, [&](const IsoBox& infe) {
         if (infe.type != FourCC("infe")) return true;
         // Version 3 has a 32-bit item id: 14 bytes up to the type.
         const auto length = static_cast<size_t>(std::min<uint64_t>(infe.PayloadSize(), 14));
@@ -86,7 +79,7 @@ bool ReadLocation(ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
 // The location of one item in the iloc box, or none when the box does not list it or is
 // damaged.
 std::optional<ItemLocation> LocateItem(IsoBoxReader& boxes, const IsoBox& iloc, uint32_t itemId) {
-    const uint8_t* payload = WholePayload(boxes, iloc);
+    const uint8_t* payload = boxes.WholePayload(iloc);
     if (payload == nullptr) return std::nullopt;
     ByteCursor cursor(payload, static_cast<size_t>(iloc.PayloadSize()));
     const uint8_t version = cursor.U8();
@@ -144,15 +137,15 @@ ExifSearch FindHeifExif(ByteSource& file, TiffBlocks& blocks) {
     if (!boxes.Find(0, file.Size(), FourCC("meta"), meta)) {
         return boxes.Damaged() ? ExifSearch::kDamaged : ExifSearch::kAbsent;
     }
-    if (!boxes.FindChild(meta, kFullBoxHeader, FourCC("iinf"), iinf) ||
-        !boxes.FindChild(meta, kFullBoxHeader, FourCC("iloc"), iloc)) {
+    if (!boxes.FindChild(meta, IsoBoxReader::kFullBoxHeader, FourCC("iinf"), iinf) ||
+        !boxes.FindChild(meta, IsoBoxReader::kFullBoxHeader, FourCC("iloc"), iloc)) {
         return boxes.Damaged() ? ExifSearch::kDamaged : ExifSearch::kAbsent;
     }
     const std::optional<uint32_t> itemId = ExifItemId(boxes, iinf);
     if (!itemId) return ExifSearch::kAbsent;
     const std::optional<ItemLocation> location = LocateItem(boxes, iloc, *itemId);
     if (!location) return ExifSearch::kDamaged;
-    const bool hasIdat = boxes.FindChild(meta, kFullBoxHeader, FourCC("idat"), idat);
+    const bool hasIdat = boxes.FindChild(meta, IsoBoxReader::kFullBoxHeader, FourCC("idat"), idat);
     std::vector<uint8_t> item;
     if (!ReadItem(file, *location, hasIdat ? &idat : nullptr, item) || item.size() < 4) {
         return ExifSearch::kDamaged;

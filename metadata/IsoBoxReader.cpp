@@ -1,6 +1,7 @@
 #include "metadata/IsoBoxReader.h"
 
 #include "metadata/ByteOrder.h"
+#include "metadata/FileWindow.h"
 
 namespace sorvane {
 
@@ -27,6 +28,11 @@ bool IsoBoxReader::FindChild(const IsoBox& parent, uint64_t headerBytes, uint32_
 const uint8_t* IsoBoxReader::Payload(const IsoBox& box, size_t count) {
     if (count > box.PayloadSize()) return nullptr;
     return file_.Bytes(box.payload, count);
+}
+
+const uint8_t* IsoBoxReader::WholePayload(const IsoBox& box) {
+    if (box.PayloadSize() == 0 || box.PayloadSize() > FileWindow::kMostBytes) return nullptr;
+    return Payload(box, static_cast<size_t>(box.PayloadSize()));
 }
 
 bool IsoBoxReader::ReadHeader(uint64_t at, uint64_t end, IsoBox& box) {

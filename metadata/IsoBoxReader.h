@@ -60,6 +60,12 @@ public:
 
     // The first count bytes of a box's payload, or nullptr when it is shorter or unreadable.
     const uint8_t* Payload(const IsoBox& box, size_t count);
+    // The whole payload of a small box, in memory; nullptr when it is empty or too large to be
+    // metadata.
+    const uint8_t* WholePayload(const IsoBox& box);
+
+    // The version and flags that begin the payload of a full box.
+    static constexpr uint64_t kFullBoxHeader = 4;
 
 private:
     static constexpr uint64_t kWholeReadBytes = 256 * 1024;

@@ -14,7 +14,7 @@ class FileWindow;
 // Reads the capture time and camera values of one photo or video file of any supported
 // format into an ExifReader, whose getters then serve as they do for a JPG: DateTimeText holds
 // "YYYY:MM:DD HH:MM:SS" when the file names its capture time. A file named as a JPG is read by
-// ReadJpegSections exactly as before; every other file by the reader its first bytes call for,
+// ReadJpegSections, as a JPG always is; every other file by the reader its first bytes call for,
 // whatever its name. At most about 1 MiB of a file's head is read, whatever the file claims.
 // One object serves one file and shares nothing, so each thread can read with its own.
 class MediaReader {

@@ -15,7 +15,6 @@
 namespace sorvane {
 namespace {
 
-constexpr uint64_t kFullBoxHeader = 4;  // version and flags
 // Seconds from 1904-01-01, where QuickTime counts from, to 1970-01-01.
 constexpr uint64_t kSeconds1904To1970 = 2082844800;
 // Bytes of an Apple key's value worth reading: the longest text any tag keeps, with room.
@@ -69,12 +68,6 @@ std::optional<std::string> LocalTimeOf1904Seconds(uint64_t seconds) {
     return text;
 }
 
-// The whole payload of a small box, in memory; nullptr when it is too large to be metadata.
-const uint8_t* WholePayload(IsoBoxReader& boxes, const IsoBox& box) {
-    if (box.PayloadSize() == 0 || box.PayloadSize() > FileWindow::kMostBytes) return nullptr;
-    return boxes.Payload(box, static_cast<size_t>(box.PayloadSize()));
-}
-
 // The capture values of one movie box (moov): the movie header, and Apple's keys in a meta box
 // of moov or of its user data.
 class MovieMetadata {
@@ -109,9 +102,10 @@ private:
         const uint8_t* version = boxes_.Payload(mvhd, 1);
         if (version == nullptr) return;
         const size_t timeBytes = *version == 1 ? 8 : 4;
-        const uint8_t* header = boxes_.Payload(mvhd, kFullBoxHeader + timeBytes);
+        const uint8_t* header = boxes_.Payload(mvhd, IsoBoxReader::kFullBoxHeader + timeBytes);
         if (header == nullptr) return;
-        const uint64_t creation = BigEndian(header + kFullBoxHeader, static_cast<int>(timeBytes));
+        const uint64_t creation =
+            BigEndian(header + IsoBoxReader::kFullBoxHeader, static_cast<int>(timeBytes));
         headerTime_ = LocalTimeOf1904Seconds(creation);
     }
 
@@ -119,8 +113,9 @@ private:
     // with its version and flags before the children.
     void ReadMeta(const IsoBox& meta) {
         const uint8_t* start = boxes_.Payload(meta, 8);
-        const uint64_t header =
-            start != nullptr && BigEndian32(start + 4) == FourCC("hdlr") ? 0 : kFullBoxHeader;
+        const uint64_t header = start != nullptr && BigEndian32(start + 4) == FourCC("hdlr")
+                                    ? 0
+                                    : IsoBoxReader::kFullBoxHeader;
         IsoBox keys, items;
         if (!boxes_.FindChild(meta, header, FourCC("keys"), keys) ||
             !boxes_.FindChild(meta, header, FourCC("ilst"), items)) {
@@ -132,10 +127,10 @@ private:
     // The keys by their index in ilst (counting from 1).
     std::vector<AppleKey> ReadKeys(const IsoBox& keys) {
         std::vector<AppleKey> names;
-        const uint8_t* payload = WholePayload(boxes_, keys);
+        const uint8_t* payload = boxes_.WholePayload(keys);
         if (payload == nullptr) return names;
         ByteCursor cursor(payload, static_cast<size_t>(keys.PayloadSize()));
-        cursor.Skip(kFullBoxHeader);
+        cursor.Skip(IsoBoxReader::kFullBoxHeader);
         const uint32_t count = cursor.U32();
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t size = cursor.U32();
