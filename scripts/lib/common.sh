@@ -13,6 +13,12 @@ SORVANE_PACKAGES=(
   exfat-fuse exfatprogs mount  # the exFAT volume (FUSE on a loop device) of the transfer tests
   libfuse3-dev fuse3           # bench/fuse: the share whose opens wait, for bench_read_ahead
   dpkg-dev file                # the Debian package
+  libsqlite3-dev libxxhash-dev # the run history and the cache of library hashes
+  nlohmann-json3-dev           # Takeout sidecars and the command line's JSON Lines
+  libexpat1-dev                # XMP sidecars
+  libheif-dev qt6-image-formats-plugins  # the preview's thumbnails
+  scdoc                        # the manual pages
+  lintian appstream desktop-file-utils   # the package's checks
 )
 
 as_root() {
