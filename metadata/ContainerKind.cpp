@@ -88,14 +88,21 @@ ContainerKind IsoKindOfHead(const uint8_t* head, size_t size) {
     return ContainerKind::kVideo;
 }
 
-bool EndsInJpg(std::string_view name) {
-    return name.size() >= 3 && EqualWithoutCase(name.substr(name.size() - 3), "jpg");
+bool EndsWithoutCase(std::string_view name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           EqualWithoutCase(name.substr(name.size() - ending.size()), ending);
 }
 
 }  // namespace
 
+bool IsJpgName(std::string_view name) {
+    for (std::string_view ending : {"jpg", ".jpeg", ".jpe", ".jfif"})
+        if (EndsWithoutCase(name, ending)) return true;
+    return false;
+}
+
 ContainerKind ContainerKindOfName(std::string_view name) {
-    if (EndsInJpg(name)) return ContainerKind::kJpeg;
+    if (IsJpgName(name)) return ContainerKind::kJpeg;
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) {
         return ContainerKind::kUnknown;

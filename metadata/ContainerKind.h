@@ -19,9 +19,13 @@ enum class ContainerKind {
     kVideo,  // MP4, QuickTime and 3GPP
 };
 
-// The kind a file name promises: kJpeg when it ends in "JPG" in any case (so "a.jpg" and
-// "B.JpG" do, "c.jpeg" does not), else the kind of its extension (".heic", ".cr2", ".mov", ...),
-// compared without case. kUnknown for every name outside the photo-and-video list.
+// Whether a file counts as a JPG: its name ends in "JPG", or in ".jpeg", ".jpe" or ".jfif", in
+// any letter case ("a.jpg", "B.JpG", "c.jpeg", "d.JFIF" do; "e.png" does not).
+bool IsJpgName(std::string_view name);
+
+// The kind a file name promises: kJpeg for a JPG (IsJpgName), else the kind of its extension
+// (".heic", ".cr2", ".mov", ...), compared without case. kUnknown for every name outside the
+// photo-and-video list.
 ContainerKind ContainerKindOfName(std::string_view name);
 
 // Whether a name is in the photo-and-video list: JPG and every extension of the other kinds.

@@ -11,6 +11,7 @@
 
 #include "metadata/ByteSource.h"
 #include "metadata/PhotoInfo.h"
+#include "metadata/WalkBudget.h"
 
 namespace sorvane {
 
@@ -47,6 +48,8 @@ public:
 
     // Text getters over the photo record.
     std::string DateTimeText() const;
+    // The time the photo was digitised (DateTimeDigitized), as stored; empty when none.
+    std::string DigitizedTimeText() const;
     std::string FNumberText() const;
     std::string FocalLengthText() const;
     std::string IsoText() const;
@@ -67,7 +70,8 @@ private:
     struct DirectoryFrame;
     // Which magic numbers a TIFF header may carry.
     enum class TiffMagic { kStandard, kStandardOrCameraMaker };
-    enum class WalkStep { kGoOn, kFailed, kFinished };
+    // kFailed ends the directory at hand, kExhausted the whole walk (the budget is spent).
+    enum class WalkStep { kGoOn, kFailed, kFinished, kExhausted };
 
     bool ReadMarkerCode(std::FILE* file, int& markerCode);
     const uint8_t* ReadSectionBytes(std::FILE* file, JpegSection& section);
@@ -81,6 +85,8 @@ private:
     WalkStep OpenDirectory(uint32_t directoryOffset, std::vector<DirectoryFrame>& stack);
     WalkStep ContinueDirectory(std::vector<DirectoryFrame>& stack);
     WalkStep ReadEntry(DirectoryFrame& frame, std::optional<uint32_t>& subdirectory);
+    // Records why an entry is passed over; the directory goes on with its next entry.
+    WalkStep SkipEntry(const char* why);
     WalkStep ReadNextLink(const DirectoryFrame& frame, std::optional<uint32_t>& next);
     WalkStep ReadLink(uint64_t at, uint32_t& target);
     void RecordThumbnail(const DirectoryThumbnail& thumbnail);
@@ -98,8 +104,11 @@ private:
     JpegSection sections_[kSectionSlots];
     int sectionCount_ = 0;
     // Directories of the current EXIF block already read, by TIFF offset: a link back to one of
-    // them would otherwise be followed without end.
+    // them would otherwise be followed without end, and a link to one from many entries would
+    // read it as often.
     std::unordered_set<uint32_t> directoriesRead_;
+    // Directories and entries this reader may still read, over all the blocks of its file.
+    WalkBudget walkBudget_;
 };
 
 }  // namespace sorvane

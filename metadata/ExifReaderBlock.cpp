@@ -17,6 +17,8 @@ constexpr uint32_t kExifHeaderSize = 6;  // "Exif" and two zero bytes, before th
 constexpr uint32_t kTiffHeaderSize = 8;
 constexpr uint16_t kTiffMagic = 42;
 constexpr const char* kBeyondReadLimit = "Directory beyond the read limit";
+constexpr const char* kLinkOutside = "Illegal subdirectory link";
+constexpr const char* kBudgetSpent = "Too many directory entries";
 constexpr uint32_t kEntrySize = 12;
 constexpr uint32_t kFormatCount = 13;
 constexpr uint32_t kElementSize[kFormatCount] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
@@ -51,6 +53,7 @@ enum Tag : uint16_t {
     kIsoSpeedRatings = 0x8827,
     kExifVersion = 0x9000,
     kDateTimeOriginal = 0x9003,
+    kDateTimeDigitized = 0x9004,
     kCompressedBitsPerPixel = 0x9102,
     kShutterSpeedValue = 0x9201,
     kApertureValue = 0x9202,
@@ -108,20 +111,10 @@ bool InchesPerUnit(int32_t unit, float& inches) {
     }
 }
 
-// Cameras rate low sensitivities in a unit 200 times coarser.
-int32_t IsoSpeed(double value) {
-    int32_t speed = ToInteger<int32_t>(value);
-    if (speed >= 50) return speed;
-    return ToInteger<int32_t>(static_cast<double>(speed) * 200);
-}
-
 float ApexAperture(double value) { return static_cast<float>(std::exp(value * kLn2 * 0.5)); }
 
 float ApexExposureTime(double value) { return static_cast<float>(1 / std::exp(value * kLn2)); }
 
-// Directories one block may hold. No real file comes near it; it bounds the memory a hostile
-// block of overlapping directories can make the walk hold.
-constexpr size_t kMostDirectories = 65536;
 constexpr uint32_t kWidestElement = 8;
 
 // Magic numbers of TIFF-based camera RAW files, in the header's byte order: Olympus ORF
@@ -259,14 +252,15 @@ bool ExifReader::FirstDirectoryFits(uint32_t offset) {
 // Reads the directory at directoryOffset and, depth first, every directory it links to, in the
 // order of a recursive walk. The directories being read wait on a stack of the walk's own, so
 // that a long chain of them cannot exhaust the thread's stack. A failure inside a linked
-// directory leaves its text in LastError; the result is that of this directory alone.
+// directory leaves its text in LastError; the result is that of this directory alone, unless
+// the walk's budget ran out, which ends it all.
 bool ExifReader::ParseDirectory(uint32_t directoryOffset) {
     directoriesRead_.clear();
     std::vector<DirectoryFrame> stack;
     WalkStep step = OpenDirectory(directoryOffset, stack);
     while (step == WalkStep::kGoOn) {
         step = ContinueDirectory(stack);
-        if (step == WalkStep::kGoOn) continue;
+        if (step == WalkStep::kGoOn || step == WalkStep::kExhausted) continue;
         stack.pop_back();
         if (!stack.empty()) step = WalkStep::kGoOn;
     }
@@ -278,9 +272,9 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset) {
 ExifReader::WalkStep ExifReader::OpenDirectory(uint32_t directoryOffset,
                                                std::vector<DirectoryFrame>& stack) {
     if (directoriesRead_.count(directoryOffset) != 0) return WalkStep::kFinished;
-    if (directoriesRead_.size() >= kMostDirectories) {
-        lastError_ = "Too many directories";
-        return WalkStep::kFailed;
+    if (!walkBudget_.Take()) {
+        lastError_ = kBudgetSpent;
+        return WalkStep::kExhausted;
     }
     directoriesRead_.insert(directoryOffset);
     const uint64_t entriesStart = uint64_t{directoryOffset} + 2;
@@ -317,13 +311,22 @@ ExifReader::WalkStep ExifReader::ContinueDirectory(std::vector<DirectoryFrame>& 
         RecordThumbnail(frame.thumbnail);
         return WalkStep::kFinished;
     }
-    // The linked directory's own result does not matter to this one.
-    if (step == WalkStep::kGoOn && linked) OpenDirectory(*linked, stack);
+    // The linked directory's own result does not matter to this one; a spent budget does.
+    if (step == WalkStep::kGoOn && linked &&
+        OpenDirectory(*linked, stack) == WalkStep::kExhausted) {
+        return WalkStep::kExhausted;
+    }
     return step;
 }
 
+// A damaged entry (a format no standard has, a value or a sub-directory outside the block) is
+// passed over; the entries after it are read as usual.
 ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame,
                                            std::optional<uint32_t>& subdirectory) {
+    if (!walkBudget_.Take()) {
+        lastError_ = kBudgetSpent;
+        return WalkStep::kExhausted;
+    }
     const uint32_t entryOffset = frame.offset + 2 + kEntrySize * frame.nextEntry++;
     const uint8_t* entry = tiff_->Bytes(entryOffset, kEntrySize);
     if (entry == nullptr) {
@@ -333,18 +336,13 @@ ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame,
     const uint16_t tag = Read16(entry, bigEndian_);
     const uint32_t format = Read16(entry + 2, bigEndian_);
     const uint32_t count = Read32(entry + 4, bigEndian_);
-    if (format >= kFormatCount) {
-        lastError_ = "Illegal format code in EXIF dir";
-        return WalkStep::kFailed;
-    }
+    if (format >= kFormatCount) return SkipEntry("Illegal format code in EXIF dir");
     const uint64_t size = uint64_t{count} * kElementSize[format];
     uint32_t valueOffset = entryOffset + 8;
     if (size > 4) {
         valueOffset = Read32(entry + 8, bigEndian_);
-        if (valueOffset + size > tiffLength_) {
-            lastError_ = "Illegal pointer offset value in EXIF.";
-            return WalkStep::kFailed;
-        }
+        if (valueOffset + size > tiffLength_)
+            return SkipEntry("Illegal pointer offset value in EXIF.");
     }
     const TagValue value{tiff_, valueOffset, tiffLength_ - valueOffset, format};
     StoreTag(tag, value, frame.thumbnail);
@@ -353,11 +351,19 @@ ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame,
     // followed: only the next-directory link uses 0 for none.
     uint32_t target = 0;
     const WalkStep step = ReadLink(valueOffset, target);
-    if (step == WalkStep::kGoOn) subdirectory = target;
-    return step;
+    if (step != WalkStep::kGoOn) return step;
+    if (target >= tiffLength_) return SkipEntry(kLinkOutside);
+    subdirectory = target;
+    return WalkStep::kGoOn;
 }
 
-// A directory that ends right at the block's end has no room for the link; read none.
+ExifReader::WalkStep ExifReader::SkipEntry(const char* why) {
+    lastError_ = why;
+    return WalkStep::kGoOn;
+}
+
+// A directory that ends right at the block's end has no room for the link; read none. A link
+// that points outside the block fails the directory.
 ExifReader::WalkStep ExifReader::ReadNextLink(const DirectoryFrame& frame,
                                               std::optional<uint32_t>& next) {
     const uint64_t entriesEnd =
@@ -365,11 +371,16 @@ ExifReader::WalkStep ExifReader::ReadNextLink(const DirectoryFrame& frame,
     if (entriesEnd + 4 > tiffLength_) return WalkStep::kGoOn;
     uint32_t target = 0;
     const WalkStep step = ReadLink(entriesEnd, target);
-    if (step == WalkStep::kGoOn && target != 0) next = target;
-    return step;
+    if (step != WalkStep::kGoOn || target == 0) return step;
+    if (target >= tiffLength_) {
+        lastError_ = kLinkOutside;
+        return WalkStep::kFailed;
+    }
+    next = target;
+    return WalkStep::kGoOn;
 }
 
-// A link to another directory, which must start inside the block.
+// The four bytes of a link to another directory.
 ExifReader::WalkStep ExifReader::ReadLink(uint64_t at, uint32_t& target) {
     const uint8_t* link = tiff_->Bytes(at, 4);
     if (link == nullptr) {
@@ -377,10 +388,6 @@ ExifReader::WalkStep ExifReader::ReadLink(uint64_t at, uint32_t& target) {
         return WalkStep::kFailed;
     }
     target = Read32(link, bigEndian_);
-    if (target >= tiffLength_) {
-        lastError_ = "Illegal subdirectory link";
-        return WalkStep::kFailed;
-    }
     return WalkStep::kGoOn;
 }
 
@@ -405,6 +412,9 @@ void ExifReader::StoreTag(uint16_t tag, const TagValue& value, DirectoryThumbnai
         case kDateTimeOriginal:
             value.CopyText(info.dateTimeOriginal, sizeof info.dateTimeOriginal - 1);
             return;
+        case kDateTimeDigitized:
+            value.CopyText(info.dateTimeDigitized, sizeof info.dateTimeDigitized - 1);
+            return;
         default: break;
     }
     if (!value.HoldsNumber()) return;
@@ -428,7 +438,9 @@ void ExifReader::StoreTag(uint16_t tag, const TagValue& value, DirectoryThumbnai
         case kExposureTime: info.exposureTime = static_cast<float>(number()); break;
         case kFNumber: info.fNumber = static_cast<float>(number()); break;
         case kExposureProgram: info.exposureProgram = ToInteger<int32_t>(number()); break;
-        case kIsoSpeedRatings: info.isoSpeed = IsoSpeed(number()); break;
+        // The speed as written: the rule that once multiplied values below 50 by 200 named
+        // every phone photo shot below ISO 50 wrongly.
+        case kIsoSpeedRatings: info.isoSpeed = ToInteger<int32_t>(number()); break;
         case kCompressedBitsPerPixel:
             info.compressedBitsPerPixel = ToInteger<int32_t>(number());
             break;

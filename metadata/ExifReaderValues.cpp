@@ -33,6 +33,8 @@ std::string Word(const char* field, int wordNumber) {
 
 std::string ExifReader::DateTimeText() const { return info_->dateTimeOriginal; }
 
+std::string ExifReader::DigitizedTimeText() const { return info_->dateTimeDigitized; }
+
 std::string ExifReader::FNumberText() const {
     if (info_->fNumber == 0) return {};
     return Formatted("F%3.1f", static_cast<double>(info_->fNumber));

@@ -39,12 +39,19 @@ const uint8_t* FileWindow::Bytes(uint64_t offset, size_t count) {
     return piece == nullptr ? nullptr : piece->bytes.get();
 }
 
-const uint8_t* FileWindow::Loaded(uint64_t offset, size_t count) const {
-    for (const Piece& piece : pieces_) {
-        if (offset >= piece.offset && offset - piece.offset <= piece.length &&
-            count <= piece.length - (offset - piece.offset)) {
-            return piece.bytes.get() + (offset - piece.offset);
-        }
+// The piece used last is looked at first: a walk reads on from where it was, and a crafted file
+// that makes it read many small pieces does not make every read search them all.
+const uint8_t* FileWindow::Loaded(uint64_t offset, size_t count) {
+    auto holds = [offset, count](const Piece& piece) {
+        return offset >= piece.offset && offset - piece.offset <= piece.length &&
+               count <= piece.length - (offset - piece.offset);
+    };
+    if (lastUsed_ < pieces_.size() && holds(pieces_[lastUsed_]))
+        return pieces_[lastUsed_].bytes.get() + (offset - pieces_[lastUsed_].offset);
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        if (!holds(pieces_[i])) continue;
+        lastUsed_ = i;
+        return pieces_[i].bytes.get() + (offset - pieces_[i].offset);
     }
     return nullptr;
 }
@@ -64,6 +71,7 @@ const FileWindow::Piece* FileWindow::ReadPiece(uint64_t offset, size_t count) {
     // A file that shrank since its size was taken gives fewer bytes than asked for.
     if (static_cast<size_t>(got) < count) return nullptr;
     pieces_.push_back({offset, static_cast<size_t>(got), std::move(bytes)});
+    lastUsed_ = pieces_.size() - 1;
     return &pieces_.back();
 }
 

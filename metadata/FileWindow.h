@@ -35,13 +35,14 @@ private:
         std::unique_ptr<uint8_t[]> bytes;
     };
 
-    const uint8_t* Loaded(uint64_t offset, size_t count) const;
+    const uint8_t* Loaded(uint64_t offset, size_t count);
     const Piece* ReadPiece(uint64_t offset, size_t count);
 
     int descriptor_;
     uint64_t size_;
     uint64_t bytesRead_ = 0;
     std::vector<Piece> pieces_;
+    size_t lastUsed_ = 0;
 };
 
 }  // namespace sorvane

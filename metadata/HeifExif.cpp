@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "metadata/ByteCursor.h"
@@ -57,9 +58,11 @@ std::optional<uint32_t> ExifItemId(IsoBoxReader& boxes, const IsoBox& iinf) {
     return found;
 }
 
-// Reads an iloc entry's fields after its item id; false when they run past the box.
-bool ReadLocation(ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
-                  ItemLocation& location) {
+// Reads an iloc entry's fields after its item id; false when they run past the box or the walk
+// budget. An extent whose fields all have size 0 takes no byte of the box, so only the budget
+// bounds how many of them a crafted box lists.
+bool ReadLocation(IsoBoxReader& boxes, ByteCursor& cursor, uint8_t version,
+                  const FieldSizes& sizes, ItemLocation& location) {
     if (version == 1 || version == 2) {
         location.construction = static_cast<Construction>(cursor.U16() & 0x0F);
     }
@@ -67,6 +70,7 @@ bool ReadLocation(ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
     const uint64_t baseOffset = cursor.Number(sizes.baseOffset);
     const uint16_t extentCount = cursor.U16();
     for (uint32_t i = 0; i < extentCount && !cursor.Failed(); ++i) {
+        if (!boxes.TakeStep()) return false;
         cursor.Skip(sizes.index);
         const uint64_t offset = cursor.Number(sizes.offset);
         const uint64_t length = cursor.Number(sizes.length);
@@ -95,9 +99,10 @@ std::optional<ItemLocation> LocateItem(IsoBoxReader& boxes, const IsoBox& iloc, 
     }
     const uint32_t itemCount = version < 2 ? cursor.U16() : cursor.U32();
     for (uint32_t i = 0; i < itemCount && !cursor.Failed(); ++i) {
+        if (!boxes.TakeStep()) return std::nullopt;
         const uint32_t id = version < 2 ? cursor.U16() : cursor.U32();
         ItemLocation location;
-        if (!ReadLocation(cursor, version, sizes, location)) return std::nullopt;
+        if (!ReadLocation(boxes, cursor, version, sizes, location)) return std::nullopt;
         if (id == itemId) return location;
     }
     return std::nullopt;
@@ -133,21 +138,28 @@ bool ReadItem(ByteSource& file, const ItemLocation& location, const IsoBox* idat
 
 ExifSearch FindHeifExif(ByteSource& file, TiffBlocks& blocks) {
     IsoBoxReader boxes(file);
-    IsoBox meta, iinf, iloc, idat;
+    IsoBox meta;
     if (!boxes.Find(0, file.Size(), FourCC("meta"), meta)) {
         return boxes.Damaged() ? ExifSearch::kDamaged : ExifSearch::kAbsent;
     }
-    if (!boxes.FindChild(meta, IsoBoxReader::kFullBoxHeader, FourCC("iinf"), iinf) ||
-        !boxes.FindChild(meta, IsoBoxReader::kFullBoxHeader, FourCC("iloc"), iloc)) {
-        return boxes.Damaged() ? ExifSearch::kDamaged : ExifSearch::kAbsent;
-    }
-    const std::optional<uint32_t> itemId = ExifItemId(boxes, iinf);
+    // The boxes of meta in one walk, the first of each type.
+    std::optional<IsoBox> iinf, iloc, idat;
+    const bool whole =
+        boxes.ForEachChild(meta, IsoBoxReader::kFullBoxHeader, [&](const IsoBox& box) {
+            for (auto [type, found] : {std::pair{FourCC("iinf"), &iinf},
+                                       std::pair{FourCC("iloc"), &iloc},
+                                       std::pair{FourCC("idat"), &idat}}) {
+                if (box.type == type && !*found) *found = box;
+            }
+            return !(iinf && iloc && idat);
+        });
+    if (!iinf || !iloc) return whole ? ExifSearch::kAbsent : ExifSearch::kDamaged;
+    const std::optional<uint32_t> itemId = ExifItemId(boxes, *iinf);
     if (!itemId) return ExifSearch::kAbsent;
-    const std::optional<ItemLocation> location = LocateItem(boxes, iloc, *itemId);
+    const std::optional<ItemLocation> location = LocateItem(boxes, *iloc, *itemId);
     if (!location) return ExifSearch::kDamaged;
-    const bool hasIdat = boxes.FindChild(meta, IsoBoxReader::kFullBoxHeader, FourCC("idat"), idat);
     std::vector<uint8_t> item;
-    if (!ReadItem(file, *location, hasIdat ? &idat : nullptr, item) || item.size() < 4) {
+    if (!ReadItem(file, *location, idat ? &*idat : nullptr, item) || item.size() < 4) {
         return ExifSearch::kDamaged;
     }
     const uint64_t tiffStart = uint64_t{4} + BigEndian32(item.data());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "metadata/ByteSource.h"
+#include "metadata/WalkBudget.h"
 
 namespace sorvane {
 
@@ -21,7 +22,8 @@ struct IsoBox {
 // content between them (media data) is skipped. A box's size is never trusted: it must hold
 // its header and end inside the box around it; size 0 reaches to that end, size 1 is followed
 // by a 64-bit size. A box that breaks these rules, or lies past the file's read limit, makes
-// the walk over its level fail.
+// the walk over its level fail, and so does every box past the walk budget of the reader,
+// which serves one file.
 class IsoBoxReader {
 public:
     explicit IsoBoxReader(ByteSource& file) : file_(file) {}
@@ -33,7 +35,7 @@ public:
     bool ForEach(uint64_t begin, uint64_t end, Visit visit) {
         IsoBox box;
         for (uint64_t at = begin; end > at && end - at >= kSmallHeader; at = box.end) {
-            if (!ReadHeader(at, end, box)) {
+            if (!budget_.Take() || !ReadHeader(at, end, box)) {
                 damaged_ = true;
                 return false;
             }
@@ -58,6 +60,10 @@ public:
     bool FindChild(const IsoBox& parent, uint64_t headerBytes, uint32_t type, IsoBox& found);
     bool Damaged() const { return damaged_; }
 
+    // One step of a walk over the entries inside a box (the items of iloc, the keys of a movie's
+    // metadata), taken from the same budget as the boxes: false once it is spent.
+    bool TakeStep() { return budget_.Take(); }
+
     // The first count bytes of a box's payload, or nullptr when it is shorter or unreadable.
     const uint8_t* Payload(const IsoBox& box, size_t count);
     // The whole payload of a small box, in memory; nullptr when it is empty or too large to be
@@ -76,6 +82,7 @@ private:
 
     ByteSource& file_;
     bool damaged_ = false;
+    WalkBudget budget_;
 };
 
 }  // namespace sorvane

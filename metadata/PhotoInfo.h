@@ -11,6 +11,7 @@ struct PhotoInfo {
     char make[31 + 1] = {};
     char model[39 + 1] = {};
     char dateTimeOriginal[19 + 1] = {};
+    char dateTimeDigitized[19 + 1] = {};
     int32_t imageHeight = 0;
     int32_t imageWidth = 0;
     int32_t orientation = 0;

@@ -1,6 +1,7 @@
 #include "metadata/PngExif.h"
 
 #include "metadata/ByteOrder.h"
+#include "metadata/WalkBudget.h"
 
 namespace sorvane {
 namespace {
@@ -15,7 +16,9 @@ constexpr uint32_t kLongestChunk = 0x7FFFFFFF;
 ExifSearch FindPngExif(ByteSource& file, TiffBlocks& blocks) {
     const uint64_t size = file.Size();
     if (size < kSignatureSize) return ExifSearch::kDamaged;
+    WalkBudget budget;
     for (uint64_t at = kSignatureSize; size - at >= kChunkHeaderSize;) {
+        if (!budget.Take()) return ExifSearch::kDamaged;
         const uint8_t* header = file.Bytes(at, kChunkHeaderSize);
         if (header == nullptr) return ExifSearch::kDamaged;
         const uint32_t length = BigEndian32(header);

@@ -132,7 +132,7 @@ private:
         ByteCursor cursor(payload, static_cast<size_t>(keys.PayloadSize()));
         cursor.Skip(IsoBoxReader::kFullBoxHeader);
         const uint32_t count = cursor.U32();
-        for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t i = 0; i < count && boxes_.TakeStep(); ++i) {
             const uint32_t size = cursor.U32();
             cursor.Skip(4);  // the key's name space, "mdta"
             const uint8_t* name = size < 8 ? nullptr : cursor.Bytes(size - 8);

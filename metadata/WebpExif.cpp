@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "metadata/ByteOrder.h"
+#include "metadata/WalkBudget.h"
 
 namespace sorvane {
 namespace {
@@ -17,7 +18,9 @@ ExifSearch FindWebpExif(ByteSource& file, TiffBlocks& blocks) {
     if (riff == nullptr) return ExifSearch::kDamaged;
     // A RIFF size that claims more than the file holds is taken as far as the file goes.
     const uint64_t end = std::min<uint64_t>(file.Size(), uint64_t{8} + LittleEndian32(riff + 4));
+    WalkBudget budget;
     for (uint64_t at = kRiffHeaderSize; end > at && end - at >= kChunkHeaderSize;) {
+        if (!budget.Take()) return ExifSearch::kDamaged;
         const uint8_t* header = file.Bytes(at, kChunkHeaderSize);
         if (header == nullptr) return ExifSearch::kDamaged;
         const uint32_t code = BigEndian32(header);

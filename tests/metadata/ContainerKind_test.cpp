@@ -20,7 +20,11 @@ TEST(ContainerKind, NamesOfThePhotoAndVideoList) {
         {"a.jpg", ContainerKind::kJpeg},
         {"B.JpG", ContainerKind::kJpeg},
         {"noDotJPG", ContainerKind::kJpeg},  // the engine's JPG rule: the last three letters
-        {"c.jpeg", ContainerKind::kUnknown},
+        {"c.jpeg", ContainerKind::kJpeg},
+        {"d.JPE", ContainerKind::kJpeg},
+        {"e.Jfif", ContainerKind::kJpeg},
+        {"f.jpeg.bak", ContainerKind::kUnknown},
+        {"jfif", ContainerKind::kUnknown},
         {"IMG_1.HEIC", ContainerKind::kHeif},
         {"x.heif", ContainerKind::kHeif},
         {"x.hif", ContainerKind::kHeif},

@@ -113,15 +113,6 @@ std::string FNumberRule(const std::string& ours, const Reference& reference) {
     return NumberRule(ours, reference.fNumber, "F%3.1f");
 }
 
-std::string IsoRule(const std::string& ours, const std::string& theirs) {
-    if (theirs == kAbsent) return "";
-    const int speed = std::stoi(theirs);
-    if (speed < 50 && ours == "ISO" + std::to_string(speed * 200)) {
-        return "ISO speeds below 50 are multiplied by 200";
-    }
-    return "";
-}
-
 struct Difference {
     std::string file, field, ours, theirs, rule;
 };
@@ -159,8 +150,7 @@ std::vector<Difference> CompareWithReference(const std::string& file, const Medi
                      FNumberRule(ours.fNumber, theirs));
     comparison.Field("focal length", ours.focalLength, NumberText(theirs.focalLength, "%4.1fmm"),
                      NumberRule(ours.focalLength, theirs.focalLength, "%4.1fmm"));
-    comparison.Field("ISO", ours.iso, theirs.iso == kAbsent ? "" : "ISO" + theirs.iso,
-                     IsoRule(ours.iso, theirs.iso));
+    comparison.Field("ISO", ours.iso, theirs.iso == kAbsent ? "" : "ISO" + theirs.iso, "");
     return comparison.Differences();
 }
 

@@ -184,8 +184,10 @@ TEST(ExifBlock, IntegerFieldsTruncateTowardZero) {
          &PhotoInfo::meteringMode, 2},
         {"beyond the field's range stops at its limit", kMeteringMode,
          [](B b) { return b.U32(0xFFFFFFFF); }, kLong, &PhotoInfo::meteringMode, kMost},
-        {"ISO 1", kIso, [](B b) { return b.U16(1); }, kShort, &PhotoInfo::isoSpeed, 200},
-        {"ISO 49", kIso, [](B b) { return b.U16(49); }, kShort, &PhotoInfo::isoSpeed, 9800},
+        // The speed as written, a phone's below 50 too.
+        {"ISO 1", kIso, [](B b) { return b.U16(1); }, kShort, &PhotoInfo::isoSpeed, 1},
+        {"ISO 32", kIso, [](B b) { return b.U16(32); }, kShort, &PhotoInfo::isoSpeed, 32},
+        {"ISO 49", kIso, [](B b) { return b.U16(49); }, kShort, &PhotoInfo::isoSpeed, 49},
         {"ISO 50", kIso, [](B b) { return b.U16(50); }, kShort, &PhotoInfo::isoSpeed, 50},
         {"ISO 0", kIso, [](B b) { return b.U16(0); }, kShort, &PhotoInfo::isoSpeed, 0},
         {"ISO 6400", kIso, [](B b) { return b.U16(6400); }, kShort, &PhotoInfo::isoSpeed, 6400},
@@ -417,7 +419,8 @@ std::string Block(bool bigEndian, void (*entries)(ExifBlockBuilder&)) {
     return exif.Build();
 }
 
-// Failures of the first directory reject the block; failures further down only leave a text.
+// Failures of the first directory reject the block; failures further down, and a damaged
+// entry anywhere, only leave a text.
 TEST(ExifBlock, DirectoryFailures) {
     using E = ExifBlockBuilder&;
     std::string tooManyEntries = Block(false, [](E e) { e.Root().Text(kMake, "x"); });
@@ -433,19 +436,19 @@ TEST(ExifBlock, DirectoryFailures) {
          "Suspicious offset of first IFD value"},
         {"entries of the EXIF directory run past the block", subdirectoryTooLong, true,
          "Illegally sized directory"},
-        {"format 13", Block(false, [](E e) { e.Root().Raw(kMake, 13, 1, 0); }), false,
+        {"format 13", Block(false, [](E e) { e.Root().Raw(kMake, 13, 1, 0); }), true,
          "Illegal format code in EXIF dir"},
         {"value past the block",
-         Block(false, [](E e) { e.Root().Raw(kModel, kAscii, 20, 0xFFF0); }), false,
+         Block(false, [](E e) { e.Root().Raw(kModel, kAscii, 20, 0xFFF0); }), true,
          "Illegal pointer offset value in EXIF."},
         {"value offset plus size beyond 32 bits",
-         Block(true, [](E e) { e.Root().Raw(kModel, kAscii, 0x20, 0xFFFFFFF0); }), false,
+         Block(true, [](E e) { e.Root().Raw(kModel, kAscii, 0x20, 0xFFFFFFF0); }), true,
          "Illegal pointer offset value in EXIF."},
         {"size beyond 32 bits",
-         Block(true, [](E e) { e.Root().Raw(kModel, kLong, 0x40000000, 8); }), false,
+         Block(true, [](E e) { e.Root().Raw(kModel, kLong, 0x40000000, 8); }), true,
          "Illegal pointer offset value in EXIF."},
         {"sub-directory past the block",
-         Block(false, [](E e) { e.Root().Raw(kExifPointer, kLong, 1, 0x1000); }), false,
+         Block(false, [](E e) { e.Root().Raw(kExifPointer, kLong, 1, 0x1000); }), true,
          "Illegal subdirectory link"},
         {"next directory past the block", nextPastEnd, false, "Illegal subdirectory link"},
         {"broken entry inside the EXIF directory",
@@ -473,7 +476,9 @@ TEST(ExifBlock, DirectoryFailures) {
     }
 }
 
-TEST(ExifBlock, ValuesStoredBeforeAFailureStay) {
+// A damaged entry (a format no standard has, a value or a sub-directory outside the block) loses
+// only itself: the entries after it are read.
+TEST(ExifBlock, DamagedEntriesArePassedOver) {
     ExifBlockBuilder exif(true);
     auto& root = exif.Root();
     root.Text(kMake, "OLYMPUS");
@@ -482,13 +487,17 @@ TEST(ExifBlock, ValuesStoredBeforeAFailureStay) {
         .Raw(kFNumber, 13, 1, 0)
         .Short(kIso, 1600);
     root.Text(kModel, "E-P3").Raw(kFocalLength, 99, 1, 0).Short(kOrientation, 1);
+    root.Raw(kXResolution, kRational, 1, 0xFFFFFF00).Raw(kInteropPointer, kLong, 1, 0x7FFF0000);
+    root.Short(kResolutionUnit, 3);
     ParsedBlock parsed(exif.Build());
-    EXPECT_FALSE(parsed.Result());
+    EXPECT_TRUE(parsed.Result());
     EXPECT_STREQ(parsed.Info().make, "OLYMPUS");
     EXPECT_STREQ(parsed.Info().model, "E-P3");
     EXPECT_STREQ(parsed.Info().dateTimeOriginal, "2014:08:23 13:05:43");
-    EXPECT_EQ(parsed.Info().isoSpeed, 0) << "the sub-directory stopped at its broken entry";
-    EXPECT_EQ(parsed.Info().orientation, 0) << "the first directory stopped at its broken entry";
+    EXPECT_EQ(parsed.Info().isoSpeed, 1600);
+    EXPECT_EQ(parsed.Info().orientation, 1);
+    EXPECT_FLOAT_EQ(parsed.Info().resolutionUnitInches, 0.3937008f);
+    EXPECT_EQ(parsed.Reader().LastError(), "Illegal subdirectory link");
 }
 
 TEST(ExifBlock, SubDirectoryLinkMustStartInsideTheBlock) {
@@ -500,10 +509,11 @@ TEST(ExifBlock, SubDirectoryLinkMustStartInsideTheBlock) {
         const auto tiffLength = static_cast<uint32_t>(block.size() - kTiff);
         Put32(block, kRootDirectory + 2 + 8, tiffLength - fromEnd, false);
         ParsedBlock parsed(block);
-        EXPECT_EQ(parsed.Result(), fromEnd == 1) << "a link to the last byte is followed";
+        EXPECT_TRUE(parsed.Result());
+        // A link to the last byte is followed, and fails there; one past it is not.
         EXPECT_EQ(parsed.Reader().LastError(),
                   fromEnd == 0 ? "Illegal subdirectory link" : "Illegally sized directory");
-        EXPECT_STREQ(parsed.Info().make, fromEnd == 1 ? "Made" : "");
+        EXPECT_STREQ(parsed.Info().make, "Made");
     }
 }
 

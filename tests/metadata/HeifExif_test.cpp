@@ -178,6 +178,10 @@ TEST(HeifExif, DamagedLayoutsGiveNoValue) {
         return Ftyp() + Meta(Iinf() + iloc) + Box("mdat", item);
     };
     std::string oddFieldSize = Iloc(1, 4, 0, {{itemAt, item.size()}});
+    // Items of 65,535 extents whose fields all have size 0, so that an extent takes no byte of
+    // the box: only the walk budget ends them.
+    std::string emptyExtents = std::string(2, '\0') + Big16(1000);
+    for (int i = 0; i < 1000; ++i) emptyExtents += Big16(1) + Big16(0) + Big16(0) + Big16(0xFFFF);
     oddFieldSize[12] = 0x34;  // offsets of 3 bytes
     ExpectUnreadable(
         {
@@ -189,6 +193,7 @@ TEST(HeifExif, DamagedLayoutsGiveNoValue) {
             {"Exif item not in iloc",
              Ftyp() + Meta(Iinf() + FullBox("iloc", 1, std::string(4, '\0')))},
             {"idat extent without idat", withIloc(Iloc(1, 4, 1, {{0, 10}}))},
+            {"items of many extents of no bytes", withIloc(FullBox("iloc", 1, emptyExtents))},
             {"TIFF offset past the item",
              Ftyp() + Meta(Iinf() + Iloc(1, 4, 0, {{itemAt, 8}})) + Box("mdat", Big32(9) + "abcd")},
             {"meta box longer than the file", Ftyp() + BoxHeader("meta", 1000) + "short"},

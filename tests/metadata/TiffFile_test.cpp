@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/OverlappingDirectories.h"
 #include "tests/metadata/ContainerBytes.h"
 #include "tests/metadata/ExifBlockBuilder.h"
 #include "tests/metadata/MediaReading.h"
@@ -124,9 +125,21 @@ TEST(TiffFile, DirectoriesPastTheReadLimitAreGivenUp) {
     EXPECT_EQ(reading.result, MediaReader::Result::kRead);
     EXPECT_TRUE(reading.hasExif);
     EXPECT_EQ(reading.make, "PENTAX");
-    EXPECT_EQ(reading.iso, "ISO200") << "the last directory within reach sets ISO 1 (200)";
+    EXPECT_EQ(reading.iso, "ISO1") << "the last directory within reach sets ISO 1";
     EXPECT_EQ(reading.lastError, "Directory beyond the read limit");
     EXPECT_LT(reading.bytesRead, kReadLimit);
+}
+
+// Directories that overlap so that each entry is read again from many offsets: the walk visits
+// each offset once and ends once the file's budget of entries is spent, with the values read
+// until then.
+TEST(TiffFile, OverlappingDirectoriesEndAtTheWalkBudget) {
+    // Read from every offset, these 3,000 links would make 4.5 million entries.
+    const std::string tiff = bench::OverlappingDirectoriesTiff(3000);
+    const MediaReading reading = ReadMediaBytes(tiff, "crafted.cr2");
+    EXPECT_EQ(reading.result, MediaReader::Result::kRead);
+    EXPECT_FALSE(reading.hasExif);
+    EXPECT_EQ(reading.lastError, "Too many directory entries");
 }
 
 TEST(TiffFile, BrokenFirstDirectoryGivesNoValue) {

@@ -271,14 +271,20 @@ TEST_F(VideoTags, ReadingStopsAtTheReadLimit) {
     EXPECT_LT(reading.bytesRead, kReadLimit);
 }
 
-// Many tiny boxes end as surely as few: each box moves the walk forward by its size.
-TEST_F(VideoTags, AHundredThousandEmptyBoxesEndTheirWalk) {
-    std::string freeBoxes;
-    for (int i = 0; i < 100000; ++i) freeBoxes += BoxHeader("free", 8);
-    const MediaReading reading =
-        ReadMediaBytes(Ftyp() + freeBoxes + Box("moov", Mvhd(0, k2020)), "a.mp4");
-    EXPECT_EQ(reading.result, MediaReader::Result::kRead);
-    EXPECT_EQ(reading.dateTime, "2020:07:08 09:10:11");
+// Many tiny boxes end as surely as few: each box moves the walk forward by its size. Past the
+// walk's budget of boxes for one file no box is looked at, and the file counts as damaged.
+TEST_F(VideoTags, TinyBoxesEndTheirWalkWithinItsBudget) {
+    for (int boxes : {60000, 70000}) {
+        SCOPED_TRACE(boxes);
+        std::string freeBoxes;
+        for (int i = 0; i < boxes; ++i) freeBoxes += BoxHeader("free", 8);
+        const MediaReading reading =
+            ReadMediaBytes(Ftyp() + freeBoxes + Box("moov", Mvhd(0, k2020)), "a.mp4");
+        const bool withinBudget = boxes < 65536;
+        EXPECT_EQ(reading.result,
+                  withinBudget ? MediaReader::Result::kRead : MediaReader::Result::kUnreadable);
+        EXPECT_EQ(reading.dateTime, withinBudget ? "2020:07:08 09:10:11" : "");
+    }
 }
 
 }  // namespace
