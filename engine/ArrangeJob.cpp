@@ -28,41 +28,31 @@ std::string ExtensionOf(const std::string& path) {
     return SplitFileName(FileNameOf(path)).extension;
 }
 
-// The member of a unit whose date dates it all: the first, photos before RAW files before
-// videos and ties in list order, with a capture time; else the first that can be read at all.
+// The member of a unit whose date dates it all: the one with the best source (FileDate::Source),
+// photos before RAW files before videos and then list order where sources tie; nothing when
+// none can be read.
 std::optional<size_t> DatingMember(std::span<const FileFacts> members,
                                    const std::vector<FileDate>& dates) {
     std::vector<size_t> order(members.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return RankOfName(FileNameOf(members[a].path)) < RankOfName(FileNameOf(members[b].path));
+        const auto rankOf = [&](size_t m) {
+            return std::pair(dates[m].source, RankOfName(FileNameOf(members[m].path)));
+        };
+        return rankOf(a) < rankOf(b);
     });
-    auto firstWhere = [&](auto accepts) -> std::optional<size_t> {
-        for (size_t member : order)
-            if (accepts(dates[member].source)) return member;
-        return std::nullopt;
-    };
-    if (auto captured = firstWhere([](auto s) { return s == FileDate::Source::CaptureTime; }))
-        return captured;
-    return firstWhere([](auto s) { return s != FileDate::Source::None; });
+    if (dates[order.front()].source == FileDate::Source::None) return std::nullopt;
+    return order.front();
 }
 
-// The ending of a sidecar's new name: its photo's extension and its own when it is named after
-// the photo's whole name ("IMG_1.JPG.xmp"), its own alone when named after the stem. Nothing when
-// it does not go: it cannot be read, or the photo it is named after does not go.
-std::optional<std::string> SidecarEnding(const FileFacts& sidecar,
-                                         std::span<const FileFacts> members,
-                                         const std::vector<FileDate>& dates) {
-    if (!sidecar.Readable()) return std::nullopt;
+// The member a sidecar is named after by its whole name; nothing for one named after the stem
+// they share, which goes with them all.
+std::optional<size_t> SidecarOwner(const FileFacts& sidecar, std::span<const FileFacts> members) {
     const std::string name = FileNameOf(sidecar.path);
-    const std::string_view base = SidecarBase(name);
-    const std::string ownExtension = name.substr(base.size());
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (FileNameOf(members[i].path) != base) continue;
-        if (dates[i].source == FileDate::Source::None) return std::nullopt;
-        return ExtensionOf(members[i].path) + ownExtension;
-    }
-    return ownExtension;
+    const SidecarNaming naming = NamingOf(name);  // views into name
+    for (size_t i = 0; i < members.size(); ++i)
+        if (MatchOf(naming, FileNameOf(members[i].path)) == SidecarMatch::kWholeName) return i;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -93,21 +83,34 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
         return targets;
     }
     const std::span<const FileFacts> members = files.first(memberCount);
+    const std::span<const FileFacts> sidecars = files.subspan(memberCount);
+    std::vector<std::optional<size_t>> owners;
+    for (const FileFacts& sidecar : sidecars) owners.push_back(SidecarOwner(sidecar, members));
     std::vector<FileDate> dates;
-    for (const FileFacts& member : members) dates.push_back(dating_.DateOf(member));
+    for (size_t m = 0; m < members.size(); ++m) {
+        std::vector<const FileFacts*> own;
+        for (size_t k = 0; k < sidecars.size(); ++k)
+            if (!owners[k] || *owners[k] == m) own.push_back(&sidecars[k]);
+        dates.push_back(dating_.DateOf(members[m], own));
+    }
     const std::optional<size_t> dating = DatingMember(members, dates);
     if (!dating) return targets;
     const std::optional<NamingBasis> basis = BasisOf(dates[*dating]);
     if (!basis) return targets;
 
-    std::vector<size_t> going;  // the files that get a target, by their index in files
+    // The files that get a target: every member that can be read, and every sidecar that can,
+    // unless the member it is named after cannot.
+    std::vector<size_t> going;  // by their index in files
     std::vector<std::string> sources, endings;
     for (size_t i = 0; i < files.size(); ++i) {
         std::optional<std::string> ending;
         if (i < memberCount) {
             if (dates[i].source != FileDate::Source::None) ending = ExtensionOf(files[i].path);
-        } else {
-            ending = SidecarEnding(files[i], members, dates);
+        } else if (const std::optional<size_t> owner = owners[i - memberCount]) {
+            if (files[i].Readable() && dates[*owner].source != FileDate::Source::None)
+                ending = SidecarEnding(FileNameOf(files[i].path), FileNameOf(members[*owner].path));
+        } else if (files[i].Readable()) {
+            ending = SidecarEnding(FileNameOf(files[i].path), FileNameOf(members[0].path));
         }
         if (!ending) continue;
         going.push_back(i);
@@ -155,18 +158,21 @@ std::string ArrangeJob::PlanDated(const std::string& sourcePath, const FileDate&
 
 std::optional<ArrangeJob::NamingBasis> ArrangeJob::BasisOf(const FileDate& date) {
     switch (date.source) {
-        case FileDate::Source::CaptureTime: {
+        case FileDate::Source::CaptureTime:
+        case FileDate::Source::DigitizedTime: {
             const ShootingTime& time = date.captureTime;
             const std::string* folder = DateFolder(time.year, time.month, time.day);
             if (!folder) return std::nullopt;
             return NamingBasis{folder, KeywordSource::FromCapture(*date.photo, time),
                                PhotoOptions(*date.photo, time.hour, time.minute)};
         }
+        case FileDate::Source::TakeoutSidecar:
+        case FileDate::Source::XmpSidecar:
         case FileDate::Source::NameDate: {
-            const LocalDateTime& name = date.nameDate;
-            const std::string* folder = DateFolder(name.year, name.month, name.day);
+            const LocalDateTime& local = date.dateTime;
+            const std::string* folder = DateFolder(local.year, local.month, local.day);
             if (!folder) return std::nullopt;
-            return NamingBasis{folder, KeywordSource::FromDateTime(name), ""};
+            return NamingBasis{folder, KeywordSource::FromDateTime(local), ""};
         }
         case FileDate::Source::LastWriteTime: {
             // A time the date functions cannot place (before 1900, or beyond what they convert)
@@ -183,7 +189,7 @@ std::optional<ArrangeJob::NamingBasis> ArrangeJob::BasisOf(const FileDate& date)
     return std::nullopt;
 }
 
-// The simple options exist only for files dated by their capture time.
+// The simple options exist only for files dated by a time their camera wrote.
 std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int minute) const {
     std::string options;
     const bool aperture = nameFlags_ & kAddAperture, focalLength = nameFlags_ & kAddFocalLength;

@@ -54,8 +54,7 @@ public:
     // The message that names the rules whose patterns do not compile (they are skipped);
     // empty when every rule is usable.
     std::string InvalidRulesMessage();
-    // How files are dated; by default by their capture time as read, else by a date in their
-    // name, else by their last-write time.
+    // How files are dated; by default without a clock shift or a shape of the user's.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
     void SetCollisions(Collisions collisions) { collisions_ = collisions; }
 
@@ -63,14 +62,14 @@ public:
     std::optional<std::string> FolderFor(int year, int month, int day) const;
 
     // Plans one unit from the facts of its files: memberCount members, then the sidecars that
-    // travel with them. The unit gets one date (the capture time of its first member that has
-    // one, photos before RAW files before videos, ties in list order; else the date that member
-    // gets by its own rule), one folder, one new name and one {ID}; each member keeps its
-    // extension, each sidecar its shape (NEW.xmp, or NEW.JPG.xmp with its photo's extension).
-    // The unit counts once in its folder's numbering and at most once as a collision. Gives a
-    // target for each file, in order: empty for a file that could not be read, for a sidecar
-    // whose photo could not, and for every file when the folder could not be created (then
-    // ErrorCode is 5). When executing the target folder is created first.
+    // travel with them. The unit gets one date (the best any member has, with the sidecars named
+    // after it or after their shared stem: see FileDating; where members tie, photos before RAW
+    // files before videos, then list order), one folder, one new name and one {ID}; each member
+    // keeps its extension, each sidecar its shape (NEW.xmp, or NEW.JPG.xmp with its photo's
+    // extension, see SidecarEnding). The unit counts once in its folder's numbering and at most
+    // once as a collision. Gives a target for each file, in order: empty for a file that could
+    // not be read, for a sidecar whose photo could not, and for every file when the folder could
+    // not be created (then ErrorCode is 5). When executing the target folder is created first.
     std::vector<std::string> PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                       PlanMode mode);
     // One file alone, by its last-write time or by its photo values (as read, not shifted).

@@ -1,6 +1,7 @@
 #include "engine/DateInName.h"
 
 #include <ctime>
+#include <iterator>
 
 #include "engine/Calendar.h"
 #include "engine/WeekdayNames.h"
@@ -9,71 +10,56 @@ namespace sorvane {
 namespace {
 
 constexpr int kEarliestYear = 1990;
+constexpr int kLatestYearOfAny = 9999;
 
-// A name's shape: a literal prefix, then the date, in which Y, M, D, h, m and s stand for the
-// digits of the year, month, day, hour, minute and second and # for a digit that carries no date
-// (the milliseconds of a Pixel, the number of a WhatsApp picture); every other character stands
-// for itself.
-struct NameShape {
-    std::string_view prefix;
-    std::string_view date;
+// The names table. A trailing "*" lets a counter or an app's name follow the date
+// ("IMG_20230412_153012_001", "... (1)", "Screenshot_20230412-153012_KakaoTalk"); the digits of
+// a field never run on into a further digit, so "IMG_20230412_1530123" is no date. A 12-hour
+// shape stands before the 24-hour shape it would otherwise be read as.
+constexpr NameShapeRow kRows[] = {
+    {"IMG_YYYYMMDD_hhmmss*", "IMG_20230412_153012"},
+    {"VID_YYYYMMDD_hhmmss*", "VID_20230412_153012"},
+    {"PXL_YYYYMMDD_hhmmss###*", "PXL_20230412_153012345"},
+    {"Screenshot_YYYYMMDD-hhmmss*", "Screenshot_20230412-153012_KakaoTalk"},
+    {"KakaoTalk_YYYYMMDD_hhmmss###*", "KakaoTalk_20230412_153012345"},
+    {"KakaoTalk_Photo_YYYY-MM-DD-hh-mm-ss*", "KakaoTalk_Photo_2023-04-12-15-30-12-001"},
+    {"KakaoTalk_Video_YYYY-MM-DD-hh-mm-ss*", "KakaoTalk_Video_2023-04-12-15-30-12"},
+    {"photo_YYYY-MM-DD_hh-mm-ss*", "photo_2023-04-12_15-30-12"},
+    {"video_YYYY-MM-DD_hh-mm-ss*", "video_2023-04-12_15-30-12"},
+    {"signal-YYYY-MM-DD-hhmmss*", "signal-2023-04-12-153012"},
+    {"signal-YYYY-MM-DD-hh-mm-ss*", "signal-2023-04-12-15-30-12-123"},
+    {"IMG-YYYYMMDD-WA####*", "IMG-20230412-WA0001"},
+    {"WhatsApp Image YYYY-MM-DD at hh.mm.ss*", "WhatsApp Image 2023-04-12 at 15.30.12"},
+    {"스크린샷 YYYY-MM-DD 오전|오후 h.mm.ss*", "스크린샷 2023-04-12 오후 3.30.12"},
+    {"스크린샷 YYYY-MM-DD hh.mm.ss*", "스크린샷 2023-04-12 15.30.12"},
+    {"스크린샷 YYYY-MM-DD hhmmss*", "스크린샷 2023-04-12 153012"},
+    {"Screenshot YYYY-MM-DD at h.mm.ss AM|PM*", "Screenshot 2023-04-12 at 3.30.12 PM"},
+    {"Screenshot YYYY-MM-DD at hh.mm.ss*", "Screenshot 2023-04-12 at 15.30.12"},
+    {"Screen Shot YYYY-MM-DD at h.mm.ss AM|PM*", "Screen Shot 2023-04-12 at 3.30.12 PM"},
+    {"Screenshot YYYY-MM-DD hhmmss*", "Screenshot 2023-04-12 153012"},
+    {"YYYYMMDD_hhmmss*", "20230412_153012"},
+    {"YYYY-MM-DD hh.mm.ss*", "2023-04-12 15.30.12"},
+    {"YYYY-MM-DD-hh-mm-ss*", "2023-04-12-15-30-12"},
+    {"*_YYYYMMDD_hhmmss*", "date_20170101_010101"},
+    {"*-YYYYMMDD-hhmmss*", "scan-20170101-010101"},
+    {"*_YYYYMMDDhhmmss*", "export_20170101010101"},
+    {"*-YYYYMMDDhhmmss*", "export-20170101010101"},
 };
 
-constexpr NameShape kShapes[] = {
-    {"IMG_", "YYYYMMDD_hhmmss"},
-    {"VID_", "YYYYMMDD_hhmmss"},
-    {"PXL_", "YYYYMMDD_hhmmss###"},
-    {"Screenshot_", "YYYYMMDD-hhmmss"},
-    {"", "YYYYMMDD_hhmmss"},
-    {"", "YYYY-MM-DD hh.mm.ss"},
-    {"", "YYYY-MM-DD-hh-mm-ss"},
-    {"IMG-", "YYYYMMDD-WA####"},
-    {"WhatsApp Image ", "YYYY-MM-DD at hh.mm.ss"},
-};
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The field of the date that a shape character fills, or nullptr for a literal character.
-int* FieldOf(char shapeCharacter, LocalDateTime& date, int& ignored) {
-    switch (shapeCharacter) {
-        case 'Y': return &date.year;
-        case 'M': return &date.month;
-        case 'D': return &date.day;
-        case 'h': return &date.hour;
-        case 'm': return &date.minute;
-        case 's': return &date.second;
-        case '#': return &ignored;
-        default: return nullptr;
-    }
-}
-
-// The numbers of a stem that has this shape, then no further digit; nothing otherwise.
-std::optional<LocalDateTime> Match(std::string_view stem, const NameShape& shape) {
-    const size_t length = shape.prefix.size() + shape.date.size();
-    if (stem.size() < length || (stem.size() > length && IsDigit(stem[length])))
-        return std::nullopt;
-    for (size_t i = 0; i < shape.prefix.size(); ++i)
-        if (AsciiLower(stem[i]) != AsciiLower(shape.prefix[i])) return std::nullopt;
-    LocalDateTime date;
-    int ignored = 0;
-    for (size_t i = 0; i < shape.date.size(); ++i) {
-        const char c = stem[shape.prefix.size() + i];
-        int* field = FieldOf(shape.date[i], date, ignored);
-        if (field == nullptr) {
-            if (AsciiLower(c) != AsciiLower(shape.date[i])) return std::nullopt;
-        } else {
-            if (!IsDigit(c)) return std::nullopt;
-            *field = *field * 10 + (c - '0');
-        }
-    }
-    return date;
+// The table compiled once, for every job and thread.
+const std::vector<NameDateShape>& TableShapes() {
+    static const std::vector<NameDateShape> shapes = [] {
+        std::vector<NameDateShape> compiled;
+        for (const NameShapeRow& row : kRows) compiled.push_back(*NameDateShape::Compile(row.shape));
+        return compiled;
+    }();
+    return shapes;
 }
 
 bool IsPlausible(const LocalDateTime& date, int latestYear) {
-    return date.year >= kEarliestYear && date.year <= latestYear && date.month >= 1 &&
-           date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month) &&
-           date.hour <= 23 && date.minute <= 59 && date.second <= 59;
+    return date.year >= kEarliestYear && date.year <= latestYear && date.day >= 1 &&
+           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 &&
+           date.minute <= 59 && date.second <= 59;
 }
 
 int NextYear() {
@@ -83,22 +69,34 @@ int NextYear() {
 
 }  // namespace
 
-std::optional<LocalDateTime> DateInName(std::string_view stem, int latestYear) {
-    for (const NameShape& shape : kShapes) {
-        std::optional<LocalDateTime> date = Match(stem, shape);
-        if (!date) continue;
-        if (!IsPlausible(*date, latestYear)) return std::nullopt;
-        date->weekday = WeekdayNumber(date->year, date->month, date->day);
-        return date;
-    }
-    return std::nullopt;
+std::span<const NameShapeRow> NameShapeTable() { return kRows; }
+
+DatesInNames::DatesInNames(std::string_view userShape) {
+    if (!userShape.empty()) userShape_ = NameDateShape::Compile(userShape);
 }
 
-std::optional<LocalDateTime> DateInName(std::string_view stem) {
+std::optional<LocalDateTime> DatesInNames::DateOf(std::string_view stem, int latestYear) const {
+    std::optional<LocalDateTime> date;
+    if (userShape_) date = userShape_->Read(stem);
+    for (auto shape = TableShapes().begin(); !date && shape != TableShapes().end(); ++shape)
+        date = shape->Read(stem);
+    if (!date || !IsPlausible(*date, latestYear)) return std::nullopt;
+    date->weekday = WeekdayNumber(date->year, date->month, date->day);
+    return date;
+}
+
+std::optional<LocalDateTime> DatesInNames::DateOf(std::string_view stem) const {
     // Most names carry no date: the clock is read only for one that does.
-    for (const NameShape& shape : kShapes)
-        if (Match(stem, shape)) return DateInName(stem, NextYear());
-    return std::nullopt;
+    const std::optional<LocalDateTime> date = DateOf(stem, kLatestYearOfAny);
+    if (date && date->year > NextYear()) return std::nullopt;
+    return date;
+}
+
+std::string NameDatePatternProblem(std::string_view pattern) {
+    if (pattern.empty() || NameDateShape::Compile(pattern)) return {};
+    return "이름의 날짜 모양 '" + std::string(pattern) +
+           "'을(를) 저장하지 않았습니다: 연(YYYY), 월(MM), 일(DD)이 한 번씩 모두 있어야 "
+           "합니다. Y M D h m s는 날짜의 숫자, #은 무시할 숫자, *는 아무 글자입니다.";
 }
 
 }  // namespace sorvane

@@ -1,23 +1,48 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/NameDateShape.h"
 #include "platform/LocalTime.h"
 
 namespace sorvane {
 
-// The date and time that phones, cameras and messengers write at the start of their file names:
-//   IMG_20230412_153012   VID_20230412_153012   PXL_20230412_153012345
-//   Screenshot_20230412-153012   20230412_153012   2023-04-12 15.30.12   2023-04-12-15-30-12
-//   IMG-20230412-WA0001 (the day only: 00:00:00)   WhatsApp Image 2023-04-12 at 15.30.12
-// read from a file's stem, letters in any case. What follows the date may be anything but
-// another digit ("IMG_20230412_153012_HDR", "... 15.30.12 (1)"). Only a complete and plausible
-// date counts: a year from 1990 to latestYear, a day that its month has (leap years included),
-// an hour from 0 to 23, minutes and seconds from 0 to 59. The weekday is that of the date.
-std::optional<LocalDateTime> DateInName(std::string_view stem, int latestYear);
+// One shape of the names table: the shape, in NameDateShape's notation, and a name of it.
+struct NameShapeRow {
+    std::string_view shape;
+    std::string_view example;
+};
 
-// The same, with dates up to next year by this machine's clock.
-std::optional<LocalDateTime> DateInName(std::string_view stem);
+// The names that phones, cameras, messengers and desktops give their files, in the order they
+// are tried; a date and time anywhere after "_" or "-" comes last.
+std::span<const NameShapeRow> NameShapeTable();
+
+// Reads the date and time that a file's stem carries: by the user's own shape first, when there
+// is one, then by the shapes of the table. The first shape that fits the stem decides: when its
+// date is not complete and plausible (a year from 1990 to latestYear, a day that its month has,
+// leap years included, an hour from 0 to 23, minutes and seconds from 0 to 59) the name has no
+// date. The weekday is that of the date.
+class DatesInNames {
+public:
+    // The table's shapes alone.
+    DatesInNames() = default;
+    // The user's shape before them; a shape that does not name a full date is left out.
+    explicit DatesInNames(std::string_view userShape);
+
+    std::optional<LocalDateTime> DateOf(std::string_view stem, int latestYear) const;
+    // With dates up to next year by this machine's clock.
+    std::optional<LocalDateTime> DateOf(std::string_view stem) const;
+
+private:
+    std::optional<NameDateShape> userShape_;
+};
+
+// Why a text cannot be stored as the user's shape (NAME_DATE_PATTERN), in Korean; empty when it
+// can (an empty text too: no shape of the user's).
+std::string NameDatePatternProblem(std::string_view pattern);
 
 }  // namespace sorvane

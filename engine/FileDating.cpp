@@ -5,24 +5,54 @@
 #include "metadata/ExifReader.h"
 
 namespace sorvane {
+namespace {
 
-FileDating::FileDating(NameDates nameDates, ClockShift clockShift)
-    : nameDates_(nameDates), clockShift_(std::move(clockShift)) {}
+std::string_view StemOfPath(const std::string& path) {
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
 
-FileDate FileDating::DateOf(const FileFacts& facts) const {
+// The first sidecar's time of a kind.
+std::optional<LocalDateTime> SidecarTime(std::span<const FileFacts* const> sidecars,
+                                         std::optional<LocalDateTime> FileFacts::*time) {
+    for (const FileFacts* sidecar : sidecars)
+        if (sidecar->*time) return sidecar->*time;
+    return std::nullopt;
+}
+
+}  // namespace
+
+FileDating::FileDating(NameDates nameDates, ClockShift clockShift, DatesInNames datesInNames)
+    : nameDates_(nameDates),
+      clockShift_(std::move(clockShift)),
+      datesInNames_(std::move(datesInNames)) {}
+
+FileDate FileDating::DateOf(const FileFacts& facts,
+                            std::span<const FileFacts* const> sidecars) const {
     FileDate date;
     if (!facts.Readable()) return date;
-    if (const ExifReader* photo = facts.Photo()) {
-        if (std::optional<ShootingTime> time = ShiftedCaptureTime(facts)) {
-            date.source = FileDate::Source::CaptureTime;
-            date.photo = photo;
-            date.captureTime = *time;
-            return date;
-        }
-    }
-    if (nameDates_ == NameDates::Used && facts.nameDate) {
-        date.source = FileDate::Source::NameDate;
-        date.nameDate = *facts.nameDate;
+    auto byCamera = [&](FileDate::Source source, const std::optional<ShootingTime>& time) {
+        if (!time) return false;
+        const std::optional<ShootingTime> shifted = Shifted(facts, *time);
+        if (!shifted) return false;
+        date.source = source;
+        date.photo = facts.Photo();
+        date.captureTime = *shifted;
+        return true;
+    };
+    auto byDateTime = [&](FileDate::Source source, const std::optional<LocalDateTime>& time) {
+        if (!time) return false;
+        date.source = source;
+        date.dateTime = *time;
+        return true;
+    };
+    if (byCamera(FileDate::Source::CaptureTime, facts.captureTime) ||
+        byDateTime(FileDate::Source::TakeoutSidecar,
+                   SidecarTime(sidecars, &FileFacts::takeoutTime)) ||
+        byDateTime(FileDate::Source::XmpSidecar, SidecarTime(sidecars, &FileFacts::xmpTime)) ||
+        byCamera(FileDate::Source::DigitizedTime, facts.digitizedTime) ||
+        (nameDates_ == NameDates::Used &&
+         byDateTime(FileDate::Source::NameDate, datesInNames_.DateOf(StemOfPath(facts.path))))) {
         return date;
     }
     date.source = FileDate::Source::LastWriteTime;
@@ -30,9 +60,10 @@ FileDate FileDating::DateOf(const FileFacts& facts) const {
     return date;
 }
 
-std::optional<ShootingTime> FileDating::ShiftedCaptureTime(const FileFacts& facts) const {
-    if (!clockShift_.Concerns(*facts.Photo())) return facts.captureTime;
-    const ShootingTime shifted = clockShift_.Shifted(facts.captureTime);
+std::optional<ShootingTime> FileDating::Shifted(const FileFacts& facts,
+                                                const ShootingTime& time) const {
+    if (!clockShift_.Concerns(*facts.Photo())) return time;
+    const ShootingTime shifted = clockShift_.Shifted(time);
     if (!shifted.IsPlausible()) return std::nullopt;
     return shifted;
 }

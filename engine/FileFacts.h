@@ -11,18 +11,22 @@
 namespace sorvane {
 
 // What planning needs to know of one input file, all of it read from the file system before the
-// file's turn comes and none of it depending on the job's settings: the capture time and camera
-// values of a photo or video, the date its name carries, and its last-write time. A file that
-// could not be opened has none of them and is not planned at all.
+// file's turn comes and none of it depending on the job's settings: the times a photo or video
+// holds and its camera values, the capture time a sidecar holds, and the last-write time. A
+// file that could not be opened has none of them and is not planned at all.
 struct FileFacts {
     std::string path;
-    // The reader that read a photo or video whose capture time is complete and plausible as read
+    // The reader of a photo or video with a complete and plausible time of its own, as read
     // (before any clock shift); nullptr for every other file.
     std::unique_ptr<MediaReader> capture;
-    // Its capture time, as read.
-    ShootingTime captureTime;
-    // A complete and plausible date at the start of the file's name.
-    std::optional<LocalDateTime> nameDate;
+    // Its capture time (DateTimeOriginal, or the container's own capture time).
+    std::optional<ShootingTime> captureTime;
+    // The time it was digitised (DateTimeDigitized): scanners and some editors write only that.
+    std::optional<ShootingTime> digitizedTime;
+    // The local date and time a sidecar holds: the photoTakenTime of a Google Takeout JSON, or
+    // the capture date of an XMP file.
+    std::optional<LocalDateTime> takeoutTime;
+    std::optional<LocalDateTime> xmpTime;
     // The last-write time of every file that could be opened; nothing otherwise.
     std::optional<PointInTime> lastWriteTime;
 

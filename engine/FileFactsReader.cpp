@@ -3,33 +3,82 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "engine/DateInName.h"
+#include "engine/Calendar.h"
+#include "engine/CompanionNames.h"
 #include "engine/ShootingTime.h"
+#include "engine/WeekdayNames.h"
 #include "metadata/ContainerKind.h"
+#include "metadata/SidecarText.h"
+#include "metadata/TakeoutJson.h"
+#include "metadata/XmpSidecar.h"
 #include "platform/UniqueFd.h"
 
 namespace sorvane {
 namespace {
 
-// The last-write time of a file that is not read any further.
-std::optional<PointInTime> LastWriteTimeOf(int descriptor) {
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) return std::nullopt;
-    return static_cast<PointInTime>(status.st_mtim.tv_sec);
+// A sidecar's time dates a file only when it is a time of the calendar, from the first year a
+// date folder is made for on.
+constexpr int kEarliestSidecarYear = 1900;
+constexpr int kLatestSidecarYear = 3000;
+
+std::optional<ShootingTime> PlausibleTime(const std::string& text) {
+    std::optional<ShootingTime> time = ParseShootingTime(text);
+    if (!time || !time->IsPlausible()) return std::nullopt;
+    return time;
 }
 
-// Reads a photo or video: its last-write time, and the capture time when it is complete and
-// plausible enough to date it by (the reader goes into the facts with it).
+// Reads a photo or video: its last-write time, and its times when they are complete and
+// plausible enough to date it by (the reader goes into the facts with them).
 void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
     auto reader = std::make_unique<MediaReader>();
     const MediaReader::Result result = reader->Read(descriptor, name);
     if (result == MediaReader::Result::kCannotOpen) return;  // not planned at all
     facts.lastWriteTime = reader->LastWriteTime();
     if (result != MediaReader::Result::kRead) return;
-    std::optional<ShootingTime> time = ParseShootingTime(reader->Exif().DateTimeText());
-    if (!time || !time->IsPlausible()) return;
-    facts.capture = std::move(reader);
-    facts.captureTime = *time;
+    facts.captureTime = PlausibleTime(reader->Exif().DateTimeText());
+    facts.digitizedTime = PlausibleTime(reader->Exif().DigitizedTimeText());
+    if (facts.captureTime || facts.digitizedTime) facts.capture = std::move(reader);
+}
+
+bool IsCalendarTime(const LocalDateTime& t) {
+    return t.year >= kEarliestSidecarYear && t.year <= kLatestSidecarYear && t.day >= 1 &&
+           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
+           t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+}
+
+std::optional<LocalDateTime> TakeoutTime(const SidecarText& text) {
+    if (!text.whole) return std::nullopt;  // a JSON longer than that is no Takeout's
+    const std::optional<int64_t> seconds = TakeoutTakenTime(text.bytes);
+    if (!seconds) return std::nullopt;
+    const std::optional<LocalDateTime> local = ToLocalDateTime(*seconds);
+    if (!local || !IsCalendarTime(*local)) return std::nullopt;
+    return local;
+}
+
+std::optional<LocalDateTime> XmpTime(const SidecarText& text) {
+    const std::optional<XmpDateTime> written = XmpCaptureTime(text.bytes, text.whole);
+    if (!written) return std::nullopt;
+    LocalDateTime local{written->year, written->month, written->day,
+                        written->hour, written->minute, written->second, 0};
+    if (!IsCalendarTime(local)) return std::nullopt;
+    local.weekday = WeekdayNumber(local.year, local.month, local.day);
+    return local;
+}
+
+// Reads a file of any other kind: its last-write time, and what a sidecar's text says.
+void ReadOther(int descriptor, std::string_view name, FileFacts& facts) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) return;
+    facts.lastWriteTime = static_cast<PointInTime>(status.st_mtim.tv_sec);
+    const DatingSidecar sidecar = DatingSidecarOfName(name);
+    if (sidecar == DatingSidecar::kNone || !S_ISREG(status.st_mode)) return;
+    const std::optional<SidecarText> text =
+        SidecarText::Read(descriptor, static_cast<uint64_t>(status.st_size));
+    if (!text) return;
+    if (sidecar == DatingSidecar::kJson)
+        facts.takeoutTime = TakeoutTime(*text);
+    else
+        facts.xmpTime = XmpTime(*text);
 }
 
 }  // namespace
@@ -44,8 +93,7 @@ FileFacts FileFactsReader::Read(const std::string& path) const {
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);
     else
-        facts.lastWriteTime = LastWriteTimeOf(fd.Get());
-    if (facts.Readable()) facts.nameDate = DateInName(name.substr(0, name.rfind('.')));
+        ReadOther(fd.Get(), name, facts);
     return facts;
 }
 

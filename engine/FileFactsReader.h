@@ -8,8 +8,9 @@ namespace sorvane {
 
 // Gathers the FileFacts of input files: opens each file once, takes its last-write time, reads
 // the head of a file named as a photo or video (MediaReader: a JPG exactly as it always was read,
-// every other format by its content) for the capture time, and looks for a date in its name. It
-// holds no state at all, so any number of threads may read facts at once.
+// every other format by its content) for its times, and the text of a sidecar named as a JSON or
+// XMP file (at most SidecarText::kMostBytes) for the capture time it holds. It holds no state at
+// all, so any number of threads may read facts at once.
 class FileFactsReader {
 public:
     FileFacts Read(const std::string& path) const;

@@ -19,8 +19,9 @@ std::string WithoutTrailingSlashes(const std::string& folder);
 std::string FileNameOf(const std::string& path);
 SplitName SplitFileName(const std::string& name);
 
-// A file counts as a JPG when the last three characters of its name are "JPG" in any case
-// (a.jpg and B.JpG do, c.jpeg does not).
+// Whether the last three characters of a text are "JPG" in any case ("a.jpg" and "B.JpG" do,
+// "c.jpeg" does not): the rule test's check of a pattern or a sample name. Whether a file is a
+// JPG is IsJpgName's to say (metadata/ContainerKind.h).
 bool EndsInJpg(const std::string& text);
 
 // Longest name one folder entry can have on this platform, in bytes.

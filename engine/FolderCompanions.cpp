@@ -1,7 +1,6 @@
 #include "engine/FolderCompanions.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "engine/CompanionNames.h"
 #include "metadata/ContainerKind.h"
@@ -42,22 +41,80 @@ void FolderCompanions::FindMembers(const std::vector<FolderEntry>& entries,
     }
 }
 
-// A sidecar named after a member's whole name goes with that member's unit; one named after the
-// stem with the unit of that stem.
+// A sidecar goes with the unit of the member it is named after, by its whole name (in any of the
+// forms of NamingOf) or else by its stem.
 void FolderCompanions::FindSidecars(const std::vector<FolderEntry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const FolderEntry& entry = entries[i];
         if (entry.kind != EntryKind::File || entry.hidden || !IsSidecarName(entry.name)) continue;
-        const std::string_view base = SidecarBase(entry.name);
-        auto [begin, end] = MembersOf(StemOf(base));
-        const bool namedAfterMember =
-            std::any_of(members_.begin() + begin, members_.begin() + end,
-                        [&](const Member& member) { return entries[member.index].name == base; });
-        if (!namedAfterMember) std::tie(begin, end) = MembersOf(base);
-        if (begin == end) continue;
-        units_[UnitOf(begin)].sidecars.push_back(i);
+        const std::optional<size_t> first = UnitNamedBy(NamingOf(entry.name), entries);
+        if (!first) continue;
+        units_[UnitOf(*first)].sidecars.push_back(i);
         roles_[i] = kTravels;
     }
+}
+
+// The first member (in members_) of the stem the sidecar goes with; nothing when no listed
+// member, or more than one stem's, fits it.
+std::optional<size_t> FolderCompanions::UnitNamedBy(const SidecarNaming& naming,
+                                                     const std::vector<FolderEntry>& entries) {
+    std::optional<size_t> found;
+    bool several = false;
+    auto consider = [&](std::pair<size_t, size_t> stemMembers, SidecarMatch wanted) {
+        for (size_t m = stemMembers.first; m < stemMembers.second; ++m) {
+            if (MatchOf(naming, entries[members_[m].index].name) != wanted) continue;
+            several = several || (found && *found != stemMembers.first);
+            found = stemMembers.first;
+            return;
+        }
+    };
+    for (std::string_view name : WholeNameCandidates(naming, entries))
+        consider(MembersOf(StemOf(name)), SidecarMatch::kWholeName);
+    if (!found && naming.form != SidecarNaming::Form::kName) {
+        const std::string stem = std::string(naming.base) + std::string(naming.number);
+        consider(MembersOf(stem), SidecarMatch::kStem);
+    }
+    return several ? std::nullopt : found;
+}
+
+// Names of members a sidecar may be named after, as whole names: the one its name spells out,
+// or, for a name Takeout cut short, every member name that begins the same.
+std::vector<std::string> FolderCompanions::WholeNameCandidates(
+    const SidecarNaming& naming, const std::vector<FolderEntry>& entries) {
+    std::vector<std::string> names;
+    if (naming.form != SidecarNaming::Form::kCutName) {
+        // The number goes back before the extension: "IMG.JPG(1).json" is "IMG(1).JPG"'s.
+        const std::string_view base = naming.base;
+        const size_t dot = base.rfind('.');
+        const size_t at = dot == std::string_view::npos ? base.size() : dot;
+        names.push_back(std::string(base.substr(0, at)) + std::string(naming.number) +
+                        std::string(base.substr(at)));
+        return names;
+    }
+    if (!naming.number.empty()) {  // rare: looked for one by one
+        for (const Member& member : members_) {
+            const std::string& name = entries[member.index].name;
+            if (MatchOf(naming, name) == SidecarMatch::kWholeName) names.push_back(name);
+        }
+        return names;
+    }
+    if (sortedNames_.empty()) {
+        for (const Member& member : members_) sortedNames_.push_back(entries[member.index].name);
+        std::sort(sortedNames_.begin(), sortedNames_.end());
+    }
+    // Names that go on past the cut, and names the cut went past into Takeout's supplement.
+    const std::string_view base = naming.base;
+    for (auto name = std::lower_bound(sortedNames_.begin(), sortedNames_.end(), base);
+         name != sortedNames_.end() && name->starts_with(base); ++name)
+        names.emplace_back(*name);
+    const size_t shortest =
+        base.size() > kTakeoutSupplement.size() ? base.size() - kTakeoutSupplement.size() : 0;
+    for (size_t length = shortest; length < base.size(); ++length) {
+        if (!kTakeoutSupplement.starts_with(base.substr(length))) continue;
+        if (std::binary_search(sortedNames_.begin(), sortedNames_.end(), base.substr(0, length)))
+            names.emplace_back(base.substr(0, length));
+    }
+    return names;
 }
 
 std::pair<size_t, size_t> FolderCompanions::MembersOf(std::string_view stem) const {

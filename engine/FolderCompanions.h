@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/CompanionNames.h"
 #include "platform/FolderOps.h"
 
 namespace sorvane {
@@ -12,8 +15,9 @@ namespace sorvane {
 // Which files of one folder travel together: listed photos and videos with the same stem
 // (compared byte for byte) and different extensions form a pair or group, and every file of
 // the folder, listed or not, named like a listed photo or video with a sidecar's extension
-// ("IMG_1234.xmp" or "IMG_1234.JPG.xmp", the photo's extension exactly as it stands) travels
-// with it. Files of other kinds are never grouped.
+// ("IMG_1234.xmp" or "IMG_1234.JPG.xmp", the photo's extension exactly as it stands, and the
+// forms of Google Takeout's JSON files, see NamingOf) travels with it. A sidecar that more than
+// one unit's name fits goes with none. Files of other kinds are never grouped.
 class FolderCompanions {
 public:
     // Entries of the folder, by index: the members of a unit in name order, then its sidecars.
@@ -45,6 +49,10 @@ private:
 
     void FindMembers(const std::vector<FolderEntry>& entries, const std::vector<bool>& listed);
     void FindSidecars(const std::vector<FolderEntry>& entries);
+    std::optional<size_t> UnitNamedBy(const SidecarNaming& naming,
+                                      const std::vector<FolderEntry>& entries);
+    std::vector<std::string> WholeNameCandidates(const SidecarNaming& naming,
+                                                 const std::vector<FolderEntry>& entries);
     // The members of one stem, in name order; empty when no listed photo has it.
     std::pair<size_t, size_t> MembersOf(std::string_view stem) const;
     size_t UnitOf(size_t firstMember);
@@ -52,6 +60,8 @@ private:
     std::vector<Member> members_;  // by stem, then name order
     std::vector<Unit> units_;
     std::vector<int32_t> roles_;  // by entry
+    // The members' names in byte order, made for the first JSON name that Takeout cut short.
+    std::vector<std::string_view> sortedNames_;
 };
 
 }  // namespace sorvane

@@ -143,7 +143,7 @@ bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& p
 
 bool InputScan::TakesFile(const InputFilters& filters, const std::string& folder,
                           const std::string& name) {
-    bool isJpg = EndsInJpg(name);
+    bool isJpg = IsJpgName(name);
     switch (filters.fileTypes) {
         case FileTypeChoice::JpgOnly:
             if (!isJpg) return false;

@@ -36,7 +36,8 @@ FileDating DatingFromStore(const SettingsSnapshot& settings) {
     const auto minutes =
         static_cast<int32_t>(ReadSettingNumber(settings, setting::kClockShiftMinutes));
     return FileDating(nameDates,
-                      ClockShift(minutes, ReadSettingText(settings, setting::kClockShiftModel)));
+                      ClockShift(minutes, ReadSettingText(settings, setting::kClockShiftModel)),
+                      DatesInNames(ReadSettingText(settings, setting::kNameDatePattern)));
 }
 
 ArrangeJob::Collisions CollisionsFromStore(const SettingsSnapshot& settings) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/Calendar.h"
+
 namespace sorvane {
 namespace {
 
@@ -21,8 +23,8 @@ int NumberAt(const std::string& text, size_t position, size_t digits) {
 }  // namespace
 
 bool ShootingTime::IsPlausible() const {
-    return year >= kEarliestPlausibleYear && year <= kLatestPlausibleYear && month >= 1 &&
-           month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 59;
+    return year >= kEarliestPlausibleYear && year <= kLatestPlausibleYear && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour <= 23 && minute <= 59 && second <= 59;
 }
 
 std::optional<ShootingTime> ParseShootingTime(const std::string& text) {

@@ -5,7 +5,8 @@
 
 namespace sorvane {
 
-// A photo's EXIF shooting time (DateTimeOriginal), read from its text "YYYY:MM:DD hh:mm:ss".
+// A time a camera wrote (DateTimeOriginal, a video's capture time, DateTimeDigitized), read from
+// its text "YYYY:MM:DD hh:mm:ss".
 struct ShootingTime {
     int year = 0;
     int month = 0;
@@ -14,8 +15,8 @@ struct ShootingTime {
     int minute = 0;
     int second = 0;
 
-    // Whether a photo may be dated by it: a year from 1997 to 3000, month 1 to 12, day 1 to 31
-    // (not checked against the month's length), and a time of day a clock can show.
+    // Whether a photo may be dated by it: a year from 1997 to 3000, a day its month has (so no
+    // folder is made for 31 February), and a time of day a clock can show.
     bool IsPlausible() const;
 };
 

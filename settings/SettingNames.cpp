@@ -30,6 +30,7 @@ const SettingDefinition kDefinitions[] = {
     {setting::kSampleFileName, Text, "DSC_1234", 0, kMaxTextBytes},
     {setting::kKeepCompanions, Dword, "", 1, 0},
     {setting::kDateFromName, Dword, "", 1, 0},
+    {setting::kNameDatePattern, Text, "", 0, kMaxTextBytes},
     {setting::kNumberCollisions, Dword, "", 0, 0},
     {setting::kClockShiftMinutes, SignedDword, "", 0, 0},
     {setting::kClockShiftModel, Text, "", 0, kMaxTextBytes},

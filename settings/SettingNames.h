@@ -28,6 +28,8 @@ inline constexpr const char* kIgnoreDirectory = "IGNORE_DIRECTORY";
 inline constexpr const char* kSampleFileName = "SAMPLE_FILE_NAME";
 inline constexpr const char* kKeepCompanions = "KEEP_COMPANIONS";
 inline constexpr const char* kDateFromName = "DATE_FROM_NAME";
+// The user's own shape of names that carry a date, tried before the built-in ones.
+inline constexpr const char* kNameDatePattern = "NAME_DATE_PATTERN";
 inline constexpr const char* kNumberCollisions = "NUMBER_COLLISIONS";
 inline constexpr const char* kClockShiftMinutes = "CLOCK_SHIFT_MINUTES";
 inline constexpr const char* kClockShiftModel = "CLOCK_SHIFT_MODEL";

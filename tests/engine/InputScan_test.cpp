@@ -62,18 +62,22 @@ protected:
 TEST_F(InputScanTest, TypeFilterHiddenEntriesAndFoldersNamedLikeFiles) {
     for (const char* name :
          {"in/a.jpg", "in/b.JPG", "in/c.jpeg", "in/d.png", "in/e.JpG", "in/README", "in/sub/f.jpg",
-          "in/Holiday.jpg/g.png", "in/.Thumbs.db", "in/.hidden.jpg", "in/.cache/h.jpg"})
+          "in/i.JFIF", "in/j.jpe", "in/Holiday.jpg/g.png", "in/.Thumbs.db", "in/.hidden.jpg",
+          "in/.cache/h.jpg"})
         File(name);
+    // A JPG by any of its names: .jpg, .jpeg, .jpe, .jfif, in any case.
     struct Case {
         uint32_t type;
         Names expected;
     } cases[] = {
-        {0, {"a.jpg", "b.JPG", "e.JpG", "sub/f.jpg"}},
+        {0, {"a.jpg", "b.JPG", "c.jpeg", "e.JpG", "i.JFIF", "j.jpe", "sub/f.jpg"}},
         {1,
-         {"Holiday.jpg/g.png", "README", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG",
+         {"Holiday.jpg/g.png", "README", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG", "i.JFIF",
+          "j.jpe", "sub/f.jpg"}},
+        {2, {"Holiday.jpg/g.png", "README", "d.png"}},
+        {3,
+         {"Holiday.jpg/g.png", "a.jpg", "b.JPG", "c.jpeg", "d.png", "e.JpG", "i.JFIF", "j.jpe",
           "sub/f.jpg"}},
-        {2, {"Holiday.jpg/g.png", "README", "c.jpeg", "d.png"}},
-        {3, {"Holiday.jpg/g.png", "a.jpg", "b.JPG", "d.png", "e.JpG", "sub/f.jpg"}},
         {77, {}},
     };
     for (const Case& c : cases) {
@@ -83,12 +87,12 @@ TEST_F(InputScanTest, TypeFilterHiddenEntriesAndFoldersNamedLikeFiles) {
 }
 
 TEST_F(InputScanTest, PhotosAndVideosChoiceTakesTheWholeList) {
-    const Names taken = {"a.JPG",   "b.heic", "c.HEIF", "d.hif",  "e.avif", "f.tif",  "g.TIFF",
+    const Names taken = {"a.JPG",   "ab.jpeg", "b.heic", "c.HEIF", "d.hif",  "e.avif", "f.tif",  "g.TIFF",
                          "h.dng",   "i.CR2",  "j.nef",  "k.nrw",  "l.arw",  "m.srf",  "n.sr2",
                          "o.pef",   "p.srw",  "q.orf",  "r.rw2",  "s.rwl",  "t.3fr",  "u.erf",
                          "v.kdc",   "w.dcr",  "x.mos",  "y.iiq",  "z.cr3",  "za.RAF", "zb.png",
                          "zc.webp", "zd.mp4", "ze.MOV", "zf.m4v", "zg.3gp", "zh.3g2", "zi.qt"};
-    const Names left = {"a.jpeg", "b.gif", "lone.xmp", "d.txt", "README", "e.mp3", "f.heic.bak"};
+    const Names left = {"b.gif", "lone.xmp", "d.txt", "README", "e.mp3", "f.heic.bak"};
     for (const Names* names : {&taken, &left})
         for (const std::string& name : *names) File("in/" + name);
     Set(setting::kSearchAllType, kPhotosAndVideos);
@@ -357,7 +361,7 @@ TEST_F(InputScanTest, PairGrouping) {
         {{"IMG_1.JPG", "IMG_1.txt"}, 0},      // a text file is never grouped
         {{"IMG_1.JPG", "img_1.CR2"}, 0},      // other bytes
         {{"a/IMG_1.JPG", "b/IMG_1.CR2"}, 0},  // other folders
-        {{"IMG_1.JPG", "IMG_1.JPEG"}, 0},     // JPEG is not in the list
+        {{"IMG_1.JPG", "IMG_1.JPEG"}, 1},     // a JPG by two of its names
         {{"IMG_1.JPG", "IMG_2.CR2"}, 0},
         {{"IMG_1.JPG", "IMG_1.CR2", "IMG_2.JPG", "IMG_2.CR2"}, 2},
     };

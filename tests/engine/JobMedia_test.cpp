@@ -43,7 +43,7 @@ TEST_F(JobMediaTest, EveryFormatIsDatedByItsCaptureTimeAndNamedLikeAPhoto) {
     OldFile("f.mov", heic);  // a HEIC by its content
     OldFile("g.dng", testing::TiffBytes(Camera("1996:12:31 23:59:59", "old")));  // implausible
     OldFile("h.mp4", "not a video at all");
-    OldFile("i.jpeg", testing::JpegBytes(Camera("2017:06:25 10:30:00", "jpeg")));  // not listed
+    OldFile("i.jpeg", testing::JpegBytes(Camera("2017:06:25 10:31:00", "jpeg")));
     Set(setting::kAddApertureToName, 1u);
     Set(setting::kAddShootTime, 1u);
     const testing::FileTree expected = {
@@ -55,6 +55,7 @@ TEST_F(JobMediaTest, EveryFormatIsDatedByItsCaptureTimeAndNamedLikeAPhoto) {
         {"2022-03-04/f(F2.8)(05시06분).mov", heic},
         {"2015-03-04/g.dng", testing::ReadFile(In("g.dng"))},
         {"2015-03-04/h.mp4", "not a video at all"},
+        {"2017-06-25/i(F5.6)(10시31분).jpeg", testing::ReadFile(In("i.jpeg"))},
     };
     Strings planned;
     for (const auto& [target, bytes] : expected) planned.push_back(target);

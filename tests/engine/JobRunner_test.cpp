@@ -762,7 +762,9 @@ TEST_F(JobRunnerTest, ShootingTimeIsUsedOnlyWhenCompleteAndPlausible) {
         std::string dateTime, expectedFolder;
     } cases[] = {
         {"2017:06:25 10:30:00", "2017-06-25"},    {"1997:01:01 00:00:00", "1997-01-01"},
-        {"2017:02:31 12:00:00", "2017-02-31"},    {"3000:12:31 23:59:59", "3000-12-31"},
+        {"2016:02:29 12:00:00", "2016-02-29"},    {"3000:12:31 23:59:59", "3000-12-31"},
+        {"2017:02:31 12:00:00", lastWriteFolder}, {"2017:02:29 12:00:00", lastWriteFolder},
+        {"2017:04:31 12:00:00", lastWriteFolder},
         {"1996:12:31 23:59:59", lastWriteFolder}, {"2017:13:01 00:00:00", lastWriteFolder},
         {"2017:06:00 00:00:00", lastWriteFolder}, {"2017:06:32 00:00:00", lastWriteFolder},
         {"2017:06:25 10:30", lastWriteFolder},    {"", lastWriteFolder},
@@ -779,12 +781,16 @@ TEST_F(JobRunnerTest, ShootingTimeIsUsedOnlyWhenCompleteAndPlausible) {
     }
 }
 
-TEST_F(JobRunnerTest, OnlyJpgNamesAreReadForTheirShootingTime) {
+// A JPG by any of its names is read for its shooting time, whatever the file-type choice.
+TEST_F(JobRunnerTest, JpgFilesByAnyNameAreReadForTheirShootingTime) {
     Set(setting::kSearchAllType, 1u);
-    testing::WriteJpeg(In("IMG_1.JPEG"), Photo("2017:06:25 10:30:00", "x"));
-    testing::SetLastWriteTime(In("IMG_1.JPEG"), LocalTime(2015, 3, 4));
-    testing::WriteJpeg(In("IMG_2.jPg"), Photo("2017:06:25 10:30:00", "y"));
-    EXPECT_EQ(PreviewTargets(), (Strings{"2015-03-04/IMG_1.JPEG", "2017-06-25/IMG_2.jPg"}));
+    const char* names[] = {"IMG_1.JPEG", "IMG_2.jPg", "IMG_3.jpe", "IMG_4.JFIF"};
+    for (const char* name : names) {
+        testing::WriteJpeg(In(name), Photo("2017:06:25 10:30:00", name));
+        testing::SetLastWriteTime(In(name), LocalTime(2015, 3, 4));
+    }
+    EXPECT_EQ(PreviewTargets(), (Strings{"2017-06-25/IMG_1.JPEG", "2017-06-25/IMG_2.jPg",
+                                         "2017-06-25/IMG_3.jpe", "2017-06-25/IMG_4.JFIF"}));
 }
 
 TEST_F(JobRunnerTest, LastWriteTimeBefore1900PlansIntoTheOutputFolder) {
