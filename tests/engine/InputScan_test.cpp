@@ -349,6 +349,42 @@ TEST_F(InputScanTest, SidecarShapes) {
     }
 }
 
+// Google Takeout's JSON files travel with the photo they are named after, in every form: a JSON
+// whose name more than one photo's fits goes with none of them.
+TEST_F(InputScanTest, TakeoutJsonShapes) {
+    const std::string p46(46, 'p');  // a cut JSON's name: 46 characters and ".json"
+    const std::string screenshot = "Screenshot_20201231-235959_Samsung Internet";
+    struct Case {
+        Names photos;
+        std::string json;
+        bool travels;
+    } cases[] = {
+        {{"IMG_1.JPG"}, "IMG_1.JPG.supplemental-metadata.json", true},
+        {{"IMG_1(1).JPG"}, "IMG_1.JPG(1).json", true},
+        {{"IMG_1(1).JPG"}, "IMG_1.JPG.supplemental-metadata(1).json", true},
+        {{"IMG_1(1).JPG"}, "IMG_1(1).json", true},  // named after the stem
+        {{"IMG_1.JPG"}, "IMG_1.JPG(1).json", false},
+        {{"IMG_1(2).JPG"}, "IMG_1.JPG(1).json", false},
+        {{screenshot + ".jpg"}, screenshot + ".jp.json", true},
+        {{"PXL_20230412_153012345.jpg"}, "PXL_20230412_153012345.jpg.supplemental-metada.json",
+         true},
+        {{"IMG_1.JPG"}, "IMG_1.JPG.supplemental-metad.json", false},  // not cut at 51
+        {{"가족여행_2023년_제주도_첫째날_바닷가에서_찍은_사진_모음.jpg"},
+         "가족여행_2023년_제주도_첫째날_바닷가에서_찍은_사진_모음.jpg.suppleme.json", true},  // characters, not bytes
+        {{p46 + "a.jpg", p46 + "b.jpg"}, p46 + ".json", false},
+        {{p46 + "a.jpg", p46 + "a.mp4"}, p46 + ".json", true},  // one unit
+    };
+    Set(setting::kSearchAllType, kPhotosAndVideos);
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(temp_ / "in");
+        for (const std::string& photo : c.photos) File("in/" + photo);
+        File("in/" + c.json);
+        Names expected = c.photos;
+        if (c.travels) expected.push_back(c.json);
+        EXPECT_EQ(ScanInOrder(), expected) << c.json;
+    }
+}
+
 // Pairs form among listed photos and videos of one folder with one stem, byte for byte.
 TEST_F(InputScanTest, PairGrouping) {
     struct Case {

@@ -142,6 +142,22 @@ TEST(TiffFile, OverlappingDirectoriesEndAtTheWalkBudget) {
     EXPECT_EQ(reading.lastError, "Too many directory entries");
 }
 
+// Files a TIFF writer might make (see tests/data/dating/make-fixtures.sh): the directories
+// after 1.1 MiB of image data, and an entry of an unknown type among the values.
+TEST(TiffFile, DirectoriesAfterTheFirstMebibyteAndADamagedEntry) {
+    for (const char* name : {"tail-directory.tif", "damaged-entry.tif"}) {
+        SCOPED_TRACE(name);
+        const MediaReading reading =
+            ReadMedia(SourceDir() + "/tests/data/dating/tiff/" + std::string(name));
+        EXPECT_EQ(reading.result, MediaReader::Result::kRead);
+        EXPECT_EQ(reading.dateTime, "2019:08:07 06:05:04");
+        EXPECT_EQ(reading.make, "Nikon");
+        EXPECT_EQ(reading.model, "NIKON D850") << "read after the damaged entry";
+        EXPECT_EQ(reading.iso, "ISO64");
+        EXPECT_LT(reading.bytesRead, kReadLimit);
+    }
+}
+
 TEST(TiffFile, BrokenFirstDirectoryGivesNoValue) {
     std::string file = RawFile(false);
     Put32(file, 4, 0x7FFFFFF0, false);

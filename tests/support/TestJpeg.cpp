@@ -62,6 +62,7 @@ std::string Directory(const std::vector<Entry>& entries, uint32_t dataOffset, st
 std::string ExifTiffBytes(const TestPhoto& photo) {
     std::vector<Entry> exif;
     AddText(exif, 0x9003, photo.dateTimeOriginal);
+    AddText(exif, 0x9004, photo.dateTimeDigitized);
     AddRational(exif, 0x829D, photo.fNumberNumerator, photo.fNumberDenominator);
     AddRational(exif, 0x920A, photo.focalLengthNumerator, photo.focalLengthDenominator);
     std::vector<Entry> root;
