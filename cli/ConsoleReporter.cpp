@@ -1,5 +1,6 @@
 #include "cli/ConsoleReporter.h"
 
+#include <cstring>
 #include <ostream>
 
 #include "engine/JobRunner.h"
@@ -23,6 +24,21 @@ void ConsoleReporter::ReportScanned(int filesFound) {
     if (!showBar_ || !scanPacer_.Due(filesFound == 1)) return;
     err_ << "\r" << ScanningLine(filesFound) << std::flush;
     barShown_ = scanLineShown_ = true;
+}
+
+void ConsoleReporter::ReportUnreadableFolder(const std::string& path, int error) {
+    EndBar();
+    err_ << "sorvane-cli: cannot read the folder " << path << ": " << std::strerror(error)
+         << "; its files are left out\n";
+}
+
+// A sidecar left behind with its unreadable photo has no error of its own.
+void ConsoleReporter::ReportFile(const FileReport& file) {
+    if (file.state != FileState::Unreadable) return;
+    EndBar();
+    err_ << "sorvane-cli: cannot read " << file.source << ": "
+         << (file.error != 0 ? std::strerror(file.error) : "it goes with a file that cannot be read")
+         << "\n";
 }
 
 void ConsoleReporter::ShowRange(int fileCount) {

@@ -8,9 +8,10 @@
 
 namespace sorvane::cli {
 
-// Shows a job on the terminal: messages on standard error; when standard error is a terminal,
-// the count of files found while the input is scanned, then a progress bar, on it; and the
-// completion line, with the line of files left behind, on standard output.
+// Shows a job on the terminal: messages, and each folder and file that cannot be read with its
+// path and why, on standard error; when standard error is a terminal, the count of files found
+// while the input is scanned, then a progress bar, on it; and the completion line, with the
+// line of files left behind, on standard output.
 class ConsoleReporter : public JobReporter {
 public:
     ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar);
@@ -20,6 +21,8 @@ public:
 
     void ShowMessage(const std::string& text) override;
     void ReportScanned(int filesFound) override;
+    void ReportUnreadableFolder(const std::string& path, int error) override;
+    void ReportFile(const FileReport& file) override;
     void ShowRange(int fileCount) override;
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/CommandLine.h"
+#include "engine/DateInName.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 
@@ -103,6 +104,14 @@ int RunSetCommand(const Arguments& arguments, std::ostream&, std::ostream& err) 
             return kExitFailure;
         }
         return ReportWrite(store.WriteDword(definition->name, number), store, err);
+    }
+    // The user's shape of names must name a full date; the reason is the one the window shows.
+    if (definition->name == std::string_view(setting::kNameDatePattern)) {
+        const std::string problem = NameDatePatternProblem(value);
+        if (!problem.empty()) {
+            err << "sorvane-cli: " << problem << "\n";
+            return kExitFailure;
+        }
     }
     return ReportWrite(store.WriteString(definition->name, value), store, err);
 }

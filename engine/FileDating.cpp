@@ -22,6 +22,35 @@ std::optional<LocalDateTime> SidecarTime(std::span<const FileFacts* const> sidec
 
 }  // namespace
 
+DatedBy DatedByOf(const FileDate& date) {
+    switch (date.source) {
+        case FileDate::Source::CaptureTime:
+        case FileDate::Source::DigitizedTime: return DatedBy::Capture;
+        case FileDate::Source::TakeoutSidecar:
+        case FileDate::Source::XmpSidecar: return DatedBy::Sidecar;
+        case FileDate::Source::NameDate: return DatedBy::Name;
+        case FileDate::Source::LastWriteTime: return DatedBy::FileTime;
+        case FileDate::Source::None: break;
+    }
+    return DatedBy::None;
+}
+
+std::optional<LocalDateTime> WallClockOf(const FileDate& date) {
+    switch (date.source) {
+        case FileDate::Source::CaptureTime:
+        case FileDate::Source::DigitizedTime: {
+            const ShootingTime& t = date.captureTime;
+            return LocalDateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+        }
+        case FileDate::Source::TakeoutSidecar:
+        case FileDate::Source::XmpSidecar:
+        case FileDate::Source::NameDate: return date.dateTime;
+        case FileDate::Source::LastWriteTime: return ToLocalDateTime(date.lastWriteTime);
+        case FileDate::Source::None: break;
+    }
+    return std::nullopt;
+}
+
 FileDating::FileDating(NameDates nameDates, ClockShift clockShift, DatesInNames datesInNames)
     : nameDates_(nameDates),
       clockShift_(std::move(clockShift)),

@@ -6,6 +6,7 @@
 #include "engine/ClockShift.h"
 #include "engine/DateInName.h"
 #include "engine/FileFacts.h"
+#include "engine/FileState.h"
 #include "engine/ShootingTime.h"
 #include "platform/LocalTime.h"
 
@@ -32,6 +33,12 @@ struct FileDate {
     // A time the camera wrote: the file has its camera values, and the name options apply.
     bool ByCamera() const { return source == Source::CaptureTime || source == Source::DigitizedTime; }
 };
+
+// How the user is told a file was dated (the camera's times, a sidecar, the name, the file's
+// time), and the wall-clock time that dated it (nothing for a file that was not dated, or a
+// last-write time the platform cannot convert).
+DatedBy DatedByOf(const FileDate& date);
+std::optional<LocalDateTime> WallClockOf(const FileDate& date);
 
 // Whether the date in a file's name dates a file that has no better date.
 enum class NameDates { Ignored, Used };

@@ -29,6 +29,8 @@ struct FileFacts {
     std::optional<LocalDateTime> xmpTime;
     // The last-write time of every file that could be opened; nothing otherwise.
     std::optional<PointInTime> lastWriteTime;
+    // Why a file could not be read (errno): it vanished, rights, an I/O error; 0 otherwise.
+    int readError = 0;
 
     bool Readable() const { return lastWriteTime.has_value(); }
     // The photo values of the capture reader; nullptr without one.

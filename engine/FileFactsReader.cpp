@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "engine/Calendar.h"
 #include "engine/CompanionNames.h"
 #include "engine/ShootingTime.h"
@@ -32,7 +34,10 @@ std::optional<ShootingTime> PlausibleTime(const std::string& text) {
 void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
     auto reader = std::make_unique<MediaReader>();
     const MediaReader::Result result = reader->Read(descriptor, name);
-    if (result == MediaReader::Result::kCannotOpen) return;  // not planned at all
+    if (result == MediaReader::Result::kCannotOpen) {  // not planned at all
+        facts.readError = reader->OpenError();
+        return;
+    }
     facts.lastWriteTime = reader->LastWriteTime();
     if (result != MediaReader::Result::kRead) return;
     facts.captureTime = PlausibleTime(reader->Exif().DateTimeText());
@@ -68,7 +73,10 @@ std::optional<LocalDateTime> XmpTime(const SidecarText& text) {
 // Reads a file of any other kind: its last-write time, and what a sidecar's text says.
 void ReadOther(int descriptor, std::string_view name, FileFacts& facts) {
     struct stat status;
-    if (fstat(descriptor, &status) != 0) return;
+    if (fstat(descriptor, &status) != 0) {
+        facts.readError = errno;
+        return;
+    }
     facts.lastWriteTime = static_cast<PointInTime>(status.st_mtim.tv_sec);
     const DatingSidecar sidecar = DatingSidecarOfName(name);
     if (sidecar == DatingSidecar::kNone || !S_ISREG(status.st_mode)) return;
@@ -88,7 +96,10 @@ FileFacts FileFactsReader::Read(const std::string& path) const {
     facts.path = path;
     // Non-blocking, so that a named pipe in the input tree cannot hang the run.
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) return facts;  // not planned at all
+    if (!fd) {  // not planned at all
+        facts.readError = errno;
+        return facts;
+    }
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);

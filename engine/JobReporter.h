@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/FileReport.h"
+
 namespace sorvane {
 
 // What a running job shows. The progress window, the preview, the command line and the tests
@@ -16,6 +18,9 @@ public:
     virtual void ShowMessage(const std::string& /*text*/) {}
     // While the input is scanned: the files found so far, after each one.
     virtual void ReportScanned(int /*filesFound*/) {}
+    // While the input is scanned: a folder whose files are left out because it could not be
+    // listed, and the system's error (errno) why.
+    virtual void ReportUnreadableFolder(const std::string& /*path*/, int /*error*/) {}
     // The progress bar's range, set once the input is scanned (fileCount files).
     virtual void ShowRange(int /*fileCount*/) {}
     // The source and target of the file about to be copied or moved.
@@ -26,6 +31,9 @@ public:
     virtual void ShowCompletion(const std::string& /*line*/) {}
     // After the completion line, only when files were not copied or moved: how many and why.
     virtual void ShowLeftBehind(const std::string& /*line*/) {}
+    // Each file of an executing run as its unit ends, in plan order, before the progress moves
+    // on: where it went or why it stayed, and how it was dated.
+    virtual void ReportFile(const FileReport& /*file*/) {}
     // After each unit a preview plans: the files planned so far, all of a unit's at once.
     virtual void ReportPlanned(int /*fileCount*/, int /*planned*/) {}
 };

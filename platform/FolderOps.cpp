@@ -89,16 +89,46 @@ bool IsFolderEmpty(const std::string& path) {
 
 bool RemoveFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+namespace {
+
+struct ListingFault {
+    size_t afterEntries = 0;
+    int error = 0;
+};
+ListingFault listingFault;
+
+}  // namespace
+
+void SetListingFaultForTests(size_t afterEntries, int error) {
+    listingFault = {afterEntries, error};
+}
+
+// readdir tells its end and its failure alike by a null entry: only errno, cleared before each
+// call (the kind of an entry may need a status call, which sets it), tells them apart.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, int* error) {
+    const size_t before = entries.size();
+    auto fail = [&](int why) {
+        entries.resize(before);
+        if (error) *error = why;
+        return false;
+    };
     DirHandle dir(opendir(path.c_str()));
-    if (!dir) return false;
+    if (!dir) return fail(errno);
     int folderFd = dirfd(dir.get());
-    errno = 0;
-    while (struct dirent* entry = readdir(dir.get())) {
+    while (true) {
+        errno = 0;
+        struct dirent* entry = readdir(dir.get());
+        if (entry == nullptr) {
+            if (errno != 0) return fail(errno);
+            break;
+        }
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
+        if (listingFault.error != 0 && entries.size() - before >= listingFault.afterEntries)
+            return fail(listingFault.error);
         entries.push_back({std::string(name), KindOf(folderFd, *entry), name[0] == '.'});
     }
+    if (error) *error = 0;
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegistryFile.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
@@ -193,6 +196,45 @@ TEST_F(JobCommands, RefusedFolderCreationEndsTheRunWithOne) {
               "마세요!\n");
     EXPECT_EQ(move.out, "");
     EXPECT_EQ(testing::ReadTree(In()), input_);
+}
+
+// A sub-folder the user may not list and a file the user may not read, as another user leaves
+// them on a shared disk: the run names each with its path and why on standard error, counts
+// them on the left-behind line, copies the rest and exits with 2. Run as nobody: root reads
+// everything.
+TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can leave a folder the user cannot list";
+    Photo("b/private/IMG_9.JPG", "2017:06:27 09:00:00", "private");
+    testing::WriteFile(In("b/secret.jpg"), "a photo of someone else's");
+    chmod(In("b/private").c_str(), 0700);
+    chmod(In("b/secret.jpg").c_str(), 0600);
+    fs::create_directories(Out());
+    for (const std::string& folder : {temp_.Path(), In(), In("a"), In("b")})
+        chmod(folder.c_str(), 0755);
+    chmod(Out().c_str(), 0777);
+    // nobody runs a copy of the program from a folder it may reach, with the settings, which
+    // it may read, and writes its output where it may.
+    testing::TempFolder reachable;
+    chmod(reachable.Path().c_str(), 0777);
+    fs::copy_file(testing::CliPath(), reachable / "sorvane-cli");
+    for (const std::string& folder : {config_.Path(), config_.Path() + "/sorvane"})
+        chmod(folder.c_str(), 0755);
+    chmod(RegistryFile::DefaultPath().c_str(), 0644);
+    const int exitCode = testing::RunAsNobody(
+        "XDG_CONFIG_HOME=" + config_.Path() + " " + (reachable / "sorvane-cli") + " copy >" +
+        (reachable / "out") + " 2>" + (reachable / "err"));
+    if (exitCode < 0) GTEST_SKIP() << "cannot run a command as nobody here (no setpriv)";
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(testing::ReadFile(reachable / "out"),
+              "모든 작업(총 4건)이 완료되었습니다.\n"
+              "2개의 파일이 복사되지 않았습니다 (이름 중복 1개, 읽을 수 없는 폴더 1개, 읽을 수 "
+              "없는 파일 1개).\n");
+    EXPECT_EQ(testing::ReadFile(reachable / "err"),
+              "sorvane-cli: cannot read the folder " + In("b/private") +
+                  ": Permission denied; its files are left out\n"
+                  "sorvane-cli: cannot read " + In("b/secret.jpg") + ": Permission denied\n");
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
+                                              {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
 }
 
 // A phone's and a camera's folder: a live photo, a RAW and JPG pair with their sidecars, a

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/DateInName.h"
 #include "platform/RegistryFile.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/ReadOnlyBindMount.h"
@@ -54,6 +55,7 @@ TEST_F(SettingsCommands, ListShowsEverySettingWithItsDefault) {
               "SAMPLE_FILE_NAME\ttext\tDSC_1234\n"
               "KEEP_COMPANIONS\tdword\t1\n"
               "DATE_FROM_NAME\tdword\t1\n"
+              "NAME_DATE_PATTERN\ttext\t\n"
               "NUMBER_COLLISIONS\tdword\t0\n"
               "CLOCK_SHIFT_MINUTES\tdword\t0\n"
               "CLOCK_SHIFT_MODEL\ttext\t\n");
@@ -140,6 +142,17 @@ TEST_F(SettingsCommands, TheSignedSettingTakesAndShowsNegativeNumbers) {
     EXPECT_EQ(Get("CLOCK_SHIFT_MINUTES"), "-90\n");
     EXPECT_EQ(RunCli({"set", "FOLDER_CREATE_OPTION", "-1"}).err,
               "sorvane-cli: FOLDER_CREATE_OPTION takes a number from 0 to 4294967295\n");
+}
+
+// The user's shape of names is stored only when it names a full date, else refused with why.
+TEST_F(SettingsCommands, TheNamesShapeIsRefusedWithoutAFullDate) {
+    EXPECT_EQ(RunCli({"set", "NAME_DATE_PATTERN", "*_YYYYMMDD-hhmmss*"}).exitCode, 0);
+    CliResult refused = RunCli({"set", "NAME_DATE_PATTERN", "IMG_hhmmss"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "sorvane-cli: " + NameDatePatternProblem("IMG_hhmmss") + "\n");
+    EXPECT_EQ(Get("NAME_DATE_PATTERN"), "*_YYYYMMDD-hhmmss*\n");
+    EXPECT_EQ(RunCli({"set", "NAME_DATE_PATTERN", ""}).exitCode, 0);
+    EXPECT_EQ(Get("NAME_DATE_PATTERN"), "\n");
 }
 
 // Say a run through sudo left the settings file to root: the user's set must fail, say why, and

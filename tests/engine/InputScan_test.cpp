@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/InputScan.h"
+#include "engine/JobSettings.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
@@ -38,7 +41,7 @@ protected:
         std::string folder = temp_ / input;
         Set(setting::kInputDirectory, folder);
         PathList files;
-        InputScan scan;
+        InputScan scan(JobSettings::FromStore());
         scan.ScanFolder(folder, files);
         if (units) *units = scan.Units();
         Names relative;
@@ -243,12 +246,12 @@ TEST_F(InputScanTest, InvalidIgnorePatternSkipsNothing) {
     File("in/Backup/a.jpg");
     File("in/b.jpg");
     Set(setting::kIgnoreDirectory, "([");
-    EXPECT_FALSE(InputScan().IgnorePatternValid());
+    EXPECT_FALSE(InputScan(JobSettings::FromStore()).IgnorePatternValid());
     EXPECT_EQ(Scan(), (Names{"Backup/a.jpg", "b.jpg"}));
     EXPECT_NE(InvalidIgnorePatternMessage("([").find("'(['"), std::string::npos);
 
     Set(setting::kIgnoreDirectory, "");
-    EXPECT_TRUE(InputScan().IgnorePatternValid());
+    EXPECT_TRUE(InputScan(JobSettings::FromStore()).IgnorePatternValid());
 }
 
 TEST_F(InputScanTest, LinksToFilesCountAsFilesAndNothingElseIsFollowed) {
@@ -383,6 +386,34 @@ TEST_F(InputScanTest, TakeoutJsonShapes) {
         if (c.travels) expected.push_back(c.json);
         EXPECT_EQ(ScanInOrder(), expected) << c.json;
     }
+}
+
+// A folder whose listing fails, at once or part-way, adds none of its files; the scan names it
+// with the error, tells the reporter, and goes on with the other folders.
+TEST_F(InputScanTest, AFolderThatCannotBeListedAddsNothingAndIsNamed) {
+    for (const char* name :
+         {"in/a.jpg", "in/b/c.jpg", "in/d/e.jpg", "in/d/f.jpg", "in/d/g.jpg", "in/d/h.jpg"})
+        File(name);
+    Set(setting::kInputDirectory, temp_ / "in");
+    struct Reporter : JobReporter {
+        void ReportUnreadableFolder(const std::string& path, int error) override {
+            told.push_back(path + " " + std::to_string(error));
+        }
+        Names told;
+    } reporter;
+    const std::atomic<bool> never{false};
+    InputScan scan(JobSettings::FromStore(), reporter, never);
+    PathList files;
+    SetListingFaultForTests(3, EIO);  // d, of four entries, fails at its fourth
+    scan.ScanFolder(temp_ / "in", files);
+    SetListingFaultForTests(0, 0);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], temp_ / "in/a.jpg");
+    EXPECT_EQ(files[1], temp_ / "in/b/c.jpg");
+    ASSERT_EQ(scan.UnreadableFolders().size(), 1u);
+    EXPECT_EQ(scan.UnreadableFolders()[0].path, temp_ / "in/d");
+    EXPECT_EQ(scan.UnreadableFolders()[0].error, EIO);
+    EXPECT_EQ(reporter.told, Names{temp_ / "in/d" + " " + std::to_string(EIO)});
 }
 
 // Pairs form among listed photos and videos of one folder with one stem, byte for byte.

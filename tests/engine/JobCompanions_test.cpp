@@ -227,7 +227,7 @@ TEST_F(JobCompanionsTest, MemberGoneBeforeItsTurnKeepsItsSidecar) {
     EXPECT_EQ(testing::ReadTree(In()), (Tree{{"IMG_1.CR2.xmp", "raw edits"}}));
     EXPECT_EQ(testing::ReadTree(Out()).size(), 2u);
     EXPECT_EQ(reporter_.leftBehind,
-              Strings{"2개의 파일이 이동되지 않았습니다 (원본 파일 읽기 실패 2개)."});
+              Strings{"2개의 파일이 이동되지 않았습니다 (읽을 수 없는 파일 2개)."});
 }
 
 // Without companions each file is dated and named on its own, and sidecars follow the filter.

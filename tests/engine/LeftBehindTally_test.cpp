@@ -23,8 +23,8 @@ TEST(LeftBehindTally, NamesEachReasonThatOccurredInOneLine) {
          "2개의 파일이 이동되지 않았습니다 (이름 중복 2개)."},
         {{Failed, NoSpace, SourceUnreadable, TargetRefused, TargetTaken, NoSpace, AlreadyThere},
          TransferMode::Copy,
-         "6개의 파일이 복사되지 않았습니다 (이름 중복 1개, 디스크 공간 부족 2개, 원본 파일 읽기 "
-         "실패 1개, 출력 디렉토리 쓰기 거부 1개, 기타 오류 1개)."},
+         "6개의 파일이 복사되지 않았습니다 (이름 중복 1개, 디스크 공간 부족 2개, 읽을 수 없는 "
+         "파일 1개, 출력 디렉토리 쓰기 거부 1개, 기타 오류 1개)."},
     };
     for (const Case& c : cases) {
         LeftBehindTally tally;
@@ -32,6 +32,22 @@ TEST(LeftBehindTally, NamesEachReasonThatOccurredInOneLine) {
         EXPECT_EQ(tally.Line(c.mode), c.line);
         EXPECT_EQ(tally.Total() == 0, c.line.empty());
     }
+}
+
+// Folders of the input that could not be listed are a reason of the line, beside the files that
+// could not be read; with no file counted, the line cannot say how many files stayed.
+TEST(LeftBehindTally, UnreadableFoldersStandBesideTheUnreadableFiles) {
+    LeftBehindTally tally;
+    tally.CountUnreadableFolders(2);
+    EXPECT_FALSE(tally.Empty());
+    EXPECT_EQ(tally.Total(), 0);
+    EXPECT_EQ(tally.Line(TransferMode::Move),
+              "일부 파일이 이동되지 않았습니다 (읽을 수 없는 폴더 2개).");
+    tally.Count(TargetTaken);
+    tally.Count(SourceUnreadable);
+    EXPECT_EQ(tally.Line(TransferMode::Copy),
+              "2개의 파일이 복사되지 않았습니다 (이름 중복 1개, 읽을 수 없는 폴더 2개, 읽을 수 "
+              "없는 파일 1개).");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,27 @@ TEST(ListFolderTest, TellsEntryKindsAndNeverFollowsALinkToAFolder) {
     for (const FolderEntry& entry : entries) EXPECT_EQ(entry.hidden, entry.name[0] == '.');
 
     std::vector<FolderEntry> none;
-    EXPECT_FALSE(ListFolder(temp / "missing", none));
+    int error = 0;
+    EXPECT_FALSE(ListFolder(temp / "missing", none, &error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+// A listing that fails part-way is a failure, not the entries read so far.
+TEST(ListFolderTest, AListingThatFailsPartWayGivesNoEntries) {
+    TempFolder temp;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) WriteFile(temp / name, "x");
+    std::vector<FolderEntry> entries = {{"kept", EntryKind::File, false}};
+    int error = 0;
+    SetListingFaultForTests(2, EIO);
+    const bool listed = ListFolder(temp.Path(), entries, &error);
+    SetListingFaultForTests(0, 0);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(error, EIO);
+    ASSERT_EQ(entries.size(), 1u) << "nothing of the failed listing is appended";
+    EXPECT_EQ(entries[0].name, "kept");
+    EXPECT_TRUE(ListFolder(temp.Path(), entries, &error));
+    EXPECT_EQ(entries.size(), 5u);
+    EXPECT_EQ(error, 0);
 }
 
 }  // namespace

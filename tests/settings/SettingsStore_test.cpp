@@ -38,7 +38,7 @@ TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
 
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
-    ASSERT_EQ(count, 22u);
+    ASSERT_EQ(count, 23u);
     for (size_t i = 0; i < count; ++i) {
         const SettingDefinition& definition = definitions[i];
         std::string name = definition.name;

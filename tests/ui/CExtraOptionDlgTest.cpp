@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "UiTestSupport.h"
+#include "engine/DateInName.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "ui/dialogs/CExtraOptionDlg.h"
@@ -118,6 +119,35 @@ private slots:
         again.Click(D::IDC_DONE);
         QCOMPARE(again.dialog.result(), int(IDOK));
         QVERIFY(!again.dialog.isVisible());
+    }
+
+    // The user's own shape of names is stored when its field is left, and refused, with the
+    // reason, when it does not name a full year, month and day.
+    void theNamesShapeIsStoredWhenLeftOnlyWithAFullDate() {
+        OpenOptions open;
+        open.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&open.dialog));
+        auto leaveWith = [&open](const char* shape) {
+            open.dialog.SetFocus(D::IDC_NAME_DATE_PATTERN);
+            QTRY_VERIFY(open.Field(D::IDC_NAME_DATE_PATTERN).hasFocus());
+            open.dialog.SetText(D::IDC_NAME_DATE_PATTERN, shape);
+            open.dialog.SetFocus(D::IDC_CLOCK_SHIFT_MODEL);
+            QTRY_VERIFY(open.Field(D::IDC_CLOCK_SHIFT_MODEL).hasFocus());
+        };
+        testing::MessageRecorder messages;
+        leaveWith("*_YYYYMMDD-hhmmss*");
+        QCOMPARE(StoredText(setting::kNameDatePattern), std::string("*_YYYYMMDD-hhmmss*"));
+        QVERIFY(messages.requests.empty());
+
+        leaveWith("IMG_hhmmss");
+        QCOMPARE(messages.Texts(), std::vector<std::string>{NameDatePatternProblem("IMG_hhmmss")});
+        QCOMPARE(StoredText(setting::kNameDatePattern), std::string("*_YYYYMMDD-hhmmss*"));
+        QCOMPARE(open.dialog.Text(D::IDC_NAME_DATE_PATTERN), std::string("*_YYYYMMDD-hhmmss*"));
+
+        // Done stores what the field holds, as leaving it does.
+        open.dialog.SetText(D::IDC_NAME_DATE_PATTERN, "");
+        open.Click(D::IDC_DONE);
+        QCOMPARE(StoredText(setting::kNameDatePattern), std::string());
     }
 
 private:

@@ -1,7 +1,11 @@
 #include "ui/dialogs/CExtraOptionDlg.h"
 
+#include "engine/DateInName.h"
 #include "settings/SettingNames.h"
+#include "settings/SettingsStore.h"
+#include "ui/framework/MessageBox.h"
 #include "ui/framework/StoredControls.h"
+#include "ui/framework/UnstoredSetting.h"
 
 namespace sorvane {
 
@@ -13,6 +17,7 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_KEEP_COMPANIONS, CheckBox, " 짝 파일과 사이드카 파일을 사진과 함께 옮기기", 13, 22, 150,
      10},
     {D::IDC_DATE_FROM_NAME, CheckBox, " 파일 이름에 적힌 날짜 사용", 13, 83, 100, 10},
+    {D::IDC_NAME_DATE_PATTERN, Edit, nullptr, 150, 81, 128, 14},
     {D::IDC_NUMBER_COLLISIONS, CheckBox, " 이름이 겹치면 번호 붙이기 ( ex, DSC_0001_2.JPG )", 13,
      143, 200, 10},
     {D::IDC_CLOCK_SHIFT_MINUTES, Edit, nullptr, 90, 189, 50, 14},
@@ -26,7 +31,9 @@ constexpr ControlSpec kControls[] = {
     {-1, GroupBox, "파일 이름의 날짜", 6, 72, 278, 57},
     {-1, Label, "촬영 시각이 없는 파일은 IMG_20230412_153012처럼 파일 이름에 적힌", 24, 97,
      kAutoSize, kAutoSize},
-    {-1, Label, "날짜로 정리합니다.", 24, 109, kAutoSize, kAutoSize},
+    {-1, Label, "날짜로 정리합니다. 그 밖의 모양은 위 칸에 ( ex, *_YYYYMMDD-hhmmss* )", 24, 109,
+     kAutoSize, kAutoSize},
+    {-1, Label, "내 모양 : ", 118, 84, kAutoSize, kAutoSize},
     {-1, GroupBox, "이름 중복", 6, 132, 278, 45},
     {-1, Label, "같은 이름의 다른 파일이 있으면 남겨 두지 않고 _2, _3 … 번호를 붙여 옮깁니다.", 24,
      157, kAutoSize, kAutoSize},
@@ -55,6 +62,7 @@ std::span<const EventEntry<CExtraOptionDlg>> CExtraOptionDlg::EventMap() {
     static constexpr EventEntry<D> kEntries[] = {
         {Event::Init, 0, &D::OnInitDialog},
         {Event::Clicked, IDC_DONE, &D::OnDone},
+        {Event::FocusLost, IDC_NAME_DATE_PATTERN, &D::OnNameDatePatternLeft},
     };
     return kEntries;
 }
@@ -64,8 +72,28 @@ CExtraOptionDlg::CExtraOptionDlg(QWidget* parent) : Dialog(kTemplate, {}, parent
     ConnectEvents(this, EventMap());
 }
 
-void CExtraOptionDlg::OnInitDialog() { ShowStoredControls(); }
+void CExtraOptionDlg::OnInitDialog() {
+    ShowStoredControls();
+    SetText(IDC_NAME_DATE_PATTERN, ReadSettingText(SettingsStore(), setting::kNameDatePattern));
+}
 
-void CExtraOptionDlg::OnDone() { EndDialog(IDOK); }
+void CExtraOptionDlg::OnDone() {
+    OnNameDatePatternLeft();
+    EndDialog(IDOK);
+}
+
+void CExtraOptionDlg::OnNameDatePatternLeft() {
+    SettingsStore store;
+    const std::string shape = Text(IDC_NAME_DATE_PATTERN);
+    if (shape == ReadSettingText(store, setting::kNameDatePattern)) return;
+    const std::string problem = NameDatePatternProblem(shape);
+    if (!problem.empty())
+        MessageBox(this, problem);
+    else if (store.WriteString(setting::kNameDatePattern, shape))
+        return;
+    else
+        TellUnstoredSetting(this, store);
+    SetText(IDC_NAME_DATE_PATTERN, ReadSettingText(store, setting::kNameDatePattern));
+}
 
 }  // namespace sorvane

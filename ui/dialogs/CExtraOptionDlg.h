@@ -7,7 +7,8 @@
 namespace sorvane {
 
 // The options of what real photo libraries need beyond the folder and name rules: companions
-// (pairs and sidecars) that travel with their photo, dates read from file names, collisions
+// (pairs and sidecars) that travel with their photo, dates read from file names (and a shape of
+// names of the user's own), collisions
 // resolved by numbering, and the shift of a camera clock that was set wrong. Every change is
 // stored at once; however the dialog ends, what was stored stays.
 class CExtraOptionDlg : public Dialog {
@@ -20,6 +21,7 @@ public:
     static constexpr int IDC_CLOCK_SHIFT_MINUTES = 1204;
     static constexpr int IDC_CLOCK_SHIFT_MODEL = 1205;
     static constexpr int IDC_DONE = 1206;
+    static constexpr int IDC_NAME_DATE_PATTERN = 1207;
 
     static constexpr const char* kTitle = "추가 옵션";
 
@@ -30,6 +32,9 @@ private:
 
     void OnInitDialog();
     void OnDone();
+    // The shape of the user's own names is stored when its field is left, and only when it
+    // names a full date: otherwise the user is told why and the stored shape comes back.
+    void OnNameDatePatternLeft();
 };
 
 }  // namespace sorvane
