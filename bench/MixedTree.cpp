@@ -15,6 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFilesPerFolder = 100;
+// One file in so many has a sidecar beside it, and one of so many of those no capture time of
+// its own.
+constexpr int kSidecarEvery = 10;
 constexpr size_t kMiB = 1024 * 1024;
 
 std::string Big(uint64_t value, int count) {
@@ -86,19 +89,52 @@ std::string CameraTiff(const std::string& make, const std::string& model,
 
 std::string Filler(size_t bytes) { return std::string(bytes, '\x5A'); }
 
-std::string Jpeg() {
+// A camera's head: EXIF with a 12 KiB thumbnail (as an APP1 payload), an ICC profile, the tables,
+// about 17 KiB in all; a JPG that lost its EXIF block on the way (an export, a messenger) has the
+// rest of it.
+std::string JpegHead(bool withExif) {
     const std::string exif =
         "Exif" + std::string(2, '\0') + CameraTiff("Canon", "Canon EOS R5", "2022:03:04 05:06:07");
     auto section = [](char marker, const std::string& payload) {
         return std::string("\xFF") + marker + Big(payload.size() + 2, 2) + payload;
     };
-    // A camera's head: EXIF with a 12 KiB thumbnail (as an APP1 payload), an ICC profile, the
-    // tables, about 17 KiB in all.
-    return "\xFF\xD8" + section('\xE1', exif + Filler(12 * 1024)) +
+    return "\xFF\xD8" + (withExif ? section('\xE1', exif + Filler(12 * 1024)) : "") +
            section('\xE2', "ICC_PROFILE" + Filler(3 * 1024)) + section('\xDB', Filler(130)) +
            section('\xC0', std::string("\x08\x0F\xA0\x17\x70\x03", 6) + Filler(9)) +
            section('\xC4', Filler(400)) + section('\xDA', Filler(10)) + Filler(3 * kMiB) +
            "\xFF\xD9";
+}
+
+std::string Jpeg() { return JpegHead(true); }
+std::string JpegWithoutExif() { return JpegHead(false); }
+
+// A Google Takeout JSON as Takeout writes one beside each photo, and an XMP sidecar as a photo
+// editor writes one, each with the photo's capture time.
+std::string TakeoutJson() {
+    return R"({
+  "title": "photo.jpg",
+  "description": "",
+  "imageViews": "12",
+  "creationTime": {"timestamp": "1700000000", "formatted": "Nov 14, 2023, 10:13:20 PM UTC"},
+  "photoTakenTime": {"timestamp": "1646370367", "formatted": "Mar 4, 2022, 5:06:07 AM UTC"},
+  "geoData": {"latitude": 37.5665, "longitude": 126.978, "altitude": 38.0,
+              "latitudeSpan": 0.0, "longitudeSpan": 0.0},
+  "googlePhotosOrigin": {"mobileUpload": {"deviceType": "ANDROID_PHONE"}}
+})";
+}
+
+std::string Xmp() {
+    return R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
+<x:xmpmeta xmlns:x="adobe:ns:meta/" x:xmptk="Adobe XMP Core 7.0">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/"
+    xmlns:exif="http://ns.adobe.com/exif/1.0/" xmlns:crs="http://ns.adobe.com/camera-raw-settings/1.0/"
+    xmp:CreatorTool="Adobe Lightroom" xmp:Rating="3"
+    exif:DateTimeOriginal="2022-03-04T05:06:07+09:00"
+    crs:Exposure2012="+0.35" crs:Contrast2012="+12" crs:Highlights2012="-40"/>
+ </rdf:RDF>
+</x:xmpmeta>
+<?xpacket end="w"?>)";
 }
 
 // As a phone writes it: the image items and the Exif item in mdat after a meta box of some
@@ -173,6 +209,11 @@ const BaseFile kBaseFiles[] = {
     {"photo.nef", ContainerKind::kTiff, Raw},  {"clip.mp4", ContainerKind::kVideo, Mp4},
     {"screen.png", ContainerKind::kPng, Png},
 };
+// The files that stand in for some of those above, or beside them: a JPG without a capture time,
+// a Takeout JSON and an XMP sidecar.
+const BaseFile kUndated = {"undated.jpg", ContainerKind::kJpeg, JpegWithoutExif};
+const BaseFile kTakeoutJson = {"takeout.json", ContainerKind::kUnknown, TakeoutJson};
+const BaseFile kXmp = {"sidecar.xmp", ContainerKind::kUnknown, Xmp};
 
 void Write(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -185,19 +226,34 @@ void Write(const std::string& path, const std::string& bytes) {
 std::vector<TreeFile> BuildMixedTree(const std::string& folder, int fileCount) {
     const std::string baseFolder = folder + "/base";
     fs::create_directories(baseFolder);
-    for (const BaseFile& base : kBaseFiles) Write(baseFolder + "/" + base.name, base.bytes());
+    for (const BaseFile* base : {&kBaseFiles[0], &kBaseFiles[1], &kBaseFiles[2], &kBaseFiles[3],
+                                 &kBaseFiles[4], &kUndated, &kTakeoutJson, &kXmp})
+        Write(baseFolder + "/" + base->name, base->bytes());
     std::vector<TreeFile> files;
-    files.reserve(static_cast<size_t>(fileCount));
-    constexpr int kKinds = static_cast<int>(std::size(kBaseFiles));
-    for (int i = 0; i < fileCount; ++i) {
-        const BaseFile& base = kBaseFiles[i % kKinds];
-        const std::string subFolder = folder + "/" + std::to_string(i / kFilesPerFolder);
-        if (i % kFilesPerFolder == 0) fs::create_directories(subFolder);
-        const std::string path = subFolder + "/" + std::to_string(i) + "_" + base.name;
+    files.reserve(static_cast<size_t>(fileCount + fileCount / 10));
+    auto add = [&](const BaseFile& base, const std::string& path) {
         if (link((baseFolder + "/" + base.name).c_str(), path.c_str()) != 0) {
             throw std::runtime_error("cannot link " + path);
         }
         files.push_back({path, base.kind});
+    };
+    constexpr int kKinds = static_cast<int>(std::size(kBaseFiles));
+    for (int i = 0; i < fileCount; ++i) {
+        const bool withSidecar = i % kSidecarEvery == kSidecarEvery - 1;
+        const bool undated =
+            i % (kSidecarEvery * kSidecarEvery) == kSidecarEvery * kSidecarEvery - 1;
+        const BaseFile& base = undated ? kUndated : kBaseFiles[i % kKinds];
+        const std::string subFolder = folder + "/" + std::to_string(i / kFilesPerFolder);
+        if (i % kFilesPerFolder == 0) fs::create_directories(subFolder);
+        const std::string stem = subFolder + "/" + std::to_string(i) + "_";
+        const std::string name = base.name;
+        add(base, stem + name);
+        if (!withSidecar) continue;
+        // Takeout's JSON and an editor's XMP by turns, among the undated JPGs too.
+        if ((i / kSidecarEvery + i / (kSidecarEvery * kSidecarEvery)) % 2 == 0)
+            add(kTakeoutJson, stem + name + ".supplemental-metadata.json");
+        else
+            add(kXmp, stem + name.substr(0, name.rfind('.')) + ".xmp");
     }
     return files;
 }

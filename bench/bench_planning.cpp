@@ -9,8 +9,9 @@
 // corpus photos are small (a few KiB); the dated copies get M MiB of image data (default 3, as
 // a camera's photo has; 0 keeps them small), so that reading 64 KiB costs what it costs.
 // --mixed builds the mixed tree of photos and videos instead (bench/MixedTree: JPG, HEIC, RAW,
-// MP4 with its movie box after 8 MiB of media data, PNG; N defaults to 10000) and plans it with
-// the photos-and-videos file type. With the cache warm it times
+// MP4 with its movie box after 8 MiB of media data, PNG; a Takeout JSON or an XMP sidecar beside
+// a tenth of them; N defaults to 10000) and plans it with the photos-and-videos file type; with
+// --tree, a mixed tree built there before is planned again. With the cache warm it times
 //   - the baseline: open each listed file, read its first 64 KiB, close it;
 //   - planning: PlanPreview (LoadJob's scan, then BuildPreview), as the preview window runs it,
 //     reading ahead as the preview does (or with T threads and a window of W files), and once
@@ -86,15 +87,24 @@ double BytesPerFile(size_t files, Pass pass) {
 std::vector<std::string> TreeFiles(const std::string& root, const Options& options) {
     const std::string input = root + "/in";
     std::vector<std::string> files;
+    if (options.mixed && fs::exists(input)) {
+        // A mixed tree built before (--tree DIR): its files, not the base files they link to.
+        for (std::string& path : ListFiles(input))
+            if (path.rfind(input + "/base/", 0) != 0) files.push_back(std::move(path));
+        std::printf("tree: %s, as built before: %zu files, sidecars included\n", input.c_str(),
+                    files.size());
+        return files;
+    }
     if (options.mixed) {
-        if (fs::exists(input)) throw std::runtime_error("--mixed builds its tree in a new folder");
         const Clock::time_point buildStart = Clock::now();
         for (const TreeFile& file : BuildMixedTree(input, options.files))
             files.push_back(file.path);
         std::printf(
             "tree: %d photos and videos in %d folders, a fifth each of JPG, HEIC, RAW, MP4 (movie "
-            "box after the media data) and PNG, built in %.1f s\n",
-            options.files, (options.files + kPhotoTreeFilesPerFolder - 1) / kPhotoTreeFilesPerFolder,
+            "box after the media data) and PNG, a Takeout JSON or an XMP sidecar beside a tenth "
+            "of them (%zu files in all), built in %.1f s\n",
+            options.files,
+            (options.files + kPhotoTreeFilesPerFolder - 1) / kPhotoTreeFilesPerFolder, files.size(),
             SecondsSince(buildStart));
         return files;
     }
@@ -144,10 +154,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (word == "--plan-once")
             options.planOnce = true;
         else {
-            std::fprintf(
-                stderr,
-                "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--mixed] "
-                "[--threads T] [--window W] [--tree DIR] [--keep]\n");
+            std::fprintf(stderr,
+                         "usage: bench_planning [--files N] [--photo-mib M] [--rules] [--mixed] "
+                         "[--threads T] [--window W] [--tree DIR] [--keep]\n");
             std::exit(2);
         }
     }
@@ -197,10 +206,11 @@ int RunBenchmark(const char* self, const Options& options) {
     std::printf("planning, each file in its turn     %10.0f              %10.0f\n",
                 count / sequential.wall, count / sequential.cpu);
     double wallRatio = baseline.wall / planning.wall, cpuRatio = baseline.cpu / planning.cpu;
+    const double rateGoal = options.mixed ? 0.7 : 0.5;
     std::printf(
-        "planning / baseline                 %10.2f              %10.2f   (goal >= 0.50 by the "
+        "planning / baseline                 %10.2f              %10.2f   (goal >= %.2f by the "
         "wall clock: %s)\n",
-        wallRatio, cpuRatio, wallRatio >= 0.5 ? "met" : "MISSED");
+        wallRatio, cpuRatio, rateGoal, wallRatio >= rateGoal ? "met" : "MISSED");
     std::printf("in its turn / baseline              %10.2f              %10.2f\n",
                 baseline.wall / sequential.wall, baseline.cpu / sequential.cpu);
     std::printf("bytes read per file: baseline %.0f, planning %.0f\n",

@@ -37,7 +37,8 @@ void ConsoleReporter::ReportFile(const FileReport& file) {
     if (file.state != FileState::Unreadable) return;
     EndBar();
     err_ << "sorvane-cli: cannot read " << file.source << ": "
-         << (file.error != 0 ? std::strerror(file.error) : "it goes with a file that cannot be read")
+         << (file.error != 0 ? std::strerror(file.error)
+                             : "it goes with a file that cannot be read")
          << "\n";
 }
 

@@ -88,10 +88,11 @@ SidecarMatch MatchOf(const SidecarNaming& naming, std::string_view memberName) {
         unnumbered.emplace(memberName);
         unnumbered->erase(stem.size() - naming.number.size(), naming.number.size());
     }
-    const bool named = unnumbered && (naming.form == SidecarNaming::Form::kCutName
-                                          ? (*unnumbered + std::string(kTakeoutSupplement))
-                                                .starts_with(naming.base)
-                                          : *unnumbered == naming.base);
+    const bool named =
+        unnumbered &&
+        (naming.form == SidecarNaming::Form::kCutName
+             ? (*unnumbered + std::string(kTakeoutSupplement)).starts_with(naming.base)
+             : *unnumbered == naming.base);
     if (named) return SidecarMatch::kWholeName;
     // Named after the stem: the sidecar's own stem, a number in it included.
     const bool stemNamed = naming.form != SidecarNaming::Form::kName &&

@@ -50,7 +50,8 @@ constexpr NameShapeRow kRows[] = {
 const std::vector<NameDateShape>& TableShapes() {
     static const std::vector<NameDateShape> shapes = [] {
         std::vector<NameDateShape> compiled;
-        for (const NameShapeRow& row : kRows) compiled.push_back(*NameDateShape::Compile(row.shape));
+        for (const NameShapeRow& row : kRows)
+            compiled.push_back(*NameDateShape::Compile(row.shape));
         return compiled;
     }();
     return shapes;
@@ -58,8 +59,8 @@ const std::vector<NameDateShape>& TableShapes() {
 
 bool IsPlausible(const LocalDateTime& date, int latestYear) {
     return date.year >= kEarliestYear && date.year <= latestYear && date.day >= 1 &&
-           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 &&
-           date.minute <= 59 && date.second <= 59;
+           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 && date.minute <= 59 &&
+           date.second <= 59;
 }
 
 int NextYear() {

@@ -31,7 +31,9 @@ struct FileDate {
     PointInTime lastWriteTime = 0;      // LastWriteTime
 
     // A time the camera wrote: the file has its camera values, and the name options apply.
-    bool ByCamera() const { return source == Source::CaptureTime || source == Source::DigitizedTime; }
+    bool ByCamera() const {
+        return source == Source::CaptureTime || source == Source::DigitizedTime;
+    }
 };
 
 // How the user is told a file was dated (the camera's times, a sidecar, the name, the file's

@@ -47,8 +47,8 @@ void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
 
 bool IsCalendarTime(const LocalDateTime& t) {
     return t.year >= kEarliestSidecarYear && t.year <= kLatestSidecarYear && t.day >= 1 &&
-           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
-           t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+           t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 std::optional<LocalDateTime> TakeoutTime(const SidecarText& text) {
@@ -61,10 +61,10 @@ std::optional<LocalDateTime> TakeoutTime(const SidecarText& text) {
 }
 
 std::optional<LocalDateTime> XmpTime(const SidecarText& text) {
-    const std::optional<XmpDateTime> written = XmpCaptureTime(text.bytes, text.whole);
-    if (!written) return std::nullopt;
-    LocalDateTime local{written->year, written->month, written->day,
-                        written->hour, written->minute, written->second, 0};
+    const std::optional<std::string> written = XmpCaptureTime(text.bytes, text.whole);
+    const std::optional<ShootingTime> time = written ? ParseShootingTime(*written) : std::nullopt;
+    if (!time) return std::nullopt;
+    LocalDateTime local{time->year, time->month, time->day, time->hour, time->minute, time->second};
     if (!IsCalendarTime(local)) return std::nullopt;
     local.weekday = WeekdayNumber(local.year, local.month, local.day);
     return local;

@@ -57,7 +57,7 @@ void FolderCompanions::FindSidecars(const std::vector<FolderEntry>& entries) {
 // The first member (in members_) of the stem the sidecar goes with; nothing when no listed
 // member, or more than one stem's, fits it.
 std::optional<size_t> FolderCompanions::UnitNamedBy(const SidecarNaming& naming,
-                                                     const std::vector<FolderEntry>& entries) {
+                                                    const std::vector<FolderEntry>& entries) {
     std::optional<size_t> found;
     bool several = false;
     auto consider = [&](std::pair<size_t, size_t> stemMembers, SidecarMatch wanted) {

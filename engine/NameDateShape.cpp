@@ -15,9 +15,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
 }
 
 // How many letters a field has when written whole.
@@ -146,8 +146,7 @@ std::optional<NameDateShape> NameDateShape::Compile(std::string_view notation) {
     return Compile(notation, problem);
 }
 
-std::optional<NameDateShape> NameDateShape::Compile(std::string_view notation,
-                                                    Problem& problem) {
+std::optional<NameDateShape> NameDateShape::Compile(std::string_view notation, Problem& problem) {
     std::vector<Token> tokens;
     auto literal = [&tokens](std::string_view text) {
         if (tokens.empty() || tokens.back().kind != Token::Kind::kLiteral)
@@ -213,7 +212,8 @@ std::optional<NameDateShape> NameDateShape::Compile(std::string_view notation,
         if (token.kind != Token::Kind::kDigits) continue;
         Field last = Field::kIgnored;
         for (Field field : token.places) {
-            if (field != last && field != Field::kIgnored) ++fieldCounts[static_cast<size_t>(field)];
+            if (field != last && field != Field::kIgnored)
+                ++fieldCounts[static_cast<size_t>(field)];
             last = field;
         }
     }

@@ -43,8 +43,8 @@ private:
     enum class HalfDay : uint8_t { kNone, kMorning, kAfternoon };
     struct Token {
         enum class Kind : uint8_t { kLiteral, kDigits, kAnyText, kHalfDay } kind;
-        std::string literal;        // kLiteral; kHalfDay: its two words, as they stand
-        std::vector<Field> places;  // kDigits: the field of each digit
+        std::string literal;          // kLiteral; kHalfDay: its two words, as they stand
+        std::vector<Field> places;    // kDigits: the field of each digit
         bool oneOrTwoDigits = false;  // kDigits: a field written with one letter
     };
     struct Reading {

@@ -18,8 +18,8 @@ std::string PreviewPlan::ResultLine() const {
             why = Formatted(messages::kUnreadableFoldersFormat, unreadableFolderCount);
         if (unreadableCount >= 1) {
             if (!why.empty()) why += ", ";
-            why += Formatted(messages::LeftBehindReasonFormat(FileState::Unreadable),
-                             unreadableCount);
+            why +=
+                Formatted(messages::LeftBehindReasonFormat(FileState::Unreadable), unreadableCount);
         }
         add(Formatted(messages::kPreviewUnreadableFormat, why.c_str()));
     }
@@ -29,7 +29,8 @@ std::string PreviewPlan::ResultLine() const {
             collisionCount));
     else if (rows.size() > static_cast<size_t>(unreadableCount))
         add(std::string(line.empty() ? "모든 파일이" : "나머지 파일은") +
-            " 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 시작하세요. ");
+            " 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
+            "시작하세요. ");
     else if (line.empty())
         return "현재 설정 조건에서 검색된 파일이 하나도 없습니다";
     if (alreadyThereCount >= 1)

@@ -61,8 +61,8 @@ std::optional<uint32_t> ExifItemId(IsoBoxReader& boxes, const IsoBox& iinf) {
 // Reads an iloc entry's fields after its item id; false when they run past the box or the walk
 // budget. An extent whose fields all have size 0 takes no byte of the box, so only the budget
 // bounds how many of them a crafted box lists.
-bool ReadLocation(IsoBoxReader& boxes, ByteCursor& cursor, uint8_t version,
-                  const FieldSizes& sizes, ItemLocation& location) {
+bool ReadLocation(IsoBoxReader& boxes, ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
+                  ItemLocation& location) {
     if (version == 1 || version == 2) {
         location.construction = static_cast<Construction>(cursor.U16() & 0x0F);
     }
@@ -146,9 +146,9 @@ ExifSearch FindHeifExif(ByteSource& file, TiffBlocks& blocks) {
     std::optional<IsoBox> iinf, iloc, idat;
     const bool whole =
         boxes.ForEachChild(meta, IsoBoxReader::kFullBoxHeader, [&](const IsoBox& box) {
-            for (auto [type, found] : {std::pair{FourCC("iinf"), &iinf},
-                                       std::pair{FourCC("iloc"), &iloc},
-                                       std::pair{FourCC("idat"), &idat}}) {
+            for (auto [type, found] :
+                 {std::pair{FourCC("iinf"), &iinf}, std::pair{FourCC("iloc"), &iloc},
+                  std::pair{FourCC("idat"), &idat}}) {
                 if (box.type == type && !*found) *found = box;
             }
             return !(iinf && iloc && idat);

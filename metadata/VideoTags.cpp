@@ -11,6 +11,7 @@
 #include "metadata/ByteOrder.h"
 #include "metadata/FileWindow.h"
 #include "metadata/IsoBoxReader.h"
+#include "metadata/IsoDateText.h"
 
 namespace sorvane {
 namespace {
@@ -29,29 +30,6 @@ AppleKey KeyOfName(std::string_view name) {
     if (name == "com.apple.quicktime.make") return AppleKey::kMake;
     if (name == "com.apple.quicktime.model") return AppleKey::kModel;
     return AppleKey::kOther;
-}
-
-bool IsDigits(std::string_view text) {
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-// "2019-08-03T14:22:47+0200" (any offset, fraction or none) as "2019:08:03 14:22:47". The
-// offset is not applied: like an EXIF time, the time is the clock's where it was taken.
-std::optional<std::string> WallClockOfIso8601(std::string_view text) {
-    if (text.size() < 19 || text[4] != '-' || text[7] != '-' ||
-        (text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':') {
-        return std::nullopt;
-    }
-    for (size_t at : {0u, 5u, 8u, 11u, 14u, 17u}) {
-        if (!IsDigits(text.substr(at, at == 0 ? 4 : 2))) return std::nullopt;
-    }
-    std::string time(text.substr(0, 19));
-    time[4] = time[7] = ':';
-    time[10] = ' ';
-    return time;
 }
 
 // Seconds since 1904 in UTC as local wall-clock time.
@@ -151,7 +129,9 @@ private:
             const std::optional<std::string> text = ItemText(item);
             if (!text) return true;
             switch (keys[index - 1]) {
-                case AppleKey::kCreationDate: keyTime_ = WallClockOfIso8601(*text); break;
+                case AppleKey::kCreationDate:
+                    keyTime_ = ExifTextOfIsoDate(*text, IsoDateParts::kTimeOnly);
+                    break;
                 case AppleKey::kMake: make_ = *text; break;
                 case AppleKey::kModel: model_ = *text; break;
                 case AppleKey::kOther: break;

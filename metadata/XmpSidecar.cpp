@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "metadata/IsoDateText.h"
+
 namespace sorvane {
 namespace {
 
@@ -22,89 +24,27 @@ constexpr XML_Char kNameSpaceSeparator = ' ';
 // Text of one property element worth keeping: a date with a fraction and a zone is far shorter.
 constexpr size_t kLongestDateText = 64;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// count digits at text[at...] as a number; -1 when they are not all digits or run past it.
-int Digits(std::string_view text, size_t at, size_t count) {
-    if (at + count > text.size()) return -1;
-    int number = 0;
-    for (size_t i = at; i < at + count; ++i) {
-        if (!IsDigit(text[i])) return -1;
-        number = number * 10 + (text[i] - '0');
-    }
-    return number;
-}
-
-// What may follow a time: a fraction of a second, then "Z" or an offset ("+09:00", "-0500").
-bool IsFractionAndZone(std::string_view rest) {
-    size_t at = 0;
-    if (at < rest.size() && rest[at] == '.') {
-        ++at;
-        const size_t digits = at;
-        while (at < rest.size() && IsDigit(rest[at])) ++at;
-        if (at == digits) return false;
-    }
-    const std::string_view zone = rest.substr(at);
-    if (zone.empty() || zone == "Z") return true;
-    if (zone[0] != '+' && zone[0] != '-') return false;
-    return (zone.size() == 6 && Digits(zone, 1, 2) >= 0 && zone[3] == ':' &&
-            Digits(zone, 4, 2) >= 0) ||
-           (zone.size() == 5 && Digits(zone, 1, 4) >= 0) ||
-           (zone.size() == 3 && Digits(zone, 1, 2) >= 0);
-}
-
-std::string_view Trimmed(std::string_view text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// "YYYY-MM-DD", "YYYY-MM-DDThh:mm" or "YYYY-MM-DDThh:mm:ss", a fraction and a zone after the
-// time; a space for the "T" and colons in the date are taken too, as some writers put them.
-std::optional<XmpDateTime> ParseDate(std::string_view text) {
-    text = Trimmed(text);
-    XmpDateTime date;
-    auto isDateMark = [](char c) { return c == '-' || c == ':'; };
-    if (text.size() < 10 || !isDateMark(text[4]) || text[7] != text[4]) return std::nullopt;
-    date.year = Digits(text, 0, 4);
-    date.month = Digits(text, 5, 2);
-    date.day = Digits(text, 8, 2);
-    if (date.year < 0 || date.month < 0 || date.day < 0) return std::nullopt;
-    if (text.size() == 10) return date;
-    if ((text[10] != 'T' && text[10] != ' ') || text.size() < 16 || text[13] != ':')
-        return std::nullopt;
-    date.hour = Digits(text, 11, 2);
-    date.minute = Digits(text, 14, 2);
-    if (date.hour < 0 || date.minute < 0) return std::nullopt;
-    size_t end = 16;
-    if (text.size() >= 19 && text[16] == ':' && Digits(text, 17, 2) >= 0) {
-        date.second = Digits(text, 17, 2);
-        end = 19;
-    }
-    if (!IsFractionAndZone(text.substr(end))) return std::nullopt;
-    return date;
-}
-
 // The dates of one sidecar as the parser meets them.
 class XmpReading {
 public:
     explicit XmpReading(XML_Parser parser) : parser_(parser) {}
 
-    std::optional<XmpDateTime> Best() const {
-        for (const std::optional<XmpDateTime>& date : dates_)
+    std::optional<std::string> Best() const {
+        for (const std::optional<std::string>& date : dates_)
             if (date) return date;
         return std::nullopt;
     }
 
-    static void XMLCALL StartElement(void* self, const XML_Char* name, const XML_Char** attributes) {
+    static void XMLCALL StartElement(void* self, const XML_Char* name,
+                                     const XML_Char** attributes) {
         static_cast<XmpReading*>(self)->Start(name, attributes);
     }
     static void XMLCALL EndElement(void* self, const XML_Char*) {
         static_cast<XmpReading*>(self)->End();
     }
     static void XMLCALL Text(void* self, const XML_Char* text, int length) {
-        static_cast<XmpReading*>(self)->AddText(std::string_view(text, static_cast<size_t>(length)));
+        static_cast<XmpReading*>(self)->AddText(
+            std::string_view(text, static_cast<size_t>(length)));
     }
     // A sidecar never has a document type; one may only declare entities, so none is read.
     static void XMLCALL StartDocumentType(void* self, const XML_Char*, const XML_Char*,
@@ -144,7 +84,7 @@ private:
     void Keep(int property, std::string_view text) {
         if (property < 0 || kept_[property]) return;
         kept_[property] = true;
-        dates_[property] = ParseDate(text);
+        dates_[property] = ExifTextOfIsoDate(text);
     }
 
     static int PropertyOf(const XML_Char* name) {
@@ -154,7 +94,7 @@ private:
     }
 
     XML_Parser parser_;
-    std::array<std::optional<XmpDateTime>, kDateProperties.size()> dates_;
+    std::array<std::optional<std::string>, kDateProperties.size()> dates_;
     std::array<bool, kDateProperties.size()> kept_{};
     int depth_ = 0;
     int open_ = -1;  // the property whose element is open
@@ -168,7 +108,7 @@ struct ParserFree {
 
 }  // namespace
 
-std::optional<XmpDateTime> XmpCaptureTime(std::string_view xmp, bool last) {
+std::optional<std::string> XmpCaptureTime(std::string_view xmp, bool last) {
     if (xmp.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(
         XML_ParserCreateNS(nullptr, kNameSpaceSeparator));
@@ -180,8 +120,7 @@ std::optional<XmpDateTime> XmpCaptureTime(std::string_view xmp, bool last) {
     XML_SetElementHandler(parser.get(), XmpReading::StartElement, XmpReading::EndElement);
     XML_SetCharacterDataHandler(parser.get(), XmpReading::Text);
     const XML_Bool isFinal = last ? XML_TRUE : XML_FALSE;
-    if (XML_Parse(parser.get(), xmp.data(), static_cast<int>(xmp.size()), isFinal) !=
-        XML_STATUS_OK)
+    if (XML_Parse(parser.get(), xmp.data(), static_cast<int>(xmp.size()), isFinal) != XML_STATUS_OK)
         return std::nullopt;
     return reading.Best();
 }

@@ -35,8 +35,7 @@ struct FolderEntry {
 // Appends the entries of a folder in the order the file system gives them, without "." and
 // "..". False when the folder cannot be opened or its listing fails part-way, with the
 // system's error in *error: then nothing is appended, as a part of a listing is no listing.
-bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries,
-                int* error = nullptr);
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, int* error = nullptr);
 
 // For tests only: every listing of more entries than afterEntries fails with this error there,
 // until it is set back to an error of 0. The program never sets it.

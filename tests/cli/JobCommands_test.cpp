@@ -220,9 +220,9 @@ TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
     for (const std::string& folder : {config_.Path(), config_.Path() + "/sorvane"})
         chmod(folder.c_str(), 0755);
     chmod(RegistryFile::DefaultPath().c_str(), 0644);
-    const int exitCode = testing::RunAsNobody(
-        "XDG_CONFIG_HOME=" + config_.Path() + " " + (reachable / "sorvane-cli") + " copy >" +
-        (reachable / "out") + " 2>" + (reachable / "err"));
+    const int exitCode = testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() + " " +
+                                              (reachable / "sorvane-cli") + " copy >" +
+                                              (reachable / "out") + " 2>" + (reachable / "err"));
     if (exitCode < 0) GTEST_SKIP() << "cannot run a command as nobody here (no setpriv)";
     EXPECT_EQ(exitCode, 2);
     EXPECT_EQ(testing::ReadFile(reachable / "out"),
@@ -232,7 +232,8 @@ TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
     EXPECT_EQ(testing::ReadFile(reachable / "err"),
               "sorvane-cli: cannot read the folder " + In("b/private") +
                   ": Permission denied; its files are left out\n"
-                  "sorvane-cli: cannot read " + In("b/secret.jpg") + ": Permission denied\n");
+                  "sorvane-cli: cannot read " +
+                  In("b/secret.jpg") + ": Permission denied\n");
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
                                               {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
 }

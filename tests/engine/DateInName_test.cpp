@@ -87,23 +87,23 @@ TEST(DateInName, EachNameShapeGivesItsDate) {
 TEST(DateInName, OnlyACompleteDateInItsShapeCounts) {
     for (const char* stem : {
              "IMG_1234",
-             "IMG_20230412",                   // no time
-             "IMG_20230412_1530",              // time cut short
-             "IMG_20230412_1530123",           // a digit too many
-             "PXL_20230412_1530123456",        // one digit too many
-             "KakaoTalk_20230412_15301234",    // a millisecond digit missing
-             "20230412-153012",                // separator of another shape
-             "2023-04-12 15:30:12",            // colons where dots belong
-             "2023-4-12 15.30.12",             // digits missing
-             "IMG-20230412-WA01",              // the picture's number cut short
-             "WhatsApp Image 2023-04-12",      // no time
-             "IMG_2023O412_153012",            // a letter among the digits
-             "signal-2023-04-12-1530",         // time cut short
-             "스크린샷 2023-04-12 3.30.12",    // a 12-hour time without its half of the day
+             "IMG_20230412",                       // no time
+             "IMG_20230412_1530",                  // time cut short
+             "IMG_20230412_1530123",               // a digit too many
+             "PXL_20230412_1530123456",            // one digit too many
+             "KakaoTalk_20230412_15301234",        // a millisecond digit missing
+             "20230412-153012",                    // separator of another shape
+             "2023-04-12 15:30:12",                // colons where dots belong
+             "2023-4-12 15.30.12",                 // digits missing
+             "IMG-20230412-WA01",                  // the picture's number cut short
+             "WhatsApp Image 2023-04-12",          // no time
+             "IMG_2023O412_153012",                // a letter among the digits
+             "signal-2023-04-12-1530",             // time cut short
+             "스크린샷 2023-04-12 3.30.12",        // a 12-hour time without its half of the day
              "스크린샷 2023-04-12 오후 13.30.12",  // no hour 13 on a 12-hour clock
              "Screenshot 2023-04-12 at 123.30.12 PM",
-             "x_120230412_153012",             // the date inside a longer number
-             "IMG20230412153012",              // no "_" or "-" before the date
+             "x_120230412_153012",  // the date inside a longer number
+             "IMG20230412153012",   // no "_" or "-" before the date
              "",
          })
         EXPECT_EQ(DateOf(stem), "none") << "'" << stem << "'";
@@ -157,8 +157,8 @@ TEST(DateInName, TheUsersShapeComesFirst) {
     // Names the user's shape does not fit still go through the table.
     EXPECT_EQ(DateOf("IMG_20230412_153012", dates), "2023-04-12 15:30:12");
     const Case cases[] = {
-        {"스캔 YYYY년 M월 D일", "스캔 2001년 3월 9일"},        // one or two digits
-        {"DSC#### YYYY.MM.DD", "DSC0042 2001.03.09"},      // digits ignored
+        {"스캔 YYYY년 M월 D일", "스캔 2001년 3월 9일"},  // one or two digits
+        {"DSC#### YYYY.MM.DD", "DSC0042 2001.03.09"},    // digits ignored
         {"*(YYYYMMDD)*", "가족사진 (20010309) 복사본"},
         {"Screenshot*YYYYMMDD", "Screenshot from 20010309"},  // "sh" stays letters
     };

@@ -56,8 +56,8 @@ public:
     // Copies a fixture folder of tests/data/dating into the input folder.
     void CopyFixtures(const std::string& folder) {
         fs::create_directories(In());
-        for (const auto& entry : fs::directory_iterator(testing::SourceDir() +
-                                                        "/tests/data/dating/" + folder))
+        for (const auto& entry :
+             fs::directory_iterator(testing::SourceDir() + "/tests/data/dating/" + folder))
             fs::copy_file(entry.path(), In(entry.path().filename().string()));
     }
 };
@@ -152,9 +152,9 @@ TEST_F(JobDatingTest, JsonOverAMebibyteDatesNothing) {
 TEST_F(JobDatingTest, XmpSidecarsDateTheirPhoto) {
     CopyFixtures("xmp");
     const std::map<std::string, std::string> expected = {
-        {"scan_a.jpg", "1987-07-15/scan_a.jpg"},     {"scan_a.xmp", "1987-07-15/scan_a.xmp"},
-        {"scan_b.jpg", "1992-11-03/scan_b.jpg"},     {"scan_b.jpg.xmp", "1992-11-03/scan_b.jpg.xmp"},
-        {"scan_c.jpg", "1979-05-20/scan_c.jpg"},     {"scan_c.xmp", "1979-05-20/scan_c.xmp"},
+        {"scan_a.jpg", "1987-07-15/scan_a.jpg"}, {"scan_a.xmp", "1987-07-15/scan_a.xmp"},
+        {"scan_b.jpg", "1992-11-03/scan_b.jpg"}, {"scan_b.jpg.xmp", "1992-11-03/scan_b.jpg.xmp"},
+        {"scan_c.jpg", "1979-05-20/scan_c.jpg"}, {"scan_c.xmp", "1979-05-20/scan_c.xmp"},
     };
     EXPECT_EQ(PreviewTargetsBySource(), expected);
 }

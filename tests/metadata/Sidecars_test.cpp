@@ -36,8 +36,7 @@ TEST(TakeoutJson, PhotoTakenTimeOfTheOutermostObject) {
         {"inside an array", R"([{"photoTakenTime": {"timestamp": "5"}}])", "none"},
         {"not digits", R"({"photoTakenTime": {"timestamp": "12a"}})", "none"},
         {"an empty text", R"({"photoTakenTime": {"timestamp": ""}})", "none"},
-        {"beyond 64 bits", R"({"photoTakenTime": {"timestamp": "99999999999999999999"}})",
-         "none"},
+        {"beyond 64 bits", R"({"photoTakenTime": {"timestamp": "99999999999999999999"}})", "none"},
         {"cut short", R"({"photoTakenTime": {"timestamp": "1609495200"}, "geo)", "none"},
         {"more after the object", R"({"photoTakenTime": {"timestamp": "1"}} {})", "none"},
         {"not JSON", "photoTakenTime=1609495200", "none"},
@@ -55,12 +54,7 @@ TEST(TakeoutJson, DeepNestingEndsTheParse) {
 }
 
 std::string CaptureTime(const std::string& xmp, bool last = true) {
-    const std::optional<XmpDateTime> t = XmpCaptureTime(xmp, last);
-    if (!t) return "none";
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t->year, t->month, t->day,
-                  t->hour, t->minute, t->second);
-    return text;
+    return XmpCaptureTime(xmp, last).value_or("none");
 }
 
 // An XMP packet with these attributes on its description and these elements inside it.
@@ -80,35 +74,35 @@ TEST(XmpSidecar, BestPropertyInAttributeOrElementForm) {
         const char* time;
     } cases[] = {
         {"attribute", Packet(R"(exif:DateTimeOriginal="1987-07-15T14:20:00")"),
-         "1987-07-15 14:20:00"},
+         "1987:07:15 14:20:00"},
         {"element",
          Packet("", "<exif:DateTimeOriginal>1987-07-15T14:20:00</exif:DateTimeOriginal>"),
-         "1987-07-15 14:20:00"},
+         "1987:07:15 14:20:00"},
         {"DateTimeOriginal before DateCreated before CreateDate, wherever they stand",
          Packet(R"(xmp:CreateDate="2024-06-01T08:00:00" photoshop:DateCreated="1990-01-01")",
                 "<exif:DateTimeOriginal>1987-07-15T14:20:00</exif:DateTimeOriginal>"),
-         "1987-07-15 14:20:00"},
+         "1987:07:15 14:20:00"},
         {"DateCreated before CreateDate",
          Packet(R"(xmp:CreateDate="2024-06-01T08:00:00")",
                 "<photoshop:DateCreated>1990-01-02T03:04:05</photoshop:DateCreated>"),
-         "1990-01-02 03:04:05"},
+         "1990:01:02 03:04:05"},
         {"CreateDate alone", Packet(R"(xmp:CreateDate="2024-06-01T08:00:00")"),
-         "2024-06-01 08:00:00"},
+         "2024:06:01 08:00:00"},
         {"a zone is not applied", Packet(R"(exif:DateTimeOriginal="2023-04-12T15:30:12+09:00")"),
-         "2023-04-12 15:30:12"},
+         "2023:04:12 15:30:12"},
         {"UTC and a fraction", Packet(R"(exif:DateTimeOriginal="2023-04-12T15:30:12.345Z")"),
-         "2023-04-12 15:30:12"},
+         "2023:04:12 15:30:12"},
         {"minutes without seconds", Packet(R"(exif:DateTimeOriginal="2023-04-12T15:30-05:00")"),
-         "2023-04-12 15:30:00"},
-        {"a date alone", Packet(R"(photoshop:DateCreated="1975-08-01")"), "1975-08-01 00:00:00"},
+         "2023:04:12 15:30:00"},
+        {"a date alone", Packet(R"(photoshop:DateCreated="1975-08-01")"), "1975:08:01 00:00:00"},
         {"blanks around an element's date",
          Packet("", "<photoshop:DateCreated>\n  1975-08-01T10:11:12\n</photoshop:DateCreated>"),
-         "1975-08-01 10:11:12"},
+         "1975:08:01 10:11:12"},
         {"EXIF's colons and a space", Packet(R"(exif:DateTimeOriginal="2023:04:12 15:30:12")"),
-         "2023-04-12 15:30:12"},
+         "2023:04:12 15:30:12"},
         {"a year and month are no date, the next property counts",
          Packet(R"(exif:DateTimeOriginal="1987-07" xmp:CreateDate="2024-06-01T08:00:00")"),
-         "2024-06-01 08:00:00"},
+         "2024:06:01 08:00:00"},
         {"text after the time", Packet(R"(exif:DateTimeOriginal="2023-04-12T15:30:12 noon")"),
          "none"},
         {"other name spaces' properties of the same name",
@@ -140,7 +134,7 @@ TEST(XmpSidecar, TheStartOfALongerFile) {
     const std::string whole =
         Packet(R"(exif:DateTimeOriginal="1987-07-15T14:20:00")", std::string(5000, ' '));
     const std::string start = whole.substr(0, whole.size() - 100);
-    EXPECT_EQ(CaptureTime(start, false), "1987-07-15 14:20:00");
+    EXPECT_EQ(CaptureTime(start, false), "1987:07:15 14:20:00");
     EXPECT_EQ(CaptureTime(start, true), "none") << "as a whole file it is cut short";
 }
 

@@ -7,7 +7,7 @@ namespace sorvane::testing {
 
 // What a generated JPG file carries. Empty texts and zero denominators leave their tag out.
 struct TestPhoto {
-    std::string dateTimeOriginal;  // "YYYY:MM:DD hh:mm:ss" as a camera writes it
+    std::string dateTimeOriginal;   // "YYYY:MM:DD hh:mm:ss" as a camera writes it
     std::string dateTimeDigitized;  // the same, as a scanner writes it
     std::string make;
     std::string model;
