@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileState.h"
 #include "platform/LocalTime.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
@@ -45,6 +46,16 @@ class JobDatingTest : public testing::JobFixture {
 public:
     JobDatingTest() { ChooseFileTypes(FileTypeChoice::PhotosAndVideos); }
 
+    // How the user is told each source file was dated: "capture", "sidecar", "name", ...
+    std::map<std::string, std::string> DatedBy() {
+        const PreviewPlan plan = Preview();
+        std::map<std::string, std::string> datedBy;
+        for (size_t row = 0; row < plan.rows.size(); ++row)
+            datedBy[plan.rows.SourcePath(row).substr(In().size() + 1)] =
+                DatedByCode(plan.rows.DatedByOf(row));
+        return datedBy;
+    }
+
     // The folder each source file is planned into.
     std::map<std::string, std::string> Folders() {
         std::map<std::string, std::string> folders;
@@ -73,18 +84,22 @@ TEST_F(JobDatingTest, SourcesInTheirOrder) {
         const char* xmp;        // IMG_20160606_101010.xmp
         const char* digitized;  // DateTimeDigitized
         const char* folder;
+        const char* datedBy;
     } cases[] = {
         {"all of them", "2011:01:01 10:00:00", true, "2013-03-03T13:13:13", "2014:04:04 14:14:14",
-         "2011-01-01"},
-        {"no capture time", "", true, "2013-03-03T13:13:13", "2014:04:04 14:14:14", "2012-02-02"},
+         "2011-01-01", "capture"},
+        {"no capture time", "", true, "2013-03-03T13:13:13", "2014:04:04 14:14:14", "2012-02-02",
+         "sidecar"},
         {"an impossible capture time", "2011:02:30 10:00:00", true, "2013-03-03T13:13:13",
-         "2014:04:04 14:14:14", "2012-02-02"},
+         "2014:04:04 14:14:14", "2012-02-02", "sidecar"},
         {"the XMP date before the digitised time", "", false, "2013-03-03T13:13:13",
-         "2014:04:04 14:14:14", "2013-03-03"},
-        {"the digitised time", "", false, "", "2014:04:04 14:14:14", "2014-04-04"},
-        {"an XMP file without a date", "", false, "no date", "2014:04:04 14:14:14", "2014-04-04"},
-        {"the name", "", false, "", "", "2016-06-06"},
-        {"an impossible digitised time", "", false, "", "2014:04:31 14:14:14", "2016-06-06"},
+         "2014:04:04 14:14:14", "2013-03-03", "sidecar"},
+        {"the digitised time", "", false, "", "2014:04:04 14:14:14", "2014-04-04", "capture"},
+        {"an XMP file without a date", "", false, "no date", "2014:04:04 14:14:14", "2014-04-04",
+         "capture"},
+        {"the name", "", false, "", "", "2016-06-06", "name"},
+        {"an impossible digitised time", "", false, "", "2014:04:31 14:14:14", "2016-06-06",
+         "name"},
     };
     for (const Case& c : cases) {
         fs::remove_all(In());
@@ -94,10 +109,12 @@ TEST_F(JobDatingTest, SourcesInTheirOrder) {
         if (c.takeout) OldFile("IMG_20160606_101010.JPG.json", TakeoutJson(takeoutTime));
         if (*c.xmp) OldFile("IMG_20160606_101010.xmp", Xmp(c.xmp));
         EXPECT_EQ(Folders()["IMG_20160606_101010.JPG"], c.folder) << c.label;
+        EXPECT_EQ(DatedBy()["IMG_20160606_101010.JPG"], c.datedBy) << c.label;
     }
     fs::remove_all(In());
     OldFile("IMG_1.JPG", "no EXIF");
     EXPECT_EQ(Folders()["IMG_1.JPG"], "2015-03-04") << "the last-write time";
+    EXPECT_EQ(DatedBy()["IMG_1.JPG"], "file-time");
     Set(setting::kDateFromName, 0u);
     OldFile("IMG_20160606_101010.JPG", "no EXIF");
     EXPECT_EQ(Folders()["IMG_20160606_101010.JPG"], "2015-03-04") << "names not read";
