@@ -13,8 +13,7 @@
 
 #include "platform/PathText.h"
 #include "platform/PendingFile.h"
-#include "platform/RetryOnInterrupt.h"
-#include "platform/UniqueFd.h"
+#include "platform/RegularFile.h"
 
 namespace sorvane {
 namespace {
@@ -32,13 +31,6 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
         done += static_cast<size_t>(got);
     }
     return static_cast<ssize_t>(done);
-}
-
-UniqueFd OpenRegular(const std::string& path, struct stat& status) {
-    UniqueFd fd(
-        RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
-    if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return UniqueFd();
-    return fd;
 }
 
 bool IsOnFuse(const std::string& path) {
@@ -89,8 +81,8 @@ bool MayBeOneEntry(const std::string& first, const std::string& second) {
 
 ContentMatch CompareFileContent(const std::string& first, const std::string& second) {
     struct stat firstStatus, secondStatus;
-    UniqueFd a = OpenRegular(first, firstStatus);
-    UniqueFd b = OpenRegular(second, secondStatus);
+    UniqueFd a = OpenRegularFile(first, firstStatus);
+    UniqueFd b = OpenRegularFile(second, secondStatus);
     if (!a || !b) return ContentMatch::Unreadable;
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
