@@ -5,14 +5,11 @@
 
 #include <cerrno>
 #include <memory>
-#include <vector>
 
 #include "platform/RegularFile.h"
 
 namespace sorvane {
 namespace {
-
-constexpr size_t kChunkBytes = 1 << 18;
 
 struct FreeState {
     void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
@@ -20,9 +17,10 @@ struct FreeState {
 
 }  // namespace
 
+// The file OpenRegularFile would open, without opening it.
 std::optional<uint64_t> ContentSize(const std::string& path) {
     struct stat status;
-    if (!OpenRegularFile(path, status)) return std::nullopt;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return static_cast<uint64_t>(status.st_size);
 }
 
@@ -32,13 +30,14 @@ std::optional<uint64_t> ContentHash(const std::string& path) {
     if (!fd) return std::nullopt;
     std::unique_ptr<XXH3_state_t, FreeState> state(XXH3_createState());
     if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return std::nullopt;
-    std::vector<char> buffer(kChunkBytes);
+    const size_t bufferBytes = ReadChunkBytes(status);
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bufferBytes);
     while (true) {
-        const ssize_t got = read(fd.Get(), buffer.data(), buffer.size());
+        const ssize_t got = read(fd.Get(), buffer.get(), bufferBytes);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
         if (got == 0) break;
-        XXH3_64bits_update(state.get(), buffer.data(), static_cast<size_t>(got));
+        XXH3_64bits_update(state.get(), buffer.get(), static_cast<size_t>(got));
     }
     return XXH3_64bits_digest(state.get());
 }

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/PathText.h"
 #include "platform/PendingFile.h"
@@ -17,8 +17,6 @@
 
 namespace sorvane {
 namespace {
-
-constexpr size_t kChunkBytes = 1 << 18;
 
 // Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
 ssize_t ReadFull(int fd, char* buffer, size_t size) {
@@ -87,14 +85,16 @@ ContentMatch CompareFileContent(const std::string& first, const std::string& sec
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
     if (firstStatus.st_size != secondStatus.st_size) return ContentMatch::Different;
-    std::vector<char> bufferA(kChunkBytes), bufferB(kChunkBytes);
+    const size_t chunk = ReadChunkBytes(firstStatus);
+    auto bufferA = std::make_unique_for_overwrite<char[]>(chunk);
+    auto bufferB = std::make_unique_for_overwrite<char[]>(chunk);
     while (true) {
-        ssize_t gotA = ReadFull(a.Get(), bufferA.data(), kChunkBytes);
-        ssize_t gotB = ReadFull(b.Get(), bufferB.data(), kChunkBytes);
+        ssize_t gotA = ReadFull(a.Get(), bufferA.get(), chunk);
+        ssize_t gotB = ReadFull(b.Get(), bufferB.get(), chunk);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
         if (gotA != gotB) return ContentMatch::Different;  // one changed size meanwhile
         if (gotA == 0) return ContentMatch::Same;
-        if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(gotA)) != 0)
+        if (std::memcmp(bufferA.get(), bufferB.get(), static_cast<size_t>(gotA)) != 0)
             return ContentMatch::Different;
     }
 }
