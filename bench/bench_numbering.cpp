@@ -190,9 +190,10 @@ int Run(const Options& options) {
                 known->second.cpu = std::min(known->second.cpu, timing.cpu);
             }
 
-    std::printf("distinct files of %zu bytes, all named IMG.txt, planned into one folder%s; "
-                "best of %d passes\n",
-                options.bytes, options.rerun ? " that holds them already" : "", options.passes);
+    std::printf(
+        "distinct files of %zu bytes, all named IMG.txt, planned into one folder%s; "
+        "best of %d passes\n",
+        options.bytes, options.rerun ? " that holds them already" : "", options.passes);
     PrintTable("numbered:", best[Naming::Numbered]);
     PrintTable("the same preview without numbering (colliding):", best[Naming::Colliding]);
 

@@ -212,9 +212,9 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                 [](const std::string& a, const std::string& b) {
                                                     return a.size() < b.size();
                                                 })};
-    const UnitNaming naming{
-        [&](int number) { return NameFor(request, number); },
-        numbering_.Numbers() ? NameThatNumbersExtend(request) : std::nullopt, sources, endings};
+    const UnitNaming naming{[&](int number) { return NameFor(request, number); },
+                            numbering_.Numbers() ? NameThatNumbersExtend(request) : std::nullopt,
+                            sources, endings};
     FolderNumbering::NamedUnit named = numbering_.NameUnit(folder, naming);
     if (named.collides) ++collisionCount_;
 

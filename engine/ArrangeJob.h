@@ -18,7 +18,6 @@
 #include "engine/KeywordSource.h"
 #include "engine/PlanEntry.h"
 #include "engine/RenameRule.h"
-#include "engine/TextMap.h"
 #include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
 

@@ -17,7 +17,8 @@ public:
     // The same, read from fallback where path cannot be read; what is known already is kept.
     ContentFingerprint WithFallback(std::string fallback) const;
 
-    const std::string& Path() const { return path_; }
+    // Whether anything was found out yet.
+    bool Measured() const { return size_.asked || hash_.asked; }
     // Nothing when the file cannot be read.
     std::optional<uint64_t> Size();
     std::optional<uint64_t> Hash();

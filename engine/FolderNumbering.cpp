@@ -40,7 +40,11 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
         std::string fileName = FileNameFor(*name, unit.endings[i]);
         const int count = ++plans.nameCounts[fileName];
         if (count > 1 && countsCollisions) named.collides = true;
-        if (count == 1 && Numbers()) plans.firstSources.emplace(fileName, std::move(sources[i]));
+        if (count == 1 && Numbers()) {
+            plans.firstSources.emplace(fileName, unit.sources[i]);
+            if (sources[i].Measured())
+                plans.measuredSources.emplace(fileName, std::move(sources[i]));
+        }
         named.fileNames.push_back(std::move(fileName));
     }
     return named;
@@ -52,9 +56,6 @@ std::optional<std::string> FolderNumbering::FirstFreeByIndex(
     const std::string& folder, FolderPlans& plans, const UnitNaming& unit,
     std::vector<ContentFingerprint>& sources) {
     const std::string& unnumbered = *unit.unnumbered;
-    std::string shape = unnumbered;
-    for (const std::string& ending : unit.endings) shape += "/" + ending;  // no name holds "/"
-    NumberSeries& series = plans.series[shape];
     // No name of such a unit comes near the length limit: none is cut.
     auto fileName = [&](int number, size_t file) {
         return unnumbered + NumberSuffix(number) + unit.endings[file];
@@ -64,6 +65,15 @@ std::optional<std::string> FolderNumbering::FirstFreeByIndex(
             if (NameHeld(folder, plans, fileName(number, file))) return file;
         return std::nullopt;
     };
+    std::string shape = unnumbered;
+    for (const std::string& ending : unit.endings) shape += "/" + ending;  // no name holds "/"
+    auto known = plans.series.find(shape);
+    if (known == plans.series.end()) {
+        // Most names meet no other: they need no series.
+        if (!heldFile(1)) return unnumbered;
+        known = plans.series.emplace(std::move(shape), NumberSeries()).first;
+    }
+    NumberSeries& series = known->second;
     while (series.FirstOpen() <= kLastNumber) {
         const int number = series.FirstOpen();
         const std::optional<size_t> held = heldFile(number);
@@ -112,7 +122,7 @@ bool FolderNumbering::NameFree(const std::string& folder, const FolderPlans& pla
     if (plans.nameCounts.contains(name)) {
         auto earlier = plans.firstSources.find(name);
         if (earlier == plans.firstSources.end()) return false;
-        const ContentMatch match = CompareFileContent(source, earlier->second.Path());
+        const ContentMatch match = CompareFileContent(source, earlier->second);
         if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
         // A move has taken the earlier file away already: it stands under the name now.
         return CompareFileContent(source, folder + "/" + name) == ContentMatch::Same;
@@ -128,9 +138,11 @@ bool FolderNumbering::NameHeld(const std::string& folder, const FolderPlans& pla
 ContentFingerprint FolderNumbering::HolderOf(const std::string& folder, const FolderPlans& plans,
                                              const std::string& name) const {
     std::string onDisk = folder + "/" + name;
+    if (auto measured = plans.measuredSources.find(name); measured != plans.measuredSources.end())
+        return measured->second.WithFallback(std::move(onDisk));
     auto earlier = plans.firstSources.find(name);
     if (earlier == plans.firstSources.end()) return ContentFingerprint(std::move(onDisk));
-    return earlier->second.WithFallback(std::move(onDisk));
+    return ContentFingerprint(earlier->second).WithFallback(std::move(onDisk));
 }
 
 int FolderNumbering::TargetCount(std::string_view targetPath) const {
@@ -150,9 +162,8 @@ bool FolderNumbering::SharesTargetWithSameBytes(const PlanEntry& entry) const {
     auto plans = folders_.find(target.substr(0, slash));
     if (plans == folders_.end()) return false;
     auto earlier = plans->second.firstSources.find(target.substr(slash + 1));
-    return earlier != plans->second.firstSources.end() &&
-           earlier->second.Path() != entry.sourcePath &&
-           CompareFileContent(entry.sourcePath, earlier->second.Path()) == ContentMatch::Same;
+    return earlier != plans->second.firstSources.end() && earlier->second != entry.sourcePath &&
+           CompareFileContent(entry.sourcePath, earlier->second) == ContentMatch::Same;
 }
 
 }  // namespace sorvane

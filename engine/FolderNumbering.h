@@ -59,7 +59,7 @@ public:
 
     struct NamedUnit {
         std::vector<std::string> fileNames;  // one for each file, in order
-        bool collides = false;  // it keeps a name planned before: a collision to count
+        bool collides = false;               // it keeps a name planned before: a collision to count
     };
     // Names the files of a unit counted into the folder and records the names. Collisions are
     // counted where they are left to happen: without numbering, or when the numbers ran out.
@@ -80,9 +80,11 @@ private:
         int unitCount = 0;
         TextMap<int> nameCounts;
         // A numbering job's first source of each name, to tell a copy of the same bytes from
-        // another file.
-        TextMap<ContentFingerprint> firstSources;
-        TextMap<NumberSeries> series;  // by the shape of the unit
+        // another file; and what was found out of its bytes while it was numbered, if anything.
+        TextMap<std::string> firstSources;
+        TextMap<ContentFingerprint> measuredSources;
+        // By the shape of the unit; only for shapes whose unnumbered name was held.
+        TextMap<NumberSeries> series;
     };
 
     std::optional<std::string> FirstFreeByIndex(const std::string& folder, FolderPlans& plans,
