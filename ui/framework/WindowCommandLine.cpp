@@ -1,30 +1,13 @@
 #include "ui/framework/WindowCommandLine.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <ostream>
+
+#include "platform/PathText.h"
 
 namespace sorvane {
 namespace {
 
 bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
-
-// The folder as a clean absolute path: from the current folder when relative, without "." and
-// ".." steps and without a slash at its end.
-std::string AbsoluteFolder(const std::string& folder) {
-    std::filesystem::path path(folder);
-    if (path.is_relative()) {
-        char* current = getcwd(nullptr, 0);
-        if (current != nullptr) {
-            path = std::filesystem::path(current) / path;
-            free(current);
-        }
-    }
-    std::string clean = path.lexically_normal().string();
-    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-    return clean;
-}
 
 }  // namespace
 
@@ -55,7 +38,7 @@ void WindowCommandLine::Read(const std::string& word, bool optionsEnded) {
         request_ = Request::kWrongUsage;
         problem_ = "one folder at most";
     } else {
-        folder_ = AbsoluteFolder(word);
+        folder_ = AbsolutePath(word);
     }
 }
 
