@@ -4,6 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/SettingValue.h"
+#include "cli/TerminalText.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 
@@ -31,10 +32,16 @@ int ReportWrite(bool written, const SettingsStore& store, std::ostream& err) {
     return kExitFailure;
 }
 
+int WrongWords(const std::string& what, std::ostream& err) {
+    err << "sorvane-cli: " << what << "\n";
+    return kExitUsage;
+}
+
 }  // namespace
 
-int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream&) {
-    if (!arguments.empty()) return kExitUsage;
+int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    if (!arguments.empty())
+        return WrongWords("list takes no argument '" + TerminalSafe(arguments[0]) + "'", err);
     SettingsSnapshot snapshot = SettingsStore().Snapshot();
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
@@ -46,7 +53,7 @@ int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream&)
 }
 
 int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.size() != 1) return kExitUsage;
+    if (arguments.size() != 1) return WrongWords("get takes NAME", err);
     const SettingDefinition* definition = KnownSetting(arguments[0], err);
     if (!definition) return kExitFailure;
     out << ValueText(SettingsStore().Snapshot(), *definition) << "\n";
@@ -54,7 +61,7 @@ int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
 }
 
 int RunSetCommand(const Arguments& arguments, std::ostream&, std::ostream& err) {
-    if (arguments.size() != 2) return kExitUsage;
+    if (arguments.size() != 2) return WrongWords("set takes NAME VALUE", err);
     const std::optional<SettingValue> value = ReadSettingValue(arguments[0], arguments[1], err);
     if (!value) return kExitFailure;
     SettingsStore store;

@@ -105,6 +105,8 @@ TEST_F(OneOffOptions, WrongCommandLinesAreUsageErrorsThatNameWhatWasWrong) {
         {{"preview", "now"}, "preview takes no argument 'now'"},
         {{"exif", "--json"}, "exif needs at least one file"},
         {{"exif", "--fast", "a.jpg"}, "unknown option '--fast'"},
+        {{"list", "--json"}, "list takes no argument '--json'"},
+        {{"rules", "--all"}, "rules has no '--all'"},
     };
     for (const Case& c : cases) {
         const CliResult result = RunCli(c.words);
