@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "cli/TerminalText.h"
 #include "engine/JobRunner.h"
 
 namespace sorvane::cli {
@@ -15,9 +16,10 @@ constexpr int kBarWidth = 40;
 ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar)
     : out_(out), err_(err), showBar_(showBar) {}
 
+// A message may name a file or folder: what is in a name never reaches the terminal raw.
 void ConsoleReporter::ShowMessage(const std::string& text) {
     EndBar();
-    err_ << text << "\n";
+    err_ << TerminalSafeLines(text) << "\n";
 }
 
 void ConsoleReporter::ReportScanned(int filesFound) {
@@ -28,15 +30,15 @@ void ConsoleReporter::ReportScanned(int filesFound) {
 
 void ConsoleReporter::ReportUnreadableFolder(const std::string& path, int error) {
     EndBar();
-    err_ << "sorvane-cli: cannot read the folder " << path << ": " << std::strerror(error)
-         << "; its files are left out\n";
+    err_ << "sorvane-cli: cannot read the folder " << TerminalSafe(path) << ": "
+         << std::strerror(error) << "; its files are left out\n";
 }
 
 // A sidecar left behind with its unreadable photo has no error of its own.
 void ConsoleReporter::ReportFile(const FileReport& file) {
     if (file.state != FileState::Unreadable) return;
     EndBar();
-    err_ << "sorvane-cli: cannot read " << file.source << ": "
+    err_ << "sorvane-cli: cannot read " << TerminalSafe(file.source) << ": "
          << (file.error != 0 ? std::strerror(file.error)
                              : "it goes with a file that cannot be read")
          << "\n";
