@@ -21,11 +21,11 @@ namespace {
 
 constexpr size_t kChunkBytes = 1 << 18;
 
-// Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
-ssize_t ReadFull(int fd, char* buffer, size_t size) {
+// Reads up to size bytes from offset; fewer only at the end of the file. -1 on a read error.
+ssize_t ReadFullAt(int fd, char* buffer, size_t size, off_t offset) {
     size_t done = 0;
     while (done < size) {
-        ssize_t got = read(fd, buffer + done, size - done);
+        ssize_t got = pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;
@@ -92,18 +92,27 @@ ContentMatch CompareFileContent(const std::string& first, const std::string& sec
     UniqueFd a = OpenRegular(first, firstStatus);
     UniqueFd b = OpenRegular(second, secondStatus);
     if (!a || !b) return ContentMatch::Unreadable;
+    return CompareOpenFileContent(a.Get(), b.Get());
+}
+
+ContentMatch CompareOpenFileContent(int firstFd, int secondFd) {
+    struct stat firstStatus, secondStatus;
+    if (fstat(firstFd, &firstStatus) != 0 || fstat(secondFd, &secondStatus) != 0 ||
+        !S_ISREG(firstStatus.st_mode) || !S_ISREG(secondStatus.st_mode))
+        return ContentMatch::Unreadable;
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
     if (firstStatus.st_size != secondStatus.st_size) return ContentMatch::Different;
     std::vector<char> bufferA(kChunkBytes), bufferB(kChunkBytes);
-    while (true) {
-        ssize_t gotA = ReadFull(a.Get(), bufferA.data(), kChunkBytes);
-        ssize_t gotB = ReadFull(b.Get(), bufferB.data(), kChunkBytes);
+    for (off_t offset = 0;;) {
+        ssize_t gotA = ReadFullAt(firstFd, bufferA.data(), kChunkBytes, offset);
+        ssize_t gotB = ReadFullAt(secondFd, bufferB.data(), kChunkBytes, offset);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
         if (gotA != gotB) return ContentMatch::Different;  // one changed size meanwhile
         if (gotA == 0) return ContentMatch::Same;
         if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(gotA)) != 0)
             return ContentMatch::Different;
+        offset += gotA;
     }
 }
 
