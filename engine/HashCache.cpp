@@ -26,11 +26,13 @@ std::string HashCache::DefaultPath() {
     return UserFolder("XDG_CACHE_HOME", ".cache") + "/sorvane/library-hashes.sqlite";
 }
 
-HashCache::HashCache(std::string path) : path_(std::move(path)) {
+HashCache::HashCache(std::string path) : path_(std::move(path)) { OpenFile(); }
+
+void HashCache::OpenFile() {
     try {
         OwnDatabase opened = OpenOwnDatabase(path_, kHashCacheKind);
         db_ = std::move(opened.db);
-        setAsidePath_ = std::move(opened.setAsidePath);
+        if (!opened.setAsidePath.empty()) setAsidePath_ = std::move(opened.setAsidePath);
         find_ = db_->Prepare(
             "SELECT hash FROM hashes WHERE device=?1 AND inode=?2 AND size=?3 AND "
             "last_write_ns=?4 AND change_ns=?5");
@@ -92,7 +94,9 @@ void HashCache::GiveUpFile() {
     find_.reset();
     db_.reset();
     std::string aside = SetDatabaseAside(path_);
-    if (!aside.empty()) setAsidePath_ = std::move(aside);
+    if (aside.empty()) return;  // without a file, for this job alone
+    setAsidePath_ = std::move(aside);
+    OpenFile();
 }
 
 }  // namespace sorvane

@@ -43,7 +43,8 @@ public:
 private:
     using KeyTuple = std::tuple<uint64_t, uint64_t, int64_t, int64_t, int64_t>;
     static KeyTuple TupleOf(const FileKey& key);
-    // A failure of the file while in use: it is set aside, and the job goes on without it.
+    void OpenFile();
+    // The file turned out damaged while in use: it is set aside and a new one begun.
     void GiveUpFile();
 
     std::string path_;

@@ -49,6 +49,12 @@ UniqueFd OpenWithoutLinks(int root, const std::string& relative, int flags) {
     return UniqueFd(RetryOnInterrupt([&] { return openat(folder.Get(), name.c_str(), flags); }));
 }
 
+// The output folder may be a link, as the user chose it; nothing below it is followed.
+UniqueFd OpenOutputFolder(const std::string& path) {
+    return UniqueFd(
+        RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+}
+
 }  // namespace
 
 // Walks one folder after another, depth first, each opened from its parent's descriptor.
@@ -104,9 +110,7 @@ LibraryIndex LibraryIndex::Walk(const std::string& outputFolder, const std::stri
                                 const std::atomic<bool>* stop) {
     LibraryIndex index;
     index.outputFolder_ = outputFolder;
-    // The output folder itself may be a link, as the user chose it; nothing below it is followed.
-    index.outputFd_ = UniqueFd(RetryOnInterrupt(
-        [&] { return open(outputFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    index.outputFd_ = OpenOutputFolder(outputFolder);
     if (!index.outputFd_) return index;
     struct stat input;
     const bool hasInput = !inputFolder.empty() && stat(inputFolder.c_str(), &input) == 0;
@@ -139,6 +143,8 @@ std::string LibraryIndex::PathOf(const LibraryFile& file) const {
 }
 
 UniqueFd LibraryIndex::OpenRelative(const std::string& relative, struct stat& status) const {
+    // An output folder made after the walk (the job's first folder) is opened once it is there.
+    if (!outputFd_) outputFd_ = OpenOutputFolder(outputFolder_);
     if (!outputFd_) return UniqueFd();
     UniqueFd fd = OpenWithoutLinks(outputFd_.Get(), relative, kFileFlags);
     if (fd && (fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))) {

@@ -53,7 +53,7 @@ private:
     UniqueFd OpenRelative(const std::string& relative, struct stat& status) const;
 
     std::string outputFolder_;
-    UniqueFd outputFd_;
+    mutable UniqueFd outputFd_;
     std::vector<std::string> folders_;  // relative paths, "" for the output folder itself
     std::vector<LibraryFile> files_;    // sorted by size
 };
