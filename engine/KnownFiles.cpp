@@ -33,9 +33,10 @@ std::optional<KnownMatch> KnownFiles::Find(const std::string& sourcePath) {
 }
 
 void KnownFiles::AddPlaced(const std::string& source, const std::string& target) {
+    // A moved file is at its target already; a planned one still at its source.
     struct stat status;
-    if (stat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0)
-        return;
+    if (stat(source.c_str(), &status) != 0 && stat(target.c_str(), &status) != 0) return;
+    if (!S_ISREG(status.st_mode) || status.st_size == 0) return;
     placedBySize_[status.st_size].push_back({source, target});
 }
 

@@ -144,10 +144,12 @@ UndoReport RunUndo::UndoRun(const RunSummary& run) {
     history_.MarkUndoStarted(run.id);
     const std::vector<RecordedChange> changes = history_.Changes(run.id);
 
-    // Units in the order of the run; the files of a unit lie together.
+    // Last change first, by units: a source removed because an earlier file of the run held
+    // its bytes comes back from that file before that file goes back itself.
     std::vector<std::vector<const RecordedChange*>> units;
     std::map<int64_t, size_t> unitIndex;
-    for (const RecordedChange& change : changes) {
+    for (auto each = changes.rbegin(); each != changes.rend(); ++each) {
+        const RecordedChange& change = *each;
         if (!IsFileChange(change)) continue;
         if (change.undo == UndoState::Kept) {  // by an undo that was stopped part-way
             KeptReason reason = KeptReasonFromCode(change.undoReason).value_or(KeptReason::Failed);
