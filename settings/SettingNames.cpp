@@ -33,6 +33,7 @@ const SettingDefinition kDefinitions[] = {
     {setting::kNumberCollisions, Dword, "", 0, 0},
     {setting::kClockShiftMinutes, SignedDword, "", 0, 0},
     {setting::kClockShiftModel, Text, "", 0, kMaxTextBytes},
+    {setting::kSkipKnownFiles, Dword, "", 1, 0},
 };
 // clang-format on
 
