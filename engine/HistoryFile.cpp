@@ -58,7 +58,7 @@ std::variant<std::unique_ptr<HistoryFile>, HistoryError> HistoryFile::Open(
         return std::unique_ptr<HistoryFile>(
             new HistoryFile(path, std::move(opened.db), std::move(opened.setAsidePath)));
     } catch (const SqliteError& error) {
-        return HistoryError{path, error.what()};
+        return HistoryError{path, error.what(), error.Code()};
     }
 }
 

@@ -8,10 +8,12 @@ namespace sorvane {
 
 class SqliteDatabase;
 
-// Why the history cannot be used: the file, and what the system or SQLite said of it.
+// Why the history cannot be used: the file, SQLite's code (SqliteError::kForeign for a file of
+// another kind) and what SQLite said.
 struct HistoryError {
     std::string path;
     std::string detail;
+    int code = 0;
 };
 
 // The file of the run history, $XDG_STATE_HOME/sorvane/history.sqlite (default

@@ -1,5 +1,7 @@
 #include "engine/RunJournal.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -62,8 +64,7 @@ std::variant<std::unique_ptr<RunJournal>, HistoryError> RunJournal::Begin(
         last->Step();
         const int64_t runId = last->Int(0) + 1;
         std::optional<RunLock> lock = RunLock::TryTake(history->LockPath(), runId);
-        if (!lock)
-            return HistoryError{history->LockPath(), std::strerror(errno ? errno : EAGAIN)};
+        if (!lock) return HistoryError{history->LockPath(), std::strerror(errno), SQLITE_CANTOPEN};
         db.Prepare(
               "INSERT INTO runs(id, started_ns, mode, input, output, file_count) "
               "VALUES(?1,?2,?3,?4,?5,?6)")
@@ -83,7 +84,7 @@ std::variant<std::unique_ptr<RunJournal>, HistoryError> RunJournal::Begin(
         return std::unique_ptr<RunJournal>(
             new RunJournal(std::move(history), std::move(*lock), runId));
     } catch (const SqliteError& error) {
-        return HistoryError{historyPath, error.what()};
+        return HistoryError{historyPath, error.what(), error.Code()};
     }
 }
 

@@ -17,7 +17,8 @@ constexpr ControlSpec kControls[] = {
      143, 200, 10},
     {D::IDC_CLOCK_SHIFT_MINUTES, Edit, nullptr, 90, 189, 50, 14},
     {D::IDC_CLOCK_SHIFT_MODEL, Edit, nullptr, 90, 207, 130, 14},
-    {D::IDC_DONE, FlatButton, "완료", 121, 259, 50, 18},
+    {D::IDC_SKIP_KNOWN_FILES, CheckBox, " 이미 정리된 파일 건너뛰기", 13, 266, 150, 10},
+    {D::IDC_DONE, FlatButton, "완료", 121, 314, 50, 18},
     {-1, GroupBox, "사진과 함께 다니는 파일", 6, 9, 278, 60},
     {-1, Label, "같은 폴더에서 이름이 같은 RAW·JPG·동영상 짝과 .xmp .aae .thm .json 파일을", 24, 36,
      kAutoSize, kAutoSize},
@@ -36,9 +37,14 @@ constexpr ControlSpec kControls[] = {
     {-1, Label, "시계가 틀린 카메라의 촬영 시각을 입력한 분만큼 (앞당기려면 -) 옮기며,", 24, 227,
      kAutoSize, kAutoSize},
     {-1, Label, "모델을 적으면 그 모델로 찍은 파일에만 적용합니다.", 24, 239, kAutoSize, kAutoSize},
+    {-1, GroupBox, "이미 정리된 파일", 6, 255, 278, 54},
+    {-1, Label, "출력 디렉토리 어디에든 내용이 같은 파일이 있으면 복사하지 않고,", 24, 280,
+     kAutoSize, kAutoSize},
+    {-1, Label, "이동할 때는 바이트를 모두 비교한 뒤 원본만 지웁니다.", 24, 292, kAutoSize,
+     kAutoSize},
 };
 
-constexpr DialogTemplate kTemplate{D::kTemplateId,    D::kTitle, 290, 284,
+constexpr DialogTemplate kTemplate{D::kTemplateId,    D::kTitle, 290, 339,
                                    Style::SystemMenu, kControls};
 
 // Every control shows a setting and stores it the moment it changes.
@@ -48,6 +54,7 @@ constexpr StoredControl kStoredControls[] = {
     {D::IDC_NUMBER_COLLISIONS, setting::kNumberCollisions, StoredAs::CheckState},
     {D::IDC_CLOCK_SHIFT_MINUTES, setting::kClockShiftMinutes, StoredAs::SignedNumber},
     {D::IDC_CLOCK_SHIFT_MODEL, setting::kClockShiftModel, StoredAs::Text},
+    {D::IDC_SKIP_KNOWN_FILES, setting::kSkipKnownFiles, StoredAs::CheckState},
 };
 }  // namespace
 
