@@ -17,7 +17,7 @@ int RunJob(TransferMode mode, std::ostream& out, std::ostream& err) {
     ConsoleReporter reporter(out, err, StandardErrorIsTerminal());
     JobRunner runner(mode, reporter);
     LoadResult loaded = runner.StartRun();
-    if (loaded == LoadResult::NoFiles) return kExitFailure;
+    if (loaded == LoadResult::NoFiles || loaded == LoadResult::NoJournal) return kExitFailure;
     while (true) {
         switch (runner.RunNextFile()) {
             case JobRunner::StepResult::FileDone: break;

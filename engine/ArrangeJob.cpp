@@ -212,7 +212,8 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                std::span<const std::string> endings,
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
-    if (mode == PlanMode::Execute && CreateFolderTree(folder) == kErrorAccessDenied) {
+    if (mode == PlanMode::Execute &&
+        (folderMaker_ ? folderMaker_(folder) : CreateFolderTree(folder)) == kErrorAccessDenied) {
         errorCode_ = kErrorAccessDenied;
         return {};
     }
@@ -346,7 +347,8 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
     return &known->second;
 }
 
-std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
+std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode,
+                                                        const Transfer& transfer) {
     std::vector<TransferResult> results;
     const bool blocked =
         current_.size() > 1 &&
@@ -356,6 +358,8 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     for (const PlanEntry& entry : current_) {
         if (blocked)
             results.push_back({TransferOutcome::TargetTaken, 0});
+        else if (transfer)
+            results.push_back(transfer(entry));
         else if (mode == TransferMode::Move)
             results.push_back(MoveFileNoReplace(entry.sourcePath, entry.targetPath));
         else
@@ -363,6 +367,10 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     }
     current_.clear();
     return results;
+}
+
+void ArrangeJob::LeaveOutOfCurrent(const std::string& source) {
+    std::erase_if(current_, [&](const PlanEntry& entry) { return entry.sourcePath == source; });
 }
 
 TransferResult ArrangeJob::MoveCurrent() {

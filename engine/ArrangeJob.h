@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -58,6 +59,13 @@ public:
     // name, else by their last-write time.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
     void SetCollisions(Collisions collisions) { collisions_ = collisions; }
+    // How an executing job makes a target folder and its missing parents: CreateFolderTree's
+    // codes (a run records each folder in its journal first).
+    using FolderMaker = std::function<int(const std::string& folder)>;
+    void SetFolderMaker(FolderMaker maker) { folderMaker_ = std::move(maker); }
+    // Takes a file out of the current plan: it is not copied or moved (its bytes are already
+    // in the output).
+    void LeaveOutOfCurrent(const std::string& source);
 
     // The target folder of a date; nothing when the date cannot be placed.
     std::optional<std::string> FolderFor(int year, int month, int day) const;
@@ -81,8 +89,10 @@ public:
     // Carries out the current plan without ever replacing an existing file, and clears it: one
     // result for each file. A unit of several files is carried out only when none of its targets
     // is held by a file with other bytes; otherwise none of it is copied or moved and each of
-    // its files is TargetTaken.
-    std::vector<TransferResult> TransferCurrent(TransferMode mode);
+    // its files is TargetTaken. A transfer given carries out each file instead of the plain
+    // copy or move (a run journals it).
+    using Transfer = std::function<TransferResult(const PlanEntry& entry)>;
+    std::vector<TransferResult> TransferCurrent(TransferMode mode, const Transfer& transfer = {});
     // The same for a plan of one file.
     TransferResult MoveCurrent();
     TransferResult CopyCurrent();
@@ -177,6 +187,7 @@ private:
     std::vector<RenameRule> rules_;
     FileDating dating_;
     Collisions collisions_ = Collisions::LeftBehind;
+    FolderMaker folderMaker_;  // CreateFolderTree unless set
     TextMap<FolderPlans> folderPlans_;
     TargetsOnDisk targetsOnDisk_;             // a numbering job's look at the names it gives
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed

@@ -40,6 +40,8 @@ FileFacts FileFactsReader::Read(const std::string& path) const {
     // Non-blocking, so that a named pipe in the input tree cannot hang the run.
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd) return facts;  // not planned at all
+    struct stat status;
+    if (fstat(fd.Get(), &status) == 0) facts.size = status.st_size;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);

@@ -26,7 +26,9 @@ std::string HashCache::DefaultPath() {
     return UserFolder("XDG_CACHE_HOME", ".cache") + "/sorvane/library-hashes.sqlite";
 }
 
-HashCache::HashCache(std::string path) : path_(std::move(path)) { OpenFile(); }
+HashCache::HashCache(std::string path) : path_(std::move(path)) {
+    if (!path_.empty()) OpenFile();
+}
 
 void HashCache::OpenFile() {
     try {

@@ -24,6 +24,7 @@ public:
     // $XDG_CACHE_HOME/sorvane/library-hashes.sqlite (default ~/.cache/sorvane/...).
     static std::string DefaultPath();
 
+    // The cache at path; with an empty path, hashes kept in this process alone.
     explicit HashCache(std::string path = DefaultPath());
     ~HashCache();  // writes what is still held
     HashCache(const HashCache&) = delete;

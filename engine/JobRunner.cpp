@@ -4,6 +4,7 @@
 #include "engine/FileName.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
+#include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
@@ -58,7 +59,10 @@ JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), re
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings)
     : settings_(std::move(settings)), mode_(mode), reporter_(reporter) {}
 
-JobRunner::~JobRunner() = default;
+JobRunner::~JobRunner() {
+    // A run stopped part-way ends its journal with what it did.
+    if (journal_) journal_->End(Counts());
+}
 
 LoadResult JobRunner::LoadJob(MessageOwner owner) {
     if (!settings_) settings_ = JobSettings::FromStore();
@@ -101,6 +105,20 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
     facts_ = std::make_unique<FactsSource>(*files_);
+
+    // One walk of the output tree per job; without SKIP_KNOWN_FILES no library is looked at,
+    // and only identical files of the job itself are told (kept in this process alone).
+    skipKnown_ = settings_->Number(setting::kSkipKnownFiles) != 0;
+    hashCache_ = std::make_unique<HashCache>(skipKnown_ ? HashCache::DefaultPath() : "");
+    LibraryIndex library;
+    if (skipKnown_)
+        library = LibraryIndex::Walk(
+            outputFolder, WithoutTrailingSlashes(settings_->Text(setting::kInputDirectory)),
+            &stopRequested_);
+    // Only the running user's files count, in a preview, a copy and a move alike: a move
+    // removes a source that matches, and the preview plans as the run goes.
+    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_,
+                                          MatchOwners::RunningUser, files_);
 }
 
 std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
@@ -113,6 +131,8 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
     }
     std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
     ReportGaveUpRules();
+    currentSizes_.clear();
+    for (const FileFacts& file : facts) currentSizes_.push_back(file.size);
     const ArrangeJob::UnitDating& dating = job_->CurrentDating();
     std::vector<FileReport> files(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -129,7 +149,21 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
         file.date = dating.date;
         if (mode == PlanMode::Execute) reporter_.ShowPaths(file.source, file.target);
     }
+    FindKnownFiles(files);
     return files;
+}
+
+void JobRunner::FindKnownFiles(std::vector<FileReport>& unit) {
+    currentMatches_.assign(unit.size(), std::nullopt);
+    if (!skipKnown_) return;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
+        if (file.state != FileState::Planned || !known_->MayMatch(currentSizes_[i])) continue;
+        currentMatches_[i] = known_->Find(file.source);
+        if (!currentMatches_[i]) continue;
+        file.state = FileState::AlreadyThere;
+        file.match = currentMatches_[i]->path;
+    }
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -145,6 +179,8 @@ PreviewPlan JobRunner::PlanPreview() {
     // here, on the thread that planned, not on the window's thread when the window closes.
     facts_.reset();
     job_.reset();
+    known_.reset();
+    hashCache_.reset();  // writes the hashes it learnt
     return plan;
 }
 
@@ -158,7 +194,7 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         const FileUnit unit = units_.UnitAt(index);
         std::optional<std::vector<FileReport>> files = PlanUnit(unit, PlanMode::PlanOnly);
         if (!files || job_->ErrorCode() != 0) return false;
-        SettlePreviewStates(*files, plan);
+        SettlePreviewStates(*files, index, plan);
         for (size_t i = 0; i < files->size(); ++i) {
             FileReport& file = (*files)[i];
             const size_t row = plan.rows.size();
@@ -169,29 +205,38 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         index += unit.FileCount();
         reporter_.ReportPlanned(static_cast<int>(fileCount), static_cast<int>(index));
     }
-    if (job_) plan.collisionCount += job_->CollisionCount();
     plan.complete = true;
     return true;
 }
 
 // A unit that meets another file counts once, and all its files are collisions: the run carries
 // out none of it; the files already there with the same bytes count each.
-void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan) {
-    int alreadyThere = 0;
-    bool collides = false, countedByJob = false;
-    for (FileReport& file : unit) {
+void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex,
+                                    PreviewPlan& plan) {
+    int alreadyThere = 0, known = 0;
+    bool collides = false;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
         if (file.state == FileState::Unreadable) {
             ++plan.unreadableCount;
             continue;
         }
+        if (file.state == FileState::AlreadyThere) {  // its bytes are in the output already
+            ++known;
+            continue;
+        }
         if (job_->TargetCount(file.target) > 1) {
-            if (job_->SharesTargetWithSameBytes({file.source, file.target})) {
+            // Planned before in this job: a collision, unless the file that arrives there first
+            // holds the same bytes, so that this one is already there once it is.
+            if (!knownTargets_.contains(file.target) &&
+                (job_->SharesTargetWithSameBytes({file.source, file.target}) ||
+                 known_->SameAsPlannedAt(file.source, currentSizes_[i], file.target))) {
                 file.state = FileState::AlreadyThere;
                 file.match = file.target;
                 ++alreadyThere;
                 continue;
             }
-            countedByJob = true;  // planned before in this job: the job counted the collision
+            collides = true;
             continue;
         }
         switch (targetsOnDisk_.Look(file.source, file.target)) {
@@ -204,22 +249,51 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& 
             case TargetOnDisk::OtherContent: collides = true; break;
         }
     }
-    if (collides || countedByJob) {
-        for (FileReport& file : unit) {
-            if (file.state == FileState::Unreadable) continue;
+    plan.alreadyThereCount += known;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
+        if (!currentMatches_.empty() && currentMatches_[i]) {
+            knownTargets_.insert(file.target);
+            continue;
+        }
+        if (file.state == FileState::Unreadable) continue;
+        if (collides) {
             file.state = FileState::Collision;
             file.match.clear();
+        } else if (file.state == FileState::Planned) {
+            known_->AddPlanned(firstIndex + i, currentSizes_[i], file.target);
         }
-        if (!countedByJob) ++plan.collisionCount;
-        return;
     }
-    plan.alreadyThereCount += alreadyThere;
+    if (collides)
+        ++plan.collisionCount;
+    else
+        plan.alreadyThereCount += alreadyThere;
 }
 
 LoadResult JobRunner::StartRun() {
     LoadResult result = LoadJob(MessageOwner::RunWindow);
+    if (result == LoadResult::Loaded && !BeginJournal()) {
+        result = LoadResult::NoJournal;
+        job_.reset();
+        files_->clear();
+        fileCount_ = 0;
+    }
     reporter_.ShowRange(static_cast<int>(fileCount_));
     return result;
+}
+
+bool JobRunner::BeginJournal() {
+    const RunStart start{mode_, WithoutTrailingSlashes(settings_->Text(setting::kInputDirectory)),
+                         job_->OutputFolder(), static_cast<int>(fileCount_)};
+    auto begun = RunJournal::Begin(start);
+    if (auto* error = std::get_if<HistoryError>(&begun)) {
+        reporter_.ShowMessage(messages::JournalRefusedLine(*error));
+        return false;
+    }
+    journal_ = std::move(std::get<0>(begun));
+    changes_ = std::make_unique<JournalledChanges>(*journal_, mode_);
+    job_->SetFolderMaker([this](const std::string& folder) { return changes_->CreateFolder(folder); });
+    return true;
 }
 
 JobRunner::StepResult JobRunner::RunNextFile() {
@@ -243,25 +317,59 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
         reporter_.ShowMessage(kRefusedMessage);
         return StepResult::Refused;
     }
+    SettleRunStates();
     return StepResult::FileDone;
 }
 
-void JobRunner::TransferPlannedFile() {
-    if (!job_ || job_->CurrentUnit().empty()) return;
-    // The job's plan holds the files that got a target, in the unit's order.
-    const std::vector<TransferResult> results = job_->TransferCurrent(mode_);
-    auto result = results.begin();
+void JobRunner::SettleRunStates() {
+    bool meetsKnownName = false;
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        if (currentMatches_[i])
+            job_->LeaveOutOfCurrent(currentUnit_[i].source);
+        else if (currentUnit_[i].state == FileState::Planned &&
+                 knownTargets_.contains(currentUnit_[i].target))
+            meetsKnownName = true;
+    }
+    if (!meetsKnownName) return;
     for (FileReport& file : currentUnit_) {
-        if (file.state == FileState::Unreadable || result == results.end()) continue;
+        if (file.state != FileState::Planned) continue;
+        file.state = FileState::Collision;
+        job_->LeaveOutOfCurrent(file.source);
+    }
+}
+
+void JobRunner::TransferPlannedFile() {
+    if (!job_) return;
+    const int64_t unitId = static_cast<int64_t>(nextIndex_);
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        if (!currentMatches_[i]) continue;
+        FileReport& file = currentUnit_[i];
+        file.state = StateAfter(changes_->SettleKnown(file.source, *currentMatches_[i], unitId).outcome);
+        if (file.state != FileState::AlreadyThere) file.match.clear();
+    }
+    if (job_->CurrentUnit().empty()) return;
+    // The job's plan holds the files that are still to go, in the unit's order.
+    const std::vector<TransferResult> results = job_->TransferCurrent(
+        mode_, [&](const PlanEntry& entry) { return changes_->Transfer(entry, unitId); });
+    auto result = results.begin();
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        FileReport& file = currentUnit_[i];
+        if (file.state != FileState::Planned || result == results.end()) continue;
         file.state = StateAfter(result->outcome);
         if (file.state == FileState::AlreadyThere) file.match = file.target;
+        if (file.state == FileState::Placed && skipKnown_)
+            known_->AddPlaced(file.target, currentSizes_[i]);
         ++result;
     }
 }
 
 void JobRunner::FinishFile() {
-    for (const FileReport& file : currentUnit_) {
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        const FileReport& file = currentUnit_[i];
+        if (i < currentMatches_.size() && currentMatches_[i]) knownTargets_.insert(file.target);
         leftBehind_.Count(file.state);
+        placedCount_ += file.state == FileState::Placed;
+        alreadyThereCount_ += file.state == FileState::AlreadyThere;
         reporter_.ReportFile(file);
     }
     nextIndex_ += currentUnit_.size();
@@ -281,8 +389,23 @@ void JobRunner::CompleteRun() {
     files_->clear();
     // The input folder the job scanned, not the one stored meanwhile.
     const std::string inputFolder = settings_->Text(setting::kInputDirectory);
-    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty())
-        RemoveEmptyFolders(inputFolder);
+    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
+        if (changes_)
+            changes_->RemoveEmptyFolders(inputFolder);
+        else
+            RemoveEmptyFolders(inputFolder);
+    }
+    if (journal_) {
+        journal_->End(Counts());
+        journal_.reset();
+        changes_.reset();
+    }
+    known_.reset();
+    hashCache_.reset();
+}
+
+RunCounts JobRunner::Counts() const {
+    return {placedCount_, alreadyThereCount_, leftBehind_.Total()};
 }
 
 void JobRunner::RequestStop() { stopRequested_ = true; }

@@ -6,12 +6,17 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ArrangeJob.h"
 #include "engine/FactsSource.h"
 #include "engine/FileReport.h"
 #include "engine/FileUnits.h"
+#include "engine/HashCache.h"
+#include "engine/JournalledChanges.h"
+#include "engine/KnownFiles.h"
+#include "engine/RunJournal.h"
 #include "engine/JobModes.h"
 #include "engine/JobReporter.h"
 #include "engine/JobSettings.h"
@@ -54,6 +59,7 @@ public:
     ~JobRunner();
 
     // Takes the settings (unless given), scans the input folder into Files() and creates the job.
+    // With SKIP_KNOWN_FILES set, the output tree is walked once for the files it holds.
     LoadResult LoadJob(MessageOwner owner);
 
     // How a preview reads the facts of its files ahead of planning them: at most 16 threads
@@ -75,7 +81,8 @@ public:
     // collision. False when stopped.
     bool BuildPreview(PreviewPlan& plan);
 
-    // The executing run. StartRun is the first timer tick: it loads the job and sets up the
+    // The executing run. StartRun is the first timer tick: it loads the job, begins its journal
+    // in the run history (without one the run does not start: NoJournal) and sets up the
     // progress. Each RunNextFile handles one unit, or does the completion step after the last.
     // The progress counts files: after a unit, by as many as it holds.
     LoadResult StartRun();
@@ -98,6 +105,9 @@ public:
     int LeftBehindCount() const { return leftBehind_.Total(); }
     const LeftBehindTally& LeftBehind() const { return leftBehind_; }
 
+    // The run's number in the history; 0 before it has one.
+    int64_t RunId() const { return journal_ ? journal_->RunId() : 0; }
+
     // The files of the job in planning order: what the scan listed, each unit's files together.
     const PathList& Files() const { return *files_; }
     size_t NextIndex() const { return nextIndex_; }
@@ -117,9 +127,18 @@ private:
     // its source, its target (empty for a file that is not planned: Unreadable) and how it was
     // dated. Nothing when stopped.
     std::optional<std::vector<FileReport>> PlanUnit(const FileUnit& unit, PlanMode mode);
+    // Marks the files of a unit whose bytes are already in the output (SKIP_KNOWN_FILES):
+    // AlreadyThere, with the file they match.
+    void FindKnownFiles(std::vector<FileReport>& unit);
     // A preview's states of a unit's planned files, by what the job planned before and what is
-    // on disk; counts the unit's collision or its files already there.
-    void SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan);
+    // on disk; counts the unit's collision or its files already there. The unit's first file
+    // is at firstIndex of the list.
+    void SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex, PreviewPlan& plan);
+    // A run's unit before its transfer: the files already in the output are taken out of the
+    // plan, and a unit that meets the name a file already there kept is a collision.
+    void SettleRunStates();
+    bool BeginJournal();
+    RunCounts Counts() const;
     void ReportGaveUpRules();
     void CompleteRun();
 
@@ -139,9 +158,24 @@ private:
     ReadAheadShape readAhead_ = kPreviewReadAhead;
     TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
     // The unit in hand: each of its files, with its state once known (those not planned are
-    // Unreadable from the start).
+    // Unreadable from the start), its size, and for a file already in the output its match.
     std::vector<FileReport> currentUnit_;
+    std::vector<int64_t> currentSizes_;
+    std::vector<std::optional<KnownMatch>> currentMatches_;
     LeftBehindTally leftBehind_;
+    int placedCount_ = 0;
+    int alreadyThereCount_ = 0;
+
+    // Files already in the output (SKIP_KNOWN_FILES), and identical files of the job itself.
+    bool skipKnown_ = false;
+    std::unique_ptr<HashCache> hashCache_;
+    std::unique_ptr<KnownFiles> known_;
+    // Targets planned for files found already in the output: no file goes there in a run, and
+    // a later file planned to one is a collision in the preview and the run alike.
+    std::unordered_set<std::string> knownTargets_;
+    // An executing run's journal, and the changes made through it.
+    std::unique_ptr<RunJournal> journal_;
+    std::unique_ptr<JournalledChanges> changes_;
 };
 
 // The completion line of an executing run.

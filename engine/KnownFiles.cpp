@@ -20,8 +20,14 @@ UniqueFd OpenSourceFile(const std::string& path, struct stat& status) {
 
 }  // namespace
 
-KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners)
-    : index_(std::move(index)), cache_(cache), owners_(owners) {}
+KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
+                       std::shared_ptr<const PathList> sources)
+    : index_(std::move(index)), cache_(cache), owners_(owners), sources_(std::move(sources)) {}
+
+bool KnownFiles::MayMatch(int64_t size) const {
+    return size > 0 && (!index_.WithSize(size).empty() || planned_.contains(size) ||
+                        placed_.contains(size));
+}
 
 std::optional<KnownMatch> KnownFiles::Find(const std::string& sourcePath) {
     OpenSource source;
@@ -29,58 +35,73 @@ std::optional<KnownMatch> KnownFiles::Find(const std::string& sourcePath) {
     // Empty files all hold the same nothing: none of them is taken for another.
     if (!source.fd || source.status.st_size == 0) return std::nullopt;
     if (auto match = MatchInLibrary(source)) return match;
-    return MatchPlaced(source);
+    return MatchInJob(source);
 }
 
-void KnownFiles::AddPlaced(const std::string& source, const std::string& target) {
-    // A moved file is at its target already; a planned one still at its source.
-    struct stat status;
-    if (stat(source.c_str(), &status) != 0 && stat(target.c_str(), &status) != 0) return;
-    if (!S_ISREG(status.st_mode) || status.st_size == 0) return;
-    placedBySize_[status.st_size].push_back({source, target});
+void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view target) {
+    if (size > 0)
+        planned_.emplace(size, Planned{static_cast<uint32_t>(sourceIndex),
+                                       std::hash<std::string_view>()(target)});
+}
+
+void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
+    if (size <= 0) return;
+    placed_.emplace(size, static_cast<uint32_t>(placedTargets_.size()));
+    placedTargets_.Append(target);
+}
+
+bool KnownFiles::SameAsPlannedAt(const std::string& sourcePath, int64_t size,
+                                 std::string_view target) {
+    const uint64_t targetHash = std::hash<std::string_view>()(target);
+    auto [first, last] = planned_.equal_range(size);
+    for (auto earlier = first; earlier != last; ++earlier) {
+        if (earlier->second.targetHash != targetHash) continue;
+        // The first file planned to the target decides, as the first to arrive there in a run.
+        return CompareFileContent(sourcePath, (*sources_)[earlier->second.sourceIndex]) ==
+               ContentMatch::Same;
+    }
+    return false;
 }
 
 std::optional<KnownMatch> KnownFiles::MatchInLibrary(OpenSource& source) {
     for (const LibraryFile& file : index_.WithSize(source.status.st_size)) {
         if (FileKey::Of(source.status).SameFile(file.key)) continue;
         if (owners_ == MatchOwners::RunningUser && file.owner != geteuid()) continue;
-        UniqueFd fd = index_.Open(file);
-        if (!fd) continue;
-        struct stat status;
-        if (fstat(fd.Get(), &status) != 0 || !Acceptable(source.status, status)) continue;
-        std::optional<ContentHash> own = SourceHash(source);
-        if (!own) return std::nullopt;
-        std::optional<ContentHash> hash = HashOf(fd.Get(), status);
-        if (hash != own) continue;
-        if (auto match = Confirm(source, fd.Get(), status, index_.PathOf(file), *hash))
-            return match;
+        if (auto match = MatchOpen(source, index_.Open(file), index_.PathOf(file))) return match;
     }
     return std::nullopt;
 }
 
-std::optional<KnownMatch> KnownFiles::MatchPlaced(OpenSource& source) {
-    auto placed = placedBySize_.find(source.status.st_size);
-    if (placed == placedBySize_.end()) return std::nullopt;
-    for (const Placed& earlier : placed->second) {
-        struct stat status;
-        // The target once it is there (opened as the library's files are); the earlier source
-        // while it is not (a preview places nothing).
-        std::string path = earlier.target;
-        UniqueFd fd = index_.OpenBelow(earlier.target, status);
-        if (!fd) {
-            if (errno != ENOENT) continue;
-            path = earlier.source;
-            fd = OpenSourceFile(earlier.source, status);
-            if (!fd) continue;
-        }
-        if (!Acceptable(source.status, status)) continue;
-        std::optional<ContentHash> own = SourceHash(source);
-        if (!own) return std::nullopt;
-        std::optional<ContentHash> hash = HashOf(fd.Get(), status);
-        if (hash != own) continue;
-        if (auto match = Confirm(source, fd.Get(), status, std::move(path), *hash)) return match;
+std::optional<KnownMatch> KnownFiles::MatchInJob(OpenSource& source) {
+    const int64_t size = source.status.st_size;
+    struct stat unused;
+    auto [placedFirst, placedLast] = placed_.equal_range(size);
+    for (auto placed = placedFirst; placed != placedLast; ++placed) {
+        // A placed file is opened as the library's are, never through a link.
+        std::string target = placedTargets_[placed->second];
+        UniqueFd fd = index_.OpenBelow(target, unused);
+        if (auto match = MatchOpen(source, std::move(fd), std::move(target))) return match;
+    }
+    auto [plannedFirst, plannedLast] = planned_.equal_range(size);
+    for (auto planned = plannedFirst; planned != plannedLast; ++planned) {
+        // A planned file is still a source, which may be a link to a file, as the scan lists it.
+        std::string path = (*sources_)[planned->second.sourceIndex];
+        UniqueFd fd = OpenSourceFile(path, unused);
+        if (auto match = MatchOpen(source, std::move(fd), std::move(path))) return match;
     }
     return std::nullopt;
+}
+
+std::optional<KnownMatch> KnownFiles::MatchOpen(OpenSource& source, UniqueFd candidate,
+                                                std::string path) {
+    struct stat status;
+    if (!candidate || fstat(candidate.Get(), &status) != 0 || !Acceptable(source.status, status))
+        return std::nullopt;
+    std::optional<ContentHash> own = SourceHash(source);
+    if (!own || HashOf(candidate.Get(), status) != own) return std::nullopt;
+    if (CompareOpenFileContent(source.fd.Get(), candidate.Get()) != ContentMatch::Same)
+        return std::nullopt;
+    return KnownMatch{std::move(path), FileKey::Of(status), *own};
 }
 
 bool KnownFiles::Acceptable(const struct stat& source, const struct stat& candidate) const {
@@ -103,14 +124,6 @@ std::optional<ContentHash> KnownFiles::HashOf(int fd, const struct stat& status)
 std::optional<ContentHash> KnownFiles::SourceHash(OpenSource& source) {
     if (!source.hash) source.hash = HashOf(source.fd.Get(), source.status);
     return source.hash;
-}
-
-std::optional<KnownMatch> KnownFiles::Confirm(OpenSource& source, int candidateFd,
-                                              const struct stat& candidate, std::string path,
-                                              const ContentHash& hash) {
-    if (CompareOpenFileContent(source.fd.Get(), candidateFd) != ContentMatch::Same)
-        return std::nullopt;
-    return KnownMatch{std::move(path), FileKey::Of(candidate), hash};
 }
 
 }  // namespace sorvane

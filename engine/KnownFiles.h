@@ -2,14 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/ContentHash.h"
 #include "engine/FileKey.h"
 #include "engine/LibraryIndex.h"
+#include "engine/PathList.h"
 #include "platform/UniqueFd.h"
 
 namespace sorvane {
@@ -35,19 +37,30 @@ struct KnownMatch {
 // following a link.
 class KnownFiles {
 public:
-    KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners);
+    // index: the output tree as walked at the start of the job (an empty one when only the
+    // job's own files count); sources: the job's list, by whose places a preview names the
+    // files it plans.
+    KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
+               std::shared_ptr<const PathList> sources = std::make_shared<PathList>());
 
+    // Whether any file of the library or of the job has this size: only then can a source of
+    // that size match, and only then is it read.
+    bool MayMatch(int64_t size) const;
     std::optional<KnownMatch> Find(const std::string& source);
-    // An earlier file of the job goes from source to target: a later source with its bytes
-    // matches it, at its target once it is there, at its source until then (a preview).
-    void AddPlaced(const std::string& source, const std::string& target);
+    // An earlier file of the job: planned (a preview, which places nothing: it matches by its
+    // source, the file at sourceIndex of the list), or placed at target (a run).
+    void AddPlanned(size_t sourceIndex, int64_t size, std::string_view target);
+    void AddPlaced(const std::string& target, int64_t size);
+    // Whether the file a preview planned first to this target holds the source's bytes: a run
+    // then finds the target taken by the same bytes, and the source already there.
+    bool SameAsPlannedAt(const std::string& source, int64_t size, std::string_view target);
 
     const LibraryIndex& Index() const { return index_; }
 
 private:
-    struct Placed {
-        std::string source;
-        std::string target;
+    struct Planned {
+        uint32_t sourceIndex;
+        uint64_t targetHash;
     };
     struct OpenSource {
         UniqueFd fd;
@@ -56,20 +69,21 @@ private:
     };
 
     std::optional<KnownMatch> MatchInLibrary(OpenSource& source);
-    std::optional<KnownMatch> MatchPlaced(OpenSource& source);
+    std::optional<KnownMatch> MatchInJob(OpenSource& source);
+    // The candidate open at fd, found at path, when it holds the source's bytes.
+    std::optional<KnownMatch> MatchOpen(OpenSource& source, UniqueFd candidate, std::string path);
     // The hash of an open file, from the cache where it has it.
     std::optional<ContentHash> HashOf(int fd, const struct stat& status);
     std::optional<ContentHash> SourceHash(OpenSource& source);
-    // The full comparison; a match when both open files hold the same bytes.
-    std::optional<KnownMatch> Confirm(OpenSource& source, int candidateFd,
-                                      const struct stat& candidate, std::string path,
-                                      const ContentHash& hash);
     bool Acceptable(const struct stat& source, const struct stat& candidate) const;
 
     LibraryIndex index_;
     HashCache& cache_;
     MatchOwners owners_;
-    std::unordered_map<int64_t, std::vector<Placed>> placedBySize_;
+    std::shared_ptr<const PathList> sources_;
+    std::unordered_multimap<int64_t, Planned> planned_;  // by size
+    PathList placedTargets_;
+    std::unordered_multimap<int64_t, uint32_t> placed_;  // by size, places in placedTargets_
 };
 
 }  // namespace sorvane

@@ -309,7 +309,7 @@ void RunUndo::Carry(Step& step, UndoReport& report) {
         case Action::Nothing: break;
         case Action::Keep: break;
         case Action::Remove:
-            reporter_.ShowPaths(step.from, change.source);
+            reporter_.ShowPaths(change.source, step.from);
             if (files_.RemoveFile(step.from, step.fromStatus))
                 ++report.restored;
             else
@@ -323,7 +323,7 @@ void RunUndo::Carry(Step& step, UndoReport& report) {
             break;
         case Action::MoveBack:
         case Action::CopyBack: {
-            reporter_.ShowPaths(step.from, change.source);
+            reporter_.ShowPaths(change.source, step.from);
             files_.MakeFolder(FolderOf(change.source), 0777);
             const TransferResult result =
                 step.action == Action::MoveBack

@@ -85,20 +85,29 @@ TEST_F(KnownFilesTest, AMoveMatchesOnlyTheRunningUsersFiles) {
     EXPECT_FALSE(Library(MatchOwners::RunningUser).Find(In("photo.jpg")));
 }
 
-// An earlier file of the job counts once it is placed, and in a preview, which places nothing,
-// by its source.
-TEST_F(KnownFilesTest, MatchesWhatAnEarlierFileOfTheJobPlaces) {
+// An earlier file of the job counts: in a preview, which places nothing, by its source; in a
+// run, at its target once it is placed.
+TEST_F(KnownFilesTest, MatchesWhatAnEarlierFileOfTheJobPlans) {
     WriteFile(In("a/first.jpg"), kPhoto);
     WriteFile(In("b/second.jpg"), kPhoto);
-    KnownFiles known = Library();
-    EXPECT_FALSE(known.Find(In("b/second.jpg")));
-    known.AddPlaced(In("a/first.jpg"), Out("2017/first.jpg"));
-    std::optional<KnownMatch> previewed = known.Find(In("b/second.jpg"));
-    ASSERT_TRUE(previewed);
-    EXPECT_EQ(previewed->path, In("a/first.jpg"));
+    const int64_t size = std::string(kPhoto).size();
+    auto sources = std::make_shared<PathList>();
+    sources->Append(In("a/first.jpg"));
+    KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone,
+                       sources);
+    EXPECT_FALSE(preview.MayMatch(size));
+    preview.AddPlanned(0, size, Out("2017/first.jpg"));
+    ASSERT_TRUE(preview.MayMatch(size));
+    std::optional<KnownMatch> planned = preview.Find(In("b/second.jpg"));
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(planned->path, In("a/first.jpg"));
+    EXPECT_TRUE(preview.SameAsPlannedAt(In("b/second.jpg"), size, Out("2017/first.jpg")));
+    EXPECT_FALSE(preview.SameAsPlannedAt(In("b/second.jpg"), size, Out("2017/other.jpg")));
 
+    KnownFiles run(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone);
     WriteFile(Out("2017/first.jpg"), kPhoto);
-    std::optional<KnownMatch> placed = known.Find(In("b/second.jpg"));
+    run.AddPlaced(Out("2017/first.jpg"), size);
+    std::optional<KnownMatch> placed = run.Find(In("b/second.jpg"));
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->path, Out("2017/first.jpg"));
 }

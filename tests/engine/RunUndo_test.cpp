@@ -66,8 +66,10 @@ protected:
                 continue;
             }
             changes.CreateFolder(FolderOf(target));
-            if (changes.Transfer({source, target}, file.unit).Done())
-                known.AddPlaced(source, target);
+            struct stat status;
+            if (changes.Transfer({source, target}, file.unit).Done() &&
+                lstat(target.c_str(), &status) == 0)
+                known.AddPlaced(target, status.st_size);
         }
         changes.RemoveEmptyFolders(In());
         journal.End({});

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 
+#include "engine/Messages.h"
+#include "engine/PathUndoFileOps.h"
+#include "engine/RunHistory.h"
 #include "ui/framework/MessageBox.h"
 
 namespace sorvane {
@@ -24,6 +27,7 @@ constexpr ControlSpec kControls[] = {
     {CProgressDlg::IDC_COUNTER, Label, "", 313, 4, 42, 8, Style::RightAlign},
     {CProgressDlg::IDC_COMPLETION, Label, "", 8, 4, 140, 8},
     {CProgressDlg::IDC_LEFT_BEHIND, Label, "", 8, 78, 142, 18},
+    {CProgressDlg::IDC_UNDO, PushButton, "되돌리기(&U)", 200, 78, 50, 18},
 };
 
 // A caption without a close box.
@@ -37,6 +41,7 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
         {Event::Timer, kLoadTimer, &CProgressDlg::OnLoadTimer},
         {Event::Timer, kFileTimer, &CProgressDlg::OnFileTimer},
         {Event::Clicked, IDC_CLOSE, &CProgressDlg::OnClose},
+        {Event::Clicked, IDC_UNDO, &CProgressDlg::OnUndo},
     };
     return kEntries;
 }
@@ -44,6 +49,11 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
 CProgressDlg::CProgressDlg(TransferMode mode, QWidget* parent)
     : Dialog(kTemplate, {}, parent), runner_(mode, *this) {
     ConnectEvents(this, EventMap());
+}
+
+CProgressDlg::CProgressDlg(UndoOf undo, QWidget* parent)
+    : CProgressDlg(TransferMode::Copy, parent) {
+    undoRun_ = undo.run;
 }
 
 CProgressDlg::~CProgressDlg() {
@@ -57,12 +67,17 @@ CProgressDlg::~CProgressDlg() {
 void CProgressDlg::OnInitDialog() {
     SetText(IDC_TARGET_LABEL, runner_.Mode() == TransferMode::Move ? kMoveLabel : kCopyLabel);
     Control<QLabel>(IDC_LEFT_BEHIND)->setWordWrap(true);
+    Hide(IDC_UNDO);  // offered once the run has ended
     SetFocus(IDC_CLOSE);
     SetTimer(kLoadTimer, kLoadDelayMs);
 }
 
 void CProgressDlg::OnLoadTimer() {
     KillTimer(kLoadTimer);
+    if (undoRun_) {
+        StartUndo(*undoRun_);
+        return;
+    }
     StartWork(
         Work::Loading, [this] { loaded_ = runner_.StartRun(); }, &CProgressDlg::OnLoadFinished);
 }
@@ -75,7 +90,7 @@ void CProgressDlg::OnLoadFinished() {
     }
     messages_.ThenRun([this] {
         SetText(IDC_COMPLETION, "");  // the count of files found goes
-        if (loaded_ == LoadResult::NoFiles) {
+        if (loaded_ == LoadResult::NoFiles || loaded_ == LoadResult::NoJournal) {
             EndDialog(IDCANCEL);  // the runner has told the user
             return;
         }
@@ -86,7 +101,10 @@ void CProgressDlg::OnLoadFinished() {
 void CProgressDlg::OnFileTimer() {
     KillTimer(kFileTimer);
     switch (runner_.PlanNextFile()) {
-        case JobRunner::StepResult::Completed: return;  // the window now waits for the user
+        case JobRunner::StepResult::Completed:
+            // The window now waits for the user, who may undo the run here.
+            if (runner_.RunId() != 0) ControlWidget(IDC_UNDO)->show();
+            return;
         case JobRunner::StepResult::Refused: EndDialog(IDCANCEL); return;
         case JobRunner::StepResult::FileDone:
             StartWork(
@@ -110,6 +128,43 @@ void CProgressDlg::OnTransferFinished() {
         return;
     }
     SetTimer(kFileTimer, static_cast<int>(runner_.TickInterval()));
+}
+
+void CProgressDlg::OnUndo() {
+    if (thread_ || runner_.RunId() == 0) return;
+    StartUndo(runner_.RunId());
+}
+
+void CProgressDlg::StartUndo(int64_t run) {
+    Disable(IDC_UNDO);
+    SetText(IDC_TARGET_LABEL, kUndoLabel);
+    SetText(IDC_LEFT_BEHIND, "");
+    SetText(IDC_COMPLETION, messages::UndoingLine(run));
+    StartWork(
+        Work::Undoing,
+        [this, run] {
+            auto opened = RunHistory::Open();
+            if (auto* error = std::get_if<HistoryError>(&opened)) {
+                ShowMessage(messages::HistoryUnreadableLine(*error));
+                undoReport_ = {};
+                undoReport_.status = UndoStatus::HistoryUnreadable;
+                return;
+            }
+            PathUndoFileOps files;
+            undoReport_ = RunUndo(*std::get<0>(opened), files, *this).Undo(run);
+        },
+        &CProgressDlg::OnUndoFinished);
+}
+
+void CProgressDlg::OnUndoFinished() {
+    EndWork();
+    Hide(IDC_UNDO);
+    SetText(IDC_COMPLETION, messages::UndoEndLine(undoReport_));
+    std::string kept;
+    for (const KeptFile& file : undoReport_.kept)
+        kept += (kept.empty() ? "" : "\n") + messages::KeptFileLine(file);
+    ShowLeftBehind(kept);
+    if (pendingResult_) Finish(*pendingResult_);
 }
 
 void CProgressDlg::StartWork(Work kind, std::function<void()> work,
@@ -163,6 +218,11 @@ void CProgressDlg::ReportScanned(int filesFound) {
 }
 
 void CProgressDlg::ShowPaths(const std::string& source, const std::string& target) {
+    if (!OnWindowThread()) {  // an undo
+        QMetaObject::invokeMethod(
+            this, [this, source, target] { ShowPaths(source, target); }, Qt::QueuedConnection);
+        return;
+    }
     SetText(IDC_SOURCE_PATH, source);
     SetText(IDC_TARGET_PATH, target);
 }
@@ -180,6 +240,12 @@ void CProgressDlg::ShowRange(int fileCount) {
 }
 
 void CProgressDlg::ShowProgress(int filesDone, int fileCount) {
+    if (!OnWindowThread()) {  // an undo
+        QMetaObject::invokeMethod(
+            this, [this, filesDone, fileCount] { ShowProgress(filesDone, fileCount); },
+            Qt::QueuedConnection);
+        return;
+    }
     char counter[32];
     std::snprintf(counter, sizeof counter, "%d/%d", filesDone, fileCount);
     SetText(IDC_COUNTER, counter);

@@ -9,6 +9,7 @@
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/ReportPacer.h"
+#include "engine/RunUndo.h"
 #include "ui/dialogs/WorkerMessages.h"
 #include "ui/framework/Dialog.h"
 
@@ -39,6 +40,8 @@ public:
     static constexpr int IDC_TARGET_LABEL = 1081;
     // Below the frame, beside the close button: the files that were not copied or moved.
     static constexpr int IDC_LEFT_BEHIND = 1082;
+    // Right of the close button once a run has ended: undoes it here.
+    static constexpr int IDC_UNDO = 1083;
 
     static constexpr int kLoadTimer = 1;
     static constexpr int kFileTimer = 2;
@@ -52,14 +55,24 @@ public:
 
     static constexpr const char* kCopyLabel = "복사 경로 : ";
     static constexpr const char* kMoveLabel = "이동 경로 : ";
+    static constexpr const char* kUndoLabel = "출력 파일 : ";
+
+    // A run of the history to undo.
+    struct UndoOf {
+        int64_t run;
+    };
 
     explicit CProgressDlg(TransferMode mode, QWidget* parent = nullptr);
+    // The window that undoes a run of the history instead of running a job.
+    CProgressDlg(UndoOf undo, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
     // Whether the input is being scanned right now.
     bool Loading() const { return work_ == Work::Loading; }
     // Whether the current file is being copied or moved right now.
     bool Transferring() const { return work_ == Work::Transferring; }
+    // Whether a run is being undone right now.
+    bool Undoing() const { return work_ == Work::Undoing; }
 
     // Ends the dialog; while a file is being copied or moved, as soon as that file is done.
     void done(int result) override;
@@ -71,8 +84,9 @@ private:
     void OnLoadTimer();
     void OnFileTimer();
     void OnClose();
+    void OnUndo();
 
-    enum class Work { None, Loading, Transferring };
+    enum class Work { None, Loading, Transferring, Undoing };
     // Runs work on a thread of its own, then finished on the window's thread.
     void StartWork(Work kind, std::function<void()> work, void (CProgressDlg::*finished)());
     void EndWork();
@@ -80,6 +94,9 @@ private:
     void Finish(int result);
     void OnLoadFinished();
     void OnTransferFinished();
+    // Undoes a run on a thread of its own; the window shows how it goes and how it ended.
+    void StartUndo(int64_t run);
+    void OnUndoFinished();
     bool OnWindowThread() const;
 
     // What the job shows. While the input is scanned these come from the scanning thread.
@@ -96,6 +113,8 @@ private:
     Work work_ = Work::None;
     std::optional<int> pendingResult_;  // how the window ends once that work is done
     LoadResult loaded_ = LoadResult::NoFolders;
+    std::optional<int64_t> undoRun_;  // a window opened to undo a run
+    UndoReport undoReport_;           // how the undo ended
     WorkerMessages messages_{*this};
     ReportPacer scanPacer_{kScanReportSpacing};  // used by the scanning thread
 };
