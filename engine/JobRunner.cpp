@@ -291,6 +291,7 @@ bool JobRunner::BeginJournal() {
         return false;
     }
     journal_ = std::move(std::get<0>(begun));
+    runId_ = journal_->RunId();
     changes_ = std::make_unique<JournalledChanges>(*journal_, mode_);
     job_->SetFolderMaker([this](const std::string& folder) { return changes_->CreateFolder(folder); });
     return true;

@@ -106,7 +106,7 @@ public:
     const LeftBehindTally& LeftBehind() const { return leftBehind_; }
 
     // The run's number in the history; 0 before it has one.
-    int64_t RunId() const { return journal_ ? journal_->RunId() : 0; }
+    int64_t RunId() const { return runId_; }
 
     // The files of the job in planning order: what the scan listed, each unit's files together.
     const PathList& Files() const { return *files_; }
@@ -176,6 +176,7 @@ private:
     // An executing run's journal, and the changes made through it.
     std::unique_ptr<RunJournal> journal_;
     std::unique_ptr<JournalledChanges> changes_;
+    int64_t runId_ = 0;
 };
 
 // The completion line of an executing run.

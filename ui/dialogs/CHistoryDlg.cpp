@@ -89,7 +89,7 @@ void CHistoryDlg::OnUndo() {
     const int row = List().FirstSelectedRow();
     if (row < 0) return;
     CProgressDlg undo(CProgressDlg::UndoOf{RunOfRow(row)}, this);
-    undo.exec();
+    undo.DoModal();
     Refill();
 }
 
