@@ -15,9 +15,13 @@
 //   - a copy of the M photos into a new folder by the run's transfers with the run's journal,
 //     and the same copy without one.
 // The goals: the first preview hashes at least 0.8 times as fast as xxhsum (its hashing time
-// taken as its time less the preview without known files); the second preview takes at most
-// 1.3 times the preview without known files and the walk together; the copy with its journal
-// goes at least 0.95 times as fast as without.
+// taken as its time less the second preview's, which walks and plans the same and finds every
+// hash cached); the second preview takes at most 1.3 times the preview without known files and
+// the walk together; the copy with its journal goes at least 0.95 times as fast as without.
+//
+//   bench_known_files --copy-only journal|plain [--tree DIR ...]
+// makes one copy of the inputs (into DIR/copy, emptied first) and ends, for timing the two
+// copies as whole processes side by side.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +59,7 @@ struct Options {
     int photoKiB = 1536;
     int passes = 3;
     std::string tree;
+    std::string copyOnly;  // "journal" or "plain": one copy and nothing else
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -70,6 +75,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--photo-kib") options.photoKiB = std::stoi(next());
         else if (arg == "--passes") options.passes = std::stoi(next());
         else if (arg == "--tree") options.tree = next();
+        else if (arg == "--copy-only") options.copyOnly = next();
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (options.inputs > options.library)
@@ -136,11 +142,17 @@ int RunBenchmark(const Options& options) {
     setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
 
-    std::printf("building %d library files and %d inputs of %d KiB in %s\n", options.library,
+    if (options.copyOnly.empty())
+        std::printf("building %d library files and %d inputs of %d KiB in %s\n", options.library,
                 options.inputs, options.photoKiB, root.c_str());
     const LibraryTree tree =
         BuildLibraryTree(root, options.library, options.inputs, options.photoKiB);
     StoreJobSettings(tree.input, tree.output, JobNaming::PhotoOptions);
+    if (!options.copyOnly.empty()) {
+        fs::remove_all(root + "/copy");
+        Copy(tree, root + "/copy", options.copyOnly == "journal");
+        return 0;
+    }
     const std::string list = root + "/candidates";
     {
         std::ofstream names(list, std::ios::binary);
@@ -197,7 +209,7 @@ int RunBenchmark(const Options& options) {
                 journalledCopy.wall);
 
     if (haveXxhsum) {
-        const double ownRate = mib / std::max(first.wall - withoutKnown.wall, 1e-6);
+        const double ownRate = mib / std::max(first.wall - second.wall, 1e-6);
         const double ratio = ownRate / (mib / hashing.wall);
         std::printf("hashing: %.0f MiB/s in the first preview, %.0f MiB/s by xxhsum\n", ownRate,
                     mib / hashing.wall);

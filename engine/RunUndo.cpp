@@ -344,34 +344,33 @@ void RunUndo::Carry(Step& step, UndoReport& report) {
 }
 
 void RunUndo::RecreateRemovedFolders(const std::vector<RecordedChange>& changes) {
-    std::vector<const RecordedChange*> folders;
-    for (const RecordedChange& change : changes)
-        if (change.kind == ChangeKind::FolderRemoved && !Finished(change))
-            folders.push_back(&change);
     // Parents first.
-    std::sort(folders.begin(), folders.end(), [](const auto* a, const auto* b) {
-        return a->source.size() < b->source.size();
+    UndoFolders(changes, ChangeKind::FolderRemoved, true, [this](const RecordedChange& folder) {
+        files_.MakeFolder(folder.source, folder.bits ? folder.bits : 0777);
     });
-    std::vector<RunHistory::UndoMark> marks;
-    for (const RecordedChange* folder : folders) {
-        files_.MakeFolder(folder->source, folder->bits ? folder->bits : 0777);
-        marks.push_back({folder->id, UndoState::Undone, {}});
-    }
-    if (!marks.empty()) history_.MarkChanges(marks);
 }
 
 void RunUndo::RemoveCreatedFolders(const std::vector<RecordedChange>& changes) {
+    // Children first; a folder that still holds anything stays.
+    UndoFolders(changes, ChangeKind::FolderCreated, false, [this](const RecordedChange& folder) {
+        files_.RemoveEmptyFolder(folder.source);
+    });
+}
+
+void RunUndo::UndoFolders(const std::vector<RecordedChange>& changes, ChangeKind kind,
+                          bool parentsFirst,
+                          const std::function<void(const RecordedChange&)>& undo) {
     std::vector<const RecordedChange*> folders;
     for (const RecordedChange& change : changes)
-        if (change.kind == ChangeKind::FolderCreated && !Finished(change))
-            folders.push_back(&change);
-    // Children first; a folder that still holds anything stays.
-    std::sort(folders.begin(), folders.end(), [](const auto* a, const auto* b) {
-        return a->source.size() > b->source.size();
+        if (change.kind == kind && !Finished(change)) folders.push_back(&change);
+    // A parent's path is shorter than any of its children's.
+    std::sort(folders.begin(), folders.end(), [parentsFirst](const auto* a, const auto* b) {
+        return parentsFirst ? a->source.size() < b->source.size()
+                            : a->source.size() > b->source.size();
     });
     std::vector<RunHistory::UndoMark> marks;
     for (const RecordedChange* folder : folders) {
-        files_.RemoveEmptyFolder(folder->source);
+        undo(*folder);
         marks.push_back({folder->id, UndoState::Undone, {}});
     }
     if (!marks.empty()) history_.MarkChanges(marks);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ public:
     void Carry(Step& step, UndoReport& report);
     void RecreateRemovedFolders(const std::vector<RecordedChange>& changes);
     void RemoveCreatedFolders(const std::vector<RecordedChange>& changes);
+    // Undoes the folder changes of a kind not undone yet, parents or children first.
+    void UndoFolders(const std::vector<RecordedChange>& changes, ChangeKind kind,
+                     bool parentsFirst, const std::function<void(const RecordedChange&)>& undo);
 
     RunHistory& history_;
     UndoFileOps& files_;
