@@ -19,9 +19,10 @@
 // hash cached); the second preview takes at most 1.3 times the preview without known files and
 // the walk together; the copy with its journal goes at least 0.95 times as fast as without.
 //
-//   bench_known_files --copy-only journal|plain [--tree DIR ...]
-// makes one copy of the inputs (into DIR/copy, emptied first) and ends, for timing the two
-// copies as whole processes side by side.
+//   bench_known_files --copy-only journal|plain [--copy-target T] [--tree DIR ...]
+// makes one copy of the inputs (into T, by default DIR/copy, emptied first) and ends, for timing
+// the two copies as whole processes side by side. A target on tmpfs leaves the disk's writeback,
+// which a shared machine makes noisy, out of the comparison.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,8 @@ struct Options {
     int photoKiB = 1536;
     int passes = 3;
     std::string tree;
-    std::string copyOnly;  // "journal" or "plain": one copy and nothing else
+    std::string copyOnly;    // "journal" or "plain": one copy and nothing else
+    std::string copyTarget;  // where the copies go (default: DIR/copy)
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -76,6 +78,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--passes") options.passes = std::stoi(next());
         else if (arg == "--tree") options.tree = next();
         else if (arg == "--copy-only") options.copyOnly = next();
+        else if (arg == "--copy-target") options.copyTarget = next();
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (options.inputs > options.library)
@@ -148,9 +151,11 @@ int RunBenchmark(const Options& options) {
     const LibraryTree tree =
         BuildLibraryTree(root, options.library, options.inputs, options.photoKiB);
     StoreJobSettings(tree.input, tree.output, JobNaming::PhotoOptions);
+    const std::string copyTarget =
+        options.copyTarget.empty() ? root + "/copy" : options.copyTarget;
     if (!options.copyOnly.empty()) {
-        fs::remove_all(root + "/copy");
-        Copy(tree, root + "/copy", options.copyOnly == "journal");
+        fs::remove_all(copyTarget);
+        Copy(tree, copyTarget, options.copyOnly == "journal");
         return 0;
     }
     const std::string list = root + "/candidates";
@@ -183,7 +188,6 @@ int RunBenchmark(const Options& options) {
     const Timing first = Best(passes, [&] { preview(1); }, emptyCache);
     const Timing second = Best(passes, [&] { preview(1); });
 
-    const std::string copyTarget = root + "/copy";
     auto clearCopy = [&] { fs::remove_all(copyTarget); };
     // The two copies take turns, so that a drift of the machine's speed falls on both.
     Timing plainCopy{1e300, 1e300}, journalledCopy{1e300, 1e300};

@@ -22,6 +22,9 @@ constexpr const char* kSettleChange =
 
 int64_t Signed(uint64_t value) { return static_cast<int64_t>(value); }
 
+// 32 MiB of log: a row of a file is some three pages.
+constexpr int kPagesPerCheckpoint = 8192;
+
 }  // namespace
 
 // The clock the kernel stamps files with, so that a file made after a row was written never
@@ -90,6 +93,9 @@ std::variant<std::unique_ptr<RunJournal>, HistoryError> RunJournal::Begin(
 
 RunJournal::RunJournal(std::unique_ptr<HistoryFile> history, RunLock lock, int64_t runId)
     : history_(std::move(history)), lock_(std::move(lock)), runId_(runId) {
+    // A checkpoint flushes the log and the file to disk: once in some thousand files, not in
+    // every few hundred as by default, so that the journal costs a run no flushes of its own.
+    history_->Db().Execute("PRAGMA wal_autocheckpoint=" + std::to_string(kPagesPerCheckpoint));
     insert_ = history_->Db().Prepare(kInsertChange);
     settle_ = history_->Db().Prepare(kSettleChange);
 }
