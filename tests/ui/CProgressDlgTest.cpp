@@ -37,8 +37,12 @@ QProgressBar& Bar(const CProgressDlg& dialog) {
     return *dialog.Control<QProgressBar>(CProgressDlg::IDC_PROGRESS);
 }
 
+// The completion line, not the count of files found that stands there while the input is
+// scanned (and, for a while, as the run begins its journal).
 bool Completed(const CProgressDlg& dialog) {
-    return !dialog.Text(CProgressDlg::IDC_COMPLETION).empty();
+    const std::string line = dialog.Text(CProgressDlg::IDC_COMPLETION);
+    const std::string scanning = sorvane::ScanningLine(0);
+    return !line.empty() && line.rfind(scanning.substr(0, scanning.find(" (")), 0) != 0;
 }
 
 void Press(CProgressDlg& dialog, int id) { dialog.Control<QPushButton>(id)->click(); }

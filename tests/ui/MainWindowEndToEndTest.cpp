@@ -120,7 +120,9 @@ private slots:
 
         std::string completion;
         WhenModalOpens<CProgressDlg> copy([&](CProgressDlg& dialog) {
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog.Text(CProgressDlg::IDC_COMPLETION).empty(), 20000);
+            // The completion line, not the count of files found that stands there before it.
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.Text(CProgressDlg::IDC_COMPLETION).rfind("모든", 0) == 0,
+                                     20000);
             completion = dialog.Text(CProgressDlg::IDC_COMPLETION);
             Press(dialog, CProgressDlg::IDC_CLOSE);
         });
