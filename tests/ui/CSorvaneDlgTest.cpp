@@ -519,11 +519,33 @@ private slots:
         QCOMPARE(window.pixel(besideText), background.pixel(besideText));
     }
 
-    void escEndsTheDialog() {
+    // Working through the options with the keyboard never ends the program; the close box (and
+    // Alt+F4, the same close from the window manager) does.
+    void enterAndEscKeepTheWindowItsCloseBoxEndsIt_data() {
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter on a check box") << int(D::IDC_DELETE_EMPTY) << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter on the rule list")
+            << int(D::IDC_FOLDER_RULE) << int(Qt::Key_Enter);
+        QTest::newRow("Enter in a folder field") << int(D::IDC_INPUT_FOLDER) << int(Qt::Key_Return);
+        QTest::newRow("Esc on a check box") << int(D::IDC_ADD_WEEKDAY) << int(Qt::Key_Escape);
+    }
+    void enterAndEscKeepTheWindowItsCloseBoxEndsIt() {
+        QFETCH(int, focused);
+        QFETCH(int, key);
         OpenMain main;
-        QTest::keyClick(&main.dialog, Qt::Key_Escape);
-        QCOMPARE(main.dialog.result(), int(IDCANCEL));
+        const size_t messagesBefore = main.messages.requests.size();
+        QWidget* control = main.dialog.ControlWidget(focused);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QVERIFY(main.dialog.isVisible());
+        QCOMPARE(main.dialog.result(), 0);
+        QCOMPARE(main.messages.requests.size(), messagesBefore);
+
+        QVERIFY(main.dialog.close());
         QVERIFY(!main.dialog.isVisible());
+        QCOMPARE(main.dialog.result(), int(IDCANCEL));
     }
 
 private:

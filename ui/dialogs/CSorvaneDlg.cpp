@@ -1,7 +1,5 @@
 #include "ui/dialogs/CSorvaneDlg.h"
 
-#include <QPainter>
-
 #include "engine/FolderRules.h"
 #include "platform/FolderOps.h"
 #include "settings/RuleList.h"
@@ -132,12 +130,18 @@ std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
         {Event::Clicked, IDC_BANNER, &D::OnBanner},
         {Event::Clicked, IDC_CREDIT_PICTURE, &D::OnAbout},
         {Event::Clicked, IDC_CREDIT_CAPTION, &D::OnAbout},
+        // The program ends only by the window's close box (or Alt+F4): Enter on a check box
+        // or Esc while working through the options must not end it.
+        {Event::Clicked, IDOK, &D::OnEnterOrEsc},
+        {Event::Clicked, IDCANCEL, &D::OnEnterOrEsc},
+        {Event::Close, 0, &D::OnCloseBox},
     };
     return kEntries;
 }
 
-CSorvaneDlg::CSorvaneDlg(QWidget* parent)
-    : Dialog(kTemplate, kBindings, parent), background_(LoadBitmap(IDB_BACKGROUND)) {
+CSorvaneDlg::CSorvaneDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
+    // Drawn for the screen's pixels; statics and check boxes let it show through them.
+    SetBackgroundImage(LoadBitmap(IDB_BACKGROUND, devicePixelRatioF()));
     Control<CPictureEx>(IDC_CREDIT_PICTURE)->SetTransparentColour(QColor(0xFF, 0xFF, 0xFF));
     for (int id : {IDC_OPEN_INPUT, IDC_OPEN_OUTPUT}) {
         ControlWidget(id)->setCursor(LoadHandCursor());
@@ -148,13 +152,6 @@ CSorvaneDlg::CSorvaneDlg(QWidget* parent)
 }
 
 CSorvaneDlg::~CSorvaneDlg() = default;
-
-// The background bitmap is tiled under every control; statics and check boxes draw no
-// background of their own, so it shows through them.
-void CSorvaneDlg::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawTiledPixmap(rect(), background_);
-}
 
 void CSorvaneDlg::OnInitDialog() {
     SetUpHeadings();
@@ -330,6 +327,10 @@ void CSorvaneDlg::OnAbout() {
     CAboutDlg about(this);
     about.DoModal();
 }
+
+void CSorvaneDlg::OnEnterOrEsc() {}
+
+void CSorvaneDlg::OnCloseBox() { EndDialog(IDCANCEL); }
 
 void CSorvaneDlg::EnableJobButtons() {
     for (int id : kJobButtons) {

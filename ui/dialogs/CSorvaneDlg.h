@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPixmap>
-
 #include <span>
 #include <string>
 
@@ -71,9 +69,6 @@ public:
     explicit CSorvaneDlg(QWidget* parent = nullptr);
     ~CSorvaneDlg() override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     struct FolderRole;
 
@@ -103,11 +98,11 @@ private:
     void OnExtraOptions();
     void OnBanner();
     void OnAbout();
+    void OnEnterOrEsc();
+    void OnCloseBox();
 
     void EnableJobButtons();
     void DisableJobButtons();
-
-    QPixmap background_;
 };
 
 }  // namespace sorvane
