@@ -18,9 +18,11 @@ const Command kCommands[] = {
      RunExifCommand},
     {"preview", "preview                    the planned target of every input file",
      RunPreviewCommand},
-    {"copy", "copy                       copy the input files into the output tree",
+    {"copy",
+     "copy [--no-space-check]    copy the input files into the output tree; refused when they\n"
+     "                             would not fit its disk, unless --no-space-check",
      RunCopyCommand},
-    {"move", "move                       move the input files into the output tree",
+    {"move", "move [--no-space-check]    move the input files into the output tree",
      RunMoveCommand},
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ArrangeJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <utility>
 
@@ -215,7 +216,9 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
     if (mode == PlanMode::Execute && CreateFolderTree(folder) == kErrorAccessDenied) {
+        refusedError_ = errno;  // as the refused mkdir left it
         errorCode_ = kErrorAccessDenied;
+        refusedFolder_ = folder;
         return {};
     }
     // The run's first file into a folder: what crashed copies and moves left there goes first.

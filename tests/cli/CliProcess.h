@@ -19,4 +19,21 @@ std::string CliPath();
 // ScopedConfigHome applies to it), standard input closed.
 CliResult RunCli(const std::vector<std::string>& arguments);
 
+// A sorvane-cli started as RunCli runs it, still under way until Finish.
+class RunningCli {
+public:
+    explicit RunningCli(const std::vector<std::string>& arguments);
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+
+    void Signal(int signal) const;
+    // Waits for its end.
+    CliResult Finish();
+
+private:
+    int process_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+};
+
 }  // namespace sorvane::testing

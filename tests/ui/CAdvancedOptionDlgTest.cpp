@@ -151,17 +151,17 @@ private slots:
         QTest::newRow("prefix removed") << "DSC_1234"
                                         << "DSC_"
                                         << ""
-                                        << "From : DSC_1234\n  To   : 1234\n"
+                                        << "변환 전 : DSC_1234\n  변환 후 : 1234\n"
                                         << 0 << true;
         QTest::newRow("insert before") << "DSC_1234"
                                        << "^"
                                        << "A"
-                                       << "To   : ADSC_1234\n"
+                                       << "변환 후 : ADSC_1234\n"
                                        << 0 << true;
         QTest::newRow("insert after") << "DSC_1234"
                                       << "$"
                                       << "A"
-                                      << "To   : DSC_1234A\n"
+                                      << "변환 후 : DSC_1234A\n"
                                       << 0 << true;
         QTest::newRow("name erased")
             << "DSC_1234"

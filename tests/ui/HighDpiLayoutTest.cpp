@@ -17,9 +17,11 @@
 #include "ui/dialogs/CExtraOptionDlg.h"
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CKeywordInsertDlg.h"
+#include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
 #include "ui/dialogs/CSorvaneDlg.h"
+#include "ui/dialogs/LeftFileRows.h"
 #include "ui/framework/ControlFactory.h"
 
 using namespace sorvane;
@@ -73,6 +75,10 @@ private slots:
         QTest::newRow("preview") << Make<CPreviewDlg>();
         QTest::newRow("progress") << MakeDialog(
             [] { return std::make_unique<CProgressDlg>(TransferMode::Copy); });
+        QTest::newRow("files left") << MakeDialog([] {
+            static const LeftFileRows none(TransferMode::Copy);
+            return std::make_unique<CLeftFilesDlg>(none);
+        });
     }
     void everyWindowFitsTheScreenWithEveryControlWithinReach() {
         QFETCH(MakeDialog, make);

@@ -1,7 +1,7 @@
 #include "ui/dialogs/CSorvaneDlg.h"
 
+#include "engine/FolderCheck.h"
 #include "engine/FolderRules.h"
-#include "platform/FolderOps.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -263,14 +263,16 @@ void CSorvaneDlg::OnPreview() {
     preview.DoModal();
 }
 
-void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy, kCopyInputMissing); }
+void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy); }
 
-void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move, kMoveInputMissing); }
+void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move); }
 
-// A job needs its input folder; where it is gone, the job is refused with its own message.
-void CSorvaneDlg::RunJob(TransferMode mode, const char* inputMissing) {
-    if (!IsFolder(Text(IDC_INPUT_FOLDER))) {
-        MessageBox(this, inputMissing);
+// A job needs an input folder it can read and an output folder it can write into; where either
+// fails, the job is refused with the folder and the reason, in the words the job itself uses.
+void CSorvaneDlg::RunJob(TransferMode mode) {
+    const std::string problem = JobFoldersProblem(Text(IDC_INPUT_FOLDER), Text(IDC_OUTPUT_FOLDER));
+    if (!problem.empty()) {
+        MessageBox(this, problem);
         return;
     }
     CProgressDlg progress(mode, this);
