@@ -18,15 +18,15 @@ const Command kCommands[] = {
      RunExifCommand},
     {"preview", "preview                    the planned target of every input file",
      RunPreviewCommand},
-    {"copy",
-     "copy [--no-space-check]    copy the input files into the output tree; refused when they\n"
-     "                             would not fit its disk, unless --no-space-check",
+    {"copy", "copy                       copy the input files into the output tree",
      RunCopyCommand},
-    {"move", "move [--no-space-check]    move the input files into the output tree",
+    {"move", "move                       move the input files into the output tree",
      RunMoveCommand},
 };
 
 }  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
 
 void PrintUsage(std::ostream& stream) {
     stream << "usage: sorvane-cli COMMAND [ARGUMENTS]\n"
@@ -34,6 +34,8 @@ void PrintUsage(std::ostream& stream) {
               "Reads and changes Sorvane's settings and runs its jobs without the window.\n\n"
               "commands:\n";
     for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
+    stream << "\nThe manual page sorvane-cli(1) describes every command, option and setting, the\n"
+              "JSON output and the exit codes: man sorvane-cli\n";
 }
 
 int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/TerminalText.h"
 #include "engine/JobRunner.h"
 #include "engine/Messages.h"
 
@@ -16,9 +17,10 @@ ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool show
                                  TransferMode mode)
     : out_(out), err_(err), showBar_(showBar), mode_(mode) {}
 
+// A message may name a file or folder: what is in a name never reaches the terminal raw.
 void ConsoleReporter::ShowMessage(const std::string& text) {
     EndBar();
-    err_ << text << "\n";
+    err_ << TerminalSafeLines(text) << "\n";
 }
 
 void ConsoleReporter::ReportScanned(int filesFound) {

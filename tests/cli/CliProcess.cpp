@@ -12,16 +12,18 @@
 
 namespace sorvane::testing {
 
-// The program beside this build's test executables: <build>/cli/sorvane-cli.
-std::string CliPath() {
+// The build folder: the one that holds this test executable's tests/ folder.
+std::string BuiltFile(const std::string& relative) {
     if (const char* binaryDir = std::getenv("SORVANE_BINARY_DIR"))
-        return std::string(binaryDir) + "/cli/sorvane-cli";
+        return std::string(binaryDir) + "/" + relative;
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) throw std::runtime_error("cannot find the test executable");
     std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind("/tests/")) + "/cli/sorvane-cli";
+    return path.substr(0, path.rfind("/tests/")) + "/" + relative;
 }
+
+std::string CliPath() { return BuiltFile("cli/sorvane-cli"); }
 
 namespace {
 
@@ -39,11 +41,14 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& arguments) {
-    return RunningCli(arguments).Finish();
+    return RunProgram(CliPath(), arguments);
 }
 
-RunningCli::RunningCli(const std::vector<std::string>& arguments) {
-    std::string program = CliPath();
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    return RunningCli(arguments, program).Finish();
+}
+
+RunningCli::RunningCli(const std::vector<std::string>& arguments, std::string program) {
     if (access(program.c_str(), X_OK) != 0) throw std::runtime_error(program + " is not built");
     outFd_ = memfd_create("cli-out", 0);
     errFd_ = memfd_create("cli-err", 0);
