@@ -86,6 +86,24 @@ TEST_F(RunEndTest, AStopEndsTheRunAfterTheUnitInHand) {
     EXPECT_EQ(runner.Files()[runner.NextIndex()], In("b.txt"));
 }
 
+// Copies that cannot be flushed to disk are in doubt: the user is told where and why, and the run
+// is no success (the command line exits with 2).
+TEST_F(RunEndTest, ACopyThatCannotBeFlushedIsNoSuccess) {
+    Files(1);
+    JobRunner runner(kCopy, reporter_);
+    runner.StartRun();
+    ASSERT_EQ(runner.RunNextFile(), JobRunner::StepResult::FileDone);
+    fs::remove_all(Out());  // the output's file system can no longer be reached there
+    EXPECT_EQ(runner.RunNextFile(), JobRunner::StepResult::Completed);
+    EXPECT_FALSE(runner.Succeeded());
+    EXPECT_EQ(reporter_.messages,
+              Strings{"복사한 파일을 디스크에 기록하지 못했습니다. 복사된 파일이 온전하지 않을 수 "
+                      "있습니다.\n폴더: " +
+                      Out() + "\n이유: No such file or directory."});
+    EXPECT_EQ(reporter_.completions,
+              Strings{"작업이 끝났습니다: 1건 중 1건 복사, 0건 이미 있음, 0건 남김"});
+}
+
 // The output's disk fills up: the run stops at once, with no part of a file left, and says what
 // was done and how much more room the rest needs.
 TEST_F(RunEndTest, AFullDiskStopsTheRunAtOnceWithNothingPartial) {
