@@ -33,7 +33,8 @@ constexpr CommandOptions::Option kPreviewOptions[] = {
 };
 // A copy or move may also start although its files would not fit the output's disk.
 constexpr CommandOptions::Option kRunOptions[] = {
-    {"--json", false}, {"--input", true}, {"--output", true}, {"--set", true}, {kNoSpaceCheck, false},
+    {"--json", false}, {"--input", true},      {"--output", true},
+    {"--set", true},   {kNoSpaceCheck, false},
 };
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
@@ -180,8 +181,7 @@ int RunJob(TransferMode mode, JobRequest request, std::ostream& out, std::ostrea
     if (loaded == LoadResult::NoFiles && !runner.StopRequested()) return kExitFailure;
     if (loaded == LoadResult::Loaded && request.checkSpace && RefusedForSpace(runner, err))
         return kExitFailure;
-    while (runner.RunNextFile() == JobRunner::StepResult::FileDone) {
-    }
+    while (runner.RunNextFile() == JobRunner::StepResult::FileDone) {}
     if (json) json->WriteSummary(runner.LeftBehind());
     reporter.ListLeftFiles(runner);
     if (runner.End() == JobRunner::RunEnd::NotStarted) return kExitFailure;

@@ -27,8 +27,7 @@ std::string BuiltFile(const std::string& relative);
 // A sorvane-cli (or another program) started as RunCli runs it, still under way until Finish.
 class RunningCli {
 public:
-    explicit RunningCli(const std::vector<std::string>& arguments,
-                        std::string program = CliPath());
+    explicit RunningCli(const std::vector<std::string>& arguments, std::string program = CliPath());
     RunningCli(const RunningCli&) = delete;
     RunningCli& operator=(const RunningCli&) = delete;
 
