@@ -97,6 +97,9 @@ public:
     const UnitDating& CurrentDating() const { return currentDating_; }
     int CollisionCount() const { return collisionCount_; }
     uint32_t ErrorCode() const { return errorCode_; }
+    // With ErrorCode 5: the folder that could not be made, and the system's error number.
+    const std::string& RefusedFolder() const { return refusedFolder_; }
+    int RefusedError() const { return refusedError_; }
     // How many times a target path has been planned (0 when never).
     int TargetCount(std::string_view targetPath) const {
         return numbering_.TargetCount(targetPath);
@@ -157,6 +160,8 @@ private:
     uint32_t nameFlags_;
     int collisionCount_ = 0;
     uint32_t errorCode_ = 0;
+    std::string refusedFolder_;
+    int refusedError_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;
     FolderMaker folderMaker_;  // CreateFolderTree unless set

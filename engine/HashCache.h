@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/ContentHash.h"
+#include "platform/ContentHash.h"
 #include "engine/FileKey.h"
 
 namespace sorvane {

@@ -1,7 +1,10 @@
 #include "engine/JobRunner.h"
 
+#include <cerrno>
+
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
+#include "engine/FolderCheck.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/Messages.h"
@@ -73,6 +76,11 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         reporter_.ShowMessage(kNoFoldersMessage);
         return LoadResult::NoFolders;
     }
+    if (const std::string problem = JobFoldersProblem(inputFolder, outputFolder);
+        !problem.empty()) {
+        reporter_.ShowMessage(problem);
+        return LoadResult::NoFolders;
+    }
     uint32_t nameFlags = NameFlagsOf(settings);
     uint32_t folderRule = settings.Number(setting::kFolderCreateOption);
 
@@ -87,7 +95,9 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     files_->shrink_to_fit();  // kept for the whole run
     fileCount_ = files_->size();
     if (files_->empty()) {
-        if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
+        // A scan the user stopped found nothing yet: that is no news to tell.
+        if (owner == MessageOwner::RunWindow && !stopRequested_)
+            reporter_.ShowMessage(kNoFilesMessage);
         return LoadResult::NoFiles;
     }
 
@@ -306,16 +316,16 @@ JobRunner::StepResult JobRunner::RunNextFile() {
 }
 
 JobRunner::StepResult JobRunner::PlanNextFile() {
-    if (nextIndex_ >= fileCount_) {
-        CompleteRun();
-        return StepResult::Completed;
+    if (const RunEnd end = EndDue(); end != RunEnd::Running) {
+        EndRun(end);
+        return end == RunEnd::Completed || end == RunEnd::NotStarted ? StepResult::Completed
+                                                                     : StepResult::Stopped;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
     // An executing run's facts are read in turn and never stop: there is always a plan.
     currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
     if (job_->ErrorCode() == kErrorAccessDenied) {
-        currentUnit_.clear();
-        reporter_.ShowMessage(kRefusedMessage);
+        RefuseUnit(unit);
         return StepResult::Refused;
     }
     SettleRunStates();
@@ -337,6 +347,31 @@ void JobRunner::SettleRunStates() {
         file.state = FileState::Collision;
         job_->LeaveOutOfCurrent(file.source);
     }
+}
+
+// Between two units: a full disk, on which no other file would fit; every file handled; a stop
+// asked for (during the scan too); or nothing loaded to run.
+JobRunner::RunEnd JobRunner::EndDue() const {
+    if (diskFullAt_ != SIZE_MAX) return RunEnd::DiskFull;
+    const bool allHandled = nextIndex_ >= fileCount_;
+    if (allHandled && job_) return RunEnd::Completed;
+    if (stopRequested_) return RunEnd::Stopped;
+    return allHandled ? RunEnd::NotStarted : RunEnd::Running;
+}
+
+void JobRunner::RefuseUnit(const FileUnit& unit) {
+    currentUnit_.clear();
+    currentMatches_.clear();
+    for (size_t i = 0; i < unit.FileCount(); ++i) {
+        FileReport file;
+        file.source = (*files_)[nextIndex_ + i];
+        file.state = FileState::FolderRefused;
+        currentUnit_.push_back(std::move(file));
+    }
+    reporter_.ShowMessage(messages::FolderProblem(messages::FolderRole::Target,
+                                                  job_->RefusedFolder(), job_->RefusedError()));
+    FinishFile();
+    EndRun(RunEnd::FolderRefused);
 }
 
 void JobRunner::TransferPlannedFile() {
@@ -369,8 +404,9 @@ void JobRunner::FinishFile() {
         const FileReport& file = currentUnit_[i];
         if (i < currentMatches_.size() && currentMatches_[i]) knownTargets_.insert(file.target);
         leftBehind_.Count(file.state);
-        placedCount_ += file.state == FileState::Placed;
-        alreadyThereCount_ += file.state == FileState::AlreadyThere;
+        if (file.state == FileState::Placed) ++placedCount_;
+        if (file.state == FileState::AlreadyThere) ++alreadyThereCount_;
+        if (file.state == FileState::NoSpace && diskFullAt_ == SIZE_MAX) diskFullAt_ = nextIndex_;
         reporter_.ReportFile(file);
     }
     nextIndex_ += currentUnit_.size();
@@ -382,19 +418,46 @@ unsigned JobRunner::TickInterval() const {
     return fileCount_ == 0 ? 0 : 500u / static_cast<unsigned>(fileCount_);
 }
 
-void JobRunner::CompleteRun() {
-    // Copies are flushed to disk once, before the user is told they are done.
-    if (mode_ == TransferMode::Copy && job_) SyncFileSystemOf(job_->OutputFolder());
-    reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
-    if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
-    files_->clear();
-    // The input folder the job scanned, not the one stored meanwhile.
-    const std::string inputFolder = settings_->Text(setting::kInputDirectory);
-    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
-        if (changes_)
-            changes_->RemoveEmptyFolders(inputFolder);
-        else
-            RemoveEmptyFolders(inputFolder);
+std::optional<SpaceNeed> JobRunner::NeedOfSpace() const {
+    if (!job_) return std::nullopt;
+    return SpaceNeedOf(*files_, nextIndex_, job_->OutputFolder(), mode_);
+}
+
+bool JobRunner::Succeeded() const {
+    return end_ == RunEnd::Completed && leftBehind_.Total() == 0 && flushed_;
+}
+
+void JobRunner::EndRun(RunEnd end) {
+    end_ = end;
+    leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
+    // Copies are flushed to disk once, before the user is told they are done; a flush that
+    // fails leaves them in doubt, and the run is no success.
+    if (mode_ == TransferMode::Copy && placedCount_ > 0 &&
+        !SyncFileSystemOf(job_->OutputFolder())) {
+        flushed_ = false;
+        reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), errno));
+    }
+    reporter_.ShowCompletion(EndLine());
+    std::string leftLine = leftBehind_.Line(mode_);
+    if (end == RunEnd::DiskFull) {
+        // What the rest needs: the files from the unit that met the full disk on.
+        const std::optional<SpaceNeed> rest =
+            SpaceNeedOf(*files_, diskFullAt_, job_->OutputFolder(), mode_);
+        leftLine += " " + messages::SpaceStillNeeded(rest ? rest->bytesNeeded : 0);
+    }
+    if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftLine);
+    // The files not reached stay listed for whoever shows them; after a whole run none is left,
+    // and the input's emptied folders may go.
+    if (end == RunEnd::Completed) {
+        files_->clear();
+        // The input folder the job scanned, not the one stored meanwhile.
+        const std::string inputFolder = settings_->Text(setting::kInputDirectory);
+        if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
+            if (changes_)
+                changes_->RemoveEmptyFolders(inputFolder);
+            else
+                RemoveEmptyFolders(inputFolder);
+        }
     }
     if (journal_) {
         journal_->End(Counts());
@@ -410,5 +473,18 @@ RunCounts JobRunner::Counts() const {
 }
 
 void JobRunner::RequestStop() { stopRequested_ = true; }
+
+std::string JobRunner::EndLine() const {
+    const int files = static_cast<int>(fileCount_), left = leftBehind_.Total();
+    switch (end_) {
+        case RunEnd::NotStarted: return messages::RunNotStartedLine();
+        case RunEnd::Stopped: return messages::RunStoppedLine(files, static_cast<int>(nextIndex_));
+        case RunEnd::DiskFull:
+            return messages::DiskFullLine(mode_, files, placedCount_, alreadyThereCount_, left);
+        default: break;
+    }
+    if (Succeeded()) return CompletionLine(files);
+    return messages::RunEndedLine(mode_, files, placedCount_, alreadyThereCount_, left);
+}
 
 }  // namespace sorvane

@@ -23,6 +23,7 @@
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
 #include "engine/ReadAhead.h"
+#include "engine/SpaceCheck.h"
 #include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
@@ -42,15 +43,15 @@ public:
     // Who owns the messages of LoadJob: the run's own window ends itself when the scan finds
     // nothing; any other owner (the preview) is told nothing about an empty scan.
     enum class MessageOwner { RunWindow, Other };
-    // How one step of an executing run ended.
-    enum class StepResult { FileDone, Completed, Refused };
+    // How one step of an executing run ended: a unit done and more to come, or the run's end
+    // (every file handled; a folder refused; stopped by the user or by a full disk).
+    enum class StepResult { FileDone, Completed, Refused, Stopped };
+    // How an executing run ended, once it has.
+    enum class RunEnd { Running, NotStarted, Completed, FolderRefused, Stopped, DiskFull };
 
     static constexpr const char* kNoFoldersMessage = "입력 또는 출력 디렉토리가 이상합니다";
     static constexpr const char* kNoFilesMessage =
         "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !";
-    static constexpr const char* kRefusedMessage =
-        "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
-        "마세요!";
 
     // A job with the settings as stored when it loads.
     JobRunner(TransferMode mode, JobReporter& reporter);
@@ -107,6 +108,18 @@ public:
 
     // The run's number in the history; 0 before it has one.
     int64_t RunId() const { return runId_; }
+    // Before the first unit: what the files to be written take in the output's file system, and
+    // the room there; nothing when the output's file system cannot be looked at.
+    std::optional<SpaceNeed> NeedOfSpace() const;
+
+    // How the run ended; Running until it has.
+    RunEnd End() const { return end_; }
+    // True when the run ended with every file in place and its copies flushed to disk: only then
+    // does it say that all was done.
+    bool Succeeded() const;
+    // After a run that did not reach every file: the files it never took up, which stay where
+    // they are (Stopped), from Files()[NextIndex()] to the end.
+    size_t UnreachedCount() const { return end_ == RunEnd::Running ? 0 : fileCount_ - nextIndex_; }
 
     // The files of the job in planning order: what the scan listed, each unit's files together.
     const PathList& Files() const { return *files_; }
@@ -117,9 +130,10 @@ public:
     // How BuildPreview reads ahead (kPreviewReadAhead unless set): for comparisons.
     void SetReadAhead(ReadAheadShape shape) { readAhead_ = shape; }
 
-    // Scanning and planning stop at the next entry or file (the preview window closing);
-    // thread-safe.
+    // Scanning and planning stop at the next entry or file (the preview window closing), and an
+    // executing run after the unit in hand; thread-safe.
     void RequestStop();
+    bool StopRequested() const { return stopRequested_; }
 
 private:
     void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
@@ -140,7 +154,14 @@ private:
     bool BeginJournal();
     RunCounts Counts() const;
     void ReportGaveUpRules();
-    void CompleteRun();
+    // The unit in hand could not get its folder: its files stay, the user is told which folder
+    // and why, and the run ends.
+    void RefuseUnit(const FileUnit& unit);
+    // How the run ends before the next unit, or Running when it goes on.
+    RunEnd EndDue() const;
+    // Ends the run: flushes the copies, counts the files never taken up, and tells how it ended.
+    void EndRun(RunEnd end);
+    std::string EndLine() const;
 
     // Shared with the rows of a preview, which name their sources by their place in it.
     std::shared_ptr<PathList> files_ = std::make_shared<PathList>();
@@ -177,6 +198,9 @@ private:
     std::unique_ptr<RunJournal> journal_;
     std::unique_ptr<JournalledChanges> changes_;
     int64_t runId_ = 0;
+    size_t diskFullAt_ = SIZE_MAX;  // the first file of the unit that met a full disk
+    RunEnd end_ = RunEnd::Running;
+    bool flushed_ = true;
 };
 
 // The completion line of an executing run.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/ContentHash.h"
+#include "platform/ContentHash.h"
 #include "engine/FileKey.h"
 #include "engine/LibraryIndex.h"
 #include "engine/PathList.h"

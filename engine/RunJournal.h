@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/ContentHash.h"
+#include "platform/ContentHash.h"
 #include "engine/FileKey.h"
 #include "engine/HistoryFile.h"
 #include "engine/JobModes.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ContentHash.h"
+#include "platform/ContentHash.h"
 #include "platform/FileContent.h"
 #include "platform/FileTransfer.h"
 
