@@ -128,6 +128,7 @@ bool RunJournal::Insert(const FileChange& change, int64_t now) {
         insert.Bind(16, change.match->lastWriteNs);
     }
     insert.Run();
+    ++recorded_;
     return true;
 }
 
@@ -189,6 +190,13 @@ void RunJournal::End(const RunCounts& counts) {
     try {
         SqliteDatabase::Transaction write(history_->Db());
         WriteSettled();
+        // A run that never reached a file (refused for want of space, say) is no history.
+        if (recorded_ == 0 && counts.placed == 0 && counts.alreadyThere == 0 &&
+            counts.leftBehind == 0) {
+            history_->Db().Prepare("DELETE FROM runs WHERE id=?1")->Bind(1, runId_).Run();
+            write.Commit();
+            return;
+        }
         history_->Db()
             .Prepare(
                 "UPDATE runs SET ended_ns=?2, placed=?3, already_there=?4, left_behind=?5 "

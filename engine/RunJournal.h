@@ -94,6 +94,7 @@ private:
     RunLock lock_;
     int64_t runId_;
     bool ended_ = false;
+    int recorded_ = 0;  // changes recorded, files and folders
     std::vector<std::pair<int64_t, ChangeSettled>> settled_;  // not written yet
     std::unique_ptr<SqliteStatement> insert_;
     std::unique_ptr<SqliteStatement> settle_;
