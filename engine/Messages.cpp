@@ -109,6 +109,10 @@ const char* KeptReasonWords(KeptReason reason) {
         case KeptReason::FileGone: return "파일이 어디에도 없음";
         case KeptReason::UnitKept: return "함께 옮긴 파일을 되돌릴 수 없어 남겨 둠";
         case KeptReason::Failed: return "되돌리지 못함";
+    }
+    return "";
+}
+
 std::string LeftFileLine(FileState state, TransferMode mode, const std::string& source,
                          const std::string& target) {
     return std::string(StateWords(state, mode)) + "\t" + source + "\t" + target;
@@ -120,11 +124,9 @@ std::string RuleTestResult(const std::string& sampleName, const std::string& res
 
 namespace {
 
-const char* DoneWord(TransferMode mode) { return mode == TransferMode::Move ? "이동" : "복사"; }
-
 std::string Tally(TransferMode mode, int fileCount, int placed, int alreadyThere, int left) {
     return Formatted("%d건 중 %d건 %s, %d건 이미 있음, %d건 남김", fileCount, placed,
-                     DoneWord(mode), alreadyThere, left);
+                     ModeWords(mode), alreadyThere, left);
 }
 
 }  // namespace
@@ -169,17 +171,6 @@ std::string SizeWords(uint64_t bytes) {
         ++unit;
     }
     return Formatted("%.1f %s", size, kUnits[unit]);
-}
-
-namespace {
-
-const char* FolderHeading(FolderRole role) {
-    switch (role) {
-        case FolderRole::Input: return "입력 폴더를 읽을 수 없습니다.";
-        case FolderRole::Output: return "출력 폴더에 파일을 만들 수 없습니다.";
-        case FolderRole::Target: return "출력 폴더 안에 폴더를 만들 수 없습니다.";
-    }
-    return "";
 }
 
 std::string KeptFileLine(const KeptFile& kept) {
@@ -228,6 +219,19 @@ std::string HistoryLine(const RunSummary& run) {
                      ModeWords(run.mode), run.placed, ModeWords(run.mode), run.alreadyThere,
                      left.c_str(), run.inputFolder.c_str(), run.outputFolder.c_str(),
                      RunStateWords(run));
+}
+
+namespace {
+
+const char* FolderHeading(FolderRole role) {
+    switch (role) {
+        case FolderRole::Input: return "입력 폴더를 읽을 수 없습니다.";
+        case FolderRole::Output: return "출력 폴더에 파일을 만들 수 없습니다.";
+        case FolderRole::Target: return "출력 폴더 안에 폴더를 만들 수 없습니다.";
+    }
+    return "";
+}
+
 // The reasons a folder meets in the words of a folder; any other as the system's refusal.
 std::string FolderReason(int error) {
     switch (error) {
