@@ -179,7 +179,7 @@ private slots:
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
         CMyListCtrl& list = List(dialog);
-        QVERIFY(list.LongTextsShown() == sorvane::LongTexts::ElidedInTheMiddle);
+        QVERIFY(list.LongTextsShown() == sorvane::LongTexts::ElidedAtTheFront);
         const std::string source = folders.In(deep + "/DSC_0001.txt");
         QCOMPARE(list.ItemText(0, 0), source);
         QCOMPARE(TooltipOf(list, 0, 0), QString::fromStdString(source));

@@ -77,7 +77,7 @@ void CPreviewDlg::OnInitDialog() {
     // The dialog does not know the mode, so the heading says copy for a move too.
     List().AddColumn("복사될 파일 경로", kColumnWidth);
     List().ShareWidthAmongColumns();
-    List().SetLongTexts(LongTexts::ElidedInTheMiddle);
+    List().SetLongTexts(LongTexts::ElidedAtTheFront);
     PostMessage(kStartPlanningMessage);
 }
 
