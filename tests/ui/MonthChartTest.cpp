@@ -7,8 +7,6 @@
 using sorvane::ChartPeriod;
 using sorvane::MonthChart;
 
-Q_DECLARE_METATYPE(ChartPeriod)
-
 namespace {
 
 int Month(int year, int month) { return year * 12 + month - 1; }
@@ -64,19 +62,24 @@ private slots:
         QCOMPARE(chart.BarTotal(10), 6);
     }
 
-    // A click on a bar selects its period and says so; its tooltip gives the counts.
+    // A click on a bar selects its period and says so, a second one lets it go; its tooltip
+    // gives the counts.
     void clickOnABarSelectsItsMonth() {
         MonthChart chart;
         chart.resize(600, 140);
         chart.SetCounts(kSeries, {{Month(2023, 5), {3, 0}}, {Month(2023, 7), {1, 2}}});
-        QSignalSpy clicked(&chart, &MonthChart::PeriodClicked);
+        QSignalSpy changed(&chart, &MonthChart::SelectionChanged);
         QTest::mouseClick(&chart, Qt::LeftButton, {}, chart.BarSlot(2).center());
-        QCOMPARE(clicked.count(), 1);
-        QCOMPARE(clicked[0][0].value<ChartPeriod>(), (ChartPeriod{2023, 7}));
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(chart.Selected(), std::optional<ChartPeriod>(ChartPeriod{2023, 7}));
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, chart.BarSlot(0).center());
+        QCOMPARE(chart.Selected(), std::optional<ChartPeriod>(ChartPeriod{2023, 5}));
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, chart.BarSlot(0).center());
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!chart.Selected());
         // Beside the bars (the legend, the axis) nothing happens.
         QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(1, 1));
-        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(changed.count(), 3);
 
         chart.show();
         const QPoint at = chart.BarSlot(2).center();

@@ -188,7 +188,8 @@ private slots:
     // The pane draws the selected file's preview, centred, once it is made.
     void paneShowsTheFilesPreview() {
         ThumbnailLoader loader(kSmallBox, kLargeBox);
-        sorvane::ThumbnailPane pane(loader);
+        sorvane::ThumbnailPane pane;
+        pane.SetLoader(&loader);
         pane.resize(300, 300);
         pane.ShowFile(ThumbnailFixture("raw.cr3"));
         QVERIFY(QTest::qWaitFor(

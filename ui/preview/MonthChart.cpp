@@ -22,8 +22,7 @@ int MonthOf(int monthIndex) { return monthIndex % kMonthsPerYear + 1; }
 
 }  // namespace
 
-MonthChart::MonthChart(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(false);
+MonthChart::MonthChart(QWidget* parent) : QFrame(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -190,12 +189,16 @@ void MonthChart::DrawLabels(QPainter& painter) const {
 void MonthChart::mousePressEvent(QMouseEvent* event) {
     const int bar = BarAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || bar < 0) {
-        QWidget::mousePressEvent(event);
+        QFrame::mousePressEvent(event);
         return;
     }
-    selected_ = BarPeriod(bar);
+    if (selected_ == BarPeriod(bar)) {
+        selected_.reset();
+    } else {
+        selected_ = BarPeriod(bar);
+    }
     update();
-    emit PeriodClicked(*selected_);
+    emit SelectionChanged();
 }
 
 bool MonthChart::event(QEvent* event) {
@@ -209,7 +212,7 @@ bool MonthChart::event(QEvent* event) {
         }
         return true;
     }
-    return QWidget::event(event);
+    return QFrame::event(event);
 }
 
 }  // namespace sorvane

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
+#include <QFrame>
 
 #include <map>
 #include <optional>
@@ -20,8 +20,9 @@ struct ChartPeriod {
 // A bar chart of files over time: a bar per month, or per year when the files span more than
 // ten years, each bar stacked by series (how the files were dated), so that a pile of files of
 // one kind stands out. Drawn in the window's palette, the series in their own colours. A click
-// on a bar selects its period and says so; a bar's tooltip gives its counts.
-class MonthChart : public QWidget {
+// on a bar selects its period, a second click on it lets it go; a bar's tooltip gives its
+// counts. A QFrame, so that a dialog template can place it.
+class MonthChart : public QFrame {
     Q_OBJECT
 public:
     struct Series {
@@ -54,8 +55,8 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // The user clicked the bar of period, which is now selected.
-    void PeriodClicked(ChartPeriod period);
+    // The user selected a bar, or let the selected one go.
+    void SelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,9 +11,15 @@ namespace {
 constexpr int kMargin = 4;
 }
 
-ThumbnailPane::ThumbnailPane(ThumbnailLoader& loader, QWidget* parent)
-    : QWidget(parent), loader_(loader) {
-    connect(&loader_, &ThumbnailLoader::Ready, this, qOverload<>(&QWidget::update));
+ThumbnailPane::ThumbnailPane(QWidget* parent) : QFrame(parent) {}
+
+void ThumbnailPane::SetLoader(ThumbnailLoader* loader) {
+    if (loader_ != nullptr) disconnect(loader_, nullptr, this, nullptr);
+    loader_ = loader;
+    if (loader_ != nullptr) {
+        connect(loader_, &ThumbnailLoader::Ready, this, qOverload<>(&QWidget::update));
+    }
+    update();
 }
 
 void ThumbnailPane::ShowFile(const std::string& path) {
@@ -22,12 +28,14 @@ void ThumbnailPane::ShowFile(const std::string& path) {
     update();
 }
 
-void ThumbnailPane::paintEvent(QPaintEvent*) {
+void ThumbnailPane::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    if (path_.empty()) return;
-    DrawThumbnail(painter, rect().adjusted(kMargin, kMargin, -kMargin, -kMargin),
-                  loader_.Find(path_, PictureUse::kPreview), palette());
+    const QRect inside = contentsRect();
+    painter.fillRect(inside, palette().color(QPalette::Base));
+    if (path_.empty() || loader_ == nullptr) return;
+    DrawThumbnail(painter, inside.adjusted(kMargin, kMargin, -kMargin, -kMargin),
+                  loader_->Find(path_, PictureUse::kPreview), palette());
 }
 
 }  // namespace sorvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QFrame>
 
 #include <string>
 
@@ -10,11 +10,15 @@ class ThumbnailLoader;
 
 // Shows one file's picture as large as the pane allows (never enlarged), made by the loader on
 // its worker threads: nothing until it is ready, then the picture, a film icon for a video or
-// a plain sheet for a file without a picture.
-class ThumbnailPane : public QWidget {
+// a plain sheet for a file without a picture. A QFrame, so that a dialog template can place it.
+class ThumbnailPane : public QFrame {
     Q_OBJECT
 public:
-    explicit ThumbnailPane(ThumbnailLoader& loader, QWidget* parent = nullptr);
+    explicit ThumbnailPane(QWidget* parent = nullptr);
+
+    // The loader that makes the pictures; nothing is shown without one. It must outlive the
+    // pane or be taken away first.
+    void SetLoader(ThumbnailLoader* loader);
 
     // The file to show; an empty path shows nothing.
     void ShowFile(const std::string& path);
@@ -27,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ThumbnailLoader& loader_;
+    ThumbnailLoader* loader_ = nullptr;
     std::string path_;
 };
 
