@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleReporter.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 
 namespace sorvane::cli {
 namespace {
@@ -38,8 +39,14 @@ int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostrea
     JobRunner runner(TransferMode::Copy, reporter);
     PreviewPlan plan = runner.PlanPreview();
     reporter.EndBar();
-    for (const PlanEntry& row : plan.rows)
-        if (!row.targetPath.empty()) out << row.sourcePath << "\t" << row.targetPath << "\n";
+    // Every listed file with its target (none for a file left behind before it got one), its
+    // state and how it was dated, in the preview window's words.
+    const PlanTable& rows = plan.rows;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        out << rows.SourcePath(row) << "\t" << rows.TargetPath(row) << "\t"
+            << messages::StateWords(rows.State(row), TransferMode::Copy) << "\t"
+            << messages::DatedByWords(rows.DatedByOf(row)) << "\n";
+    }
     out << plan.ResultLine() << "\n";
     return plan.loaded == LoadResult::NoFolders ? kExitFailure : kExitOk;
 }

@@ -19,4 +19,19 @@ const char* LeftBehindReasonFormat(FileState state);
 // The left-behind line, with %d for the total and %s for the reasons.
 const char* LeftBehindLineFormat(TransferMode mode);
 
+// The preview's result line. The total and the count of each state ("총 %d개 파일: %s."), each
+// count as "%s %d개" with its state's words; then what a copy or a move would do.
+const char* PreviewTotalFormat();
+const char* PreviewStateCountFormat();
+// %d files would be placed ...
+const char* PreviewWouldPlaceFormat();
+// ... of the rest, %d are already there, %d collide, %d stay for other reasons.
+const char* PreviewAlreadyThereFormat();
+const char* PreviewCollisionsFormat();
+const char* PreviewOthersLeftFormat();
+// Nothing would be copied or moved.
+const char* PreviewNothingToPlace();
+// The scan found no file.
+const char* PreviewNothingFound();
+
 }  // namespace sorvane::messages
