@@ -93,9 +93,9 @@ struct Column {
 };
 // The dialog does not know the mode, so the target's heading says copy for a move too.
 constexpr Column kColumns[] = {
-    {"원본파일경로", 300}, {"복사될 파일 경로", 300}, {"상태", 110}, {"날짜", 210}};
+    {"원본파일경로", 230}, {"복사될 파일 경로", 270}, {"상태", 75}, {"날짜", 175}};
 
-constexpr int kDefaultPictureWidth = 220;
+constexpr int kDefaultPictureWidth = 200;
 constexpr int kFilterGap = 6;
 // A list thumbnail is made at twice the size it is drawn, for screens of two pixels a point.
 constexpr int kThumbnailScale = 2;
@@ -160,6 +160,7 @@ void CPreviewDlg::OnInitDialog() {
         frame->raise();
     }
     Chart().setFrameStyle(QFrame::NoFrame);
+    Chart().setPalette(palette());  // a grey frame's ink is grey; the chart's is the window's
     Splitter().setFrameStyle(QFrame::NoFrame);
     Splitter().addWidget(&List());
     Splitter().addWidget(Control<ThumbnailPane>(IDC_PICTURE));

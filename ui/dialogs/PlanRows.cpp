@@ -18,8 +18,8 @@ std::string RelativePath(const std::string& path, const std::string& folder) {
 
 std::string DateText(const LocalDateTime& date) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
-                  date.day, date.hour, date.minute, date.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", date.year, date.month, date.day,
+                  date.hour, date.minute);
     return text;
 }
 

@@ -65,7 +65,7 @@ private:
 
 // A path below folder, relative to it; the path as it is when it lies elsewhere.
 std::string RelativePath(const std::string& path, const std::string& folder);
-// "2023-05-06 14:03:22", the way a preview shows a file's date.
+// "2023-05-06 14:03", the way a preview shows a file's date.
 std::string DateText(const LocalDateTime& date);
 
 }  // namespace sorvane

@@ -16,6 +16,8 @@ constexpr int kMargin = 4;
 constexpr int kLegendSwatch = 8;
 // Between two labels under the bars, and between two entries of the legend.
 constexpr int kLabelGap = 8;
+// A few bars stand as wide as this at most, from the left, rather than filling the width.
+constexpr int kWidestSlot = 28;
 
 int YearOf(int monthIndex) { return monthIndex / kMonthsPerYear; }
 int MonthOf(int monthIndex) { return monthIndex % kMonthsPerYear + 1; }
@@ -87,9 +89,10 @@ QRect MonthChart::PlotArea() const {
 
 QRect MonthChart::BarSlot(int bar) const {
     const QRect plot = PlotArea();
+    const int bars = std::max(BarCount(), 1);
+    const int width = std::min(plot.width(), kWidestSlot * bars);
     const auto edge = [&](int index) {
-        return plot.left() + static_cast<int>(static_cast<qint64>(plot.width()) * index /
-                                              std::max(BarCount(), 1));
+        return plot.left() + static_cast<int>(static_cast<qint64>(width) * index / bars);
     };
     return QRect(QPoint(edge(bar), plot.top()), QPoint(edge(bar + 1) - 1, plot.bottom()));
 }
