@@ -53,24 +53,24 @@ std::vector<Row> Rows(const JobFolders& folders) {
     const auto out = [&](const char* path) { return folders.Out(path); };
     return {
         {in("camera/IMG_0001.JPG"), out("2021/05/IMG_0001.JPG"), Planned, DatedBy::Capture,
-         UnitPlace::Alone, At(2021, 5, 6, 7, 8)},
+         UnitPlace::Alone, At(2021, 5, 6, 7, 8), {}},
         {in("camera/IMG_0002.JPG"), out("2021/05/IMG_0001.JPG"), Collision, DatedBy::Capture,
-         UnitPlace::Alone, At(2021, 5, 6, 7, 9)},
+         UnitPlace::Alone, At(2021, 5, 6, 7, 9), {}},
         {in("phone/PXL_0003.jpg"), out("2021/06/PXL_0003.jpg"), AlreadyThere, DatedBy::Capture,
          UnitPlace::Alone, At(2021, 6, 1), out("2021/06/PXL_0003.jpg")},
         {in("takeout/photo.png"), out("2020/01/photo.png"), Planned, DatedBy::Sidecar,
-         UnitPlace::Alone, At(2020, 1, 2)},
+         UnitPlace::Alone, At(2020, 1, 2), {}},
         {in("phone/Screenshot_20190304-101112.png"), out("2019/03/Screenshot_20190304-101112.png"),
-         Planned, DatedBy::Name, UnitPlace::Alone, At(2019, 3, 4, 10, 11)},
+         Planned, DatedBy::Name, UnitPlace::Alone, At(2019, 3, 4, 10, 11), {}},
         {in("docs/notes.txt"), out("2024/01/notes.txt"), Planned, DatedBy::FileTime,
-         UnitPlace::Alone, At(2024, 1, 2, 3, 4)},
+         UnitPlace::Alone, At(2024, 1, 2, 3, 4), {}},
         {in("pair/P.JPG"), out("2021/05/P.JPG"), Planned, DatedBy::Capture, UnitPlace::Head,
-         At(2021, 5, 20)},
+         At(2021, 5, 20), {}},
         {in("pair/P.MOV"), out("2021/05/P.MOV"), Planned, DatedBy::Capture, UnitPlace::Member,
-         At(2021, 5, 20)},
+         At(2021, 5, 20), {}},
         {in("pair/P.XMP"), out("2021/05/P.XMP"), Planned, DatedBy::Capture, UnitPlace::Member,
-         At(2021, 5, 20)},
-        {in("broken.jpg"), "", Unreadable, DatedBy::None, UnitPlace::Alone, std::nullopt},
+         At(2021, 5, 20), {}},
+        {in("broken.jpg"), "", Unreadable, DatedBy::None, UnitPlace::Alone, std::nullopt, {}},
     };
 }
 

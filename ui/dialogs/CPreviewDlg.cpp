@@ -108,6 +108,12 @@ std::string CountedWords(const char* words, size_t count) {
 
 }  // namespace
 
+struct CPreviewDlg::ShownPlan {
+    std::string resultLine;
+    PlanSummary summary;
+    std::unique_ptr<PlanRows> rows;
+};
+
 std::span<const EventEntry<CPreviewDlg>> CPreviewDlg::EventMap() {
     static constexpr EventEntry<CPreviewDlg> kEntries[] = {
         {Event::Init, 0, &CPreviewDlg::OnInitDialog},
@@ -203,12 +209,28 @@ void CPreviewDlg::OnInitDialog() {
     PostMessage(kStartPlanningMessage);
 }
 
+// The worker plans, then goes over its plan once more for what the window shows besides the
+// rows (the line, the counts, the chart), so that the window's thread never walks a million rows.
 void CPreviewDlg::OnStartPlanning(intptr_t, intptr_t) {
     if (closed_ || thread_) {
         return;
     }
+    const SettingsStore store;
+    inputFolder_ = ReadSettingText(store, setting::kInputDirectory);
+    outputFolder_ = ReadSettingText(store, setting::kOutputDirectory);
     planner_ = makePlanner_(*this);
-    thread_.reset(QThread::create([planner = planner_.get()] { planner->Run(); }));
+    thread_.reset(QThread::create([this, planner = planner_.get(),
+                                   input = WithoutTrailingSlashes(inputFolder_),
+                                   output = WithoutTrailingSlashes(outputFolder_)] {
+        planner->Run();
+        PreviewPlan plan = planner->TakePlan();
+        auto shown = std::make_unique<ShownPlan>();
+        shown->resultLine = plan.ResultLine();
+        auto table = std::make_shared<const PlanTable>(std::move(plan.rows));
+        shown->summary = Summarize(*table);
+        shown->rows = std::make_unique<PlanRows>(std::move(table), input, output);
+        shownPlan_ = std::move(shown);
+    }));
     thread_->setStackSize(kWorkerStackBytes);
     connect(thread_.get(), &QThread::finished, this, &CPreviewDlg::OnPlanningFinished);
     thread_->start();
@@ -262,46 +284,34 @@ void CPreviewDlg::OnPlanningFinished() {
 
 // The list shows the plan itself, so a plan of any size appears at once.
 void CPreviewDlg::ShowPlan() {
-    PreviewPlan plan = planner_->TakePlan();
+    const std::unique_ptr<ShownPlan> shown = std::move(shownPlan_);
     Hide(IDC_PROGRESS);
-    SetText(IDC_RESULT, plan.ResultLine());
+    SetText(IDC_RESULT, shown->resultLine);
     Enable(IDC_OK);
-    auto table = std::make_shared<const PlanTable>(std::move(plan.rows));
-    ShowCounts(*table);
+    ShowCounts(shown->summary);
     ShowFolders();
-    const SettingsStore store;
-    auto rows = std::make_unique<PlanRows>(
-        table, WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory)),
-        WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory)));
-    rows_ = rows.get();
-    List().ShowRows(std::move(rows));
+    rows_ = shown->rows.get();
+    List().ShowRows(std::move(shown->rows));
     List().SetSortable(true);
 }
 
 // The chart, the filters' counts, and the buttons that have something to do.
-void CPreviewDlg::ShowCounts(const PlanTable& plan) {
-    Chart().SetCounts(DatedBySeries(), CountMonths(plan));
-    const auto counts = CountFilters(plan);
+void CPreviewDlg::ShowCounts(const PlanSummary& summary) {
+    Chart().SetCounts(DatedBySeries(), summary.months);
     for (size_t f = 0; f < kPlanFilters.size(); ++f) {
         const int id = IDC_FIRST_FILTER + static_cast<int>(f);
-        SetText(id, CountedWords(FilterWords(kPlanFilters[f]), counts[f]));
+        SetText(id, CountedWords(FilterWords(kPlanFilters[f]), summary.filterCounts[f]));
         Enable(id);
     }
     PlaceFilterButtons();
-    size_t planned = 0, alreadyThere = 0;
-    for (size_t row = 0; row < plan.size(); ++row) {
-        planned += plan.State(row) == FileState::Planned;
-        alreadyThere += plan.State(row) == FileState::AlreadyThere;
-    }
     // A copy leaves a file already there alone; a move removes its source.
-    SetEnabled(IDC_COPY, planned > 0);
-    SetEnabled(IDC_MOVE, planned + alreadyThere > 0);
+    SetEnabled(IDC_COPY, summary.planned > 0);
+    SetEnabled(IDC_MOVE, summary.planned + summary.alreadyThere > 0);
 }
 
 void CPreviewDlg::ShowFolders() {
-    const SettingsStore store;
-    SetText(IDC_INPUT_LINE, "입력 폴더: " + ReadSettingText(store, setting::kInputDirectory));
-    SetText(IDC_OUTPUT_LINE, "출력 폴더: " + ReadSettingText(store, setting::kOutputDirectory));
+    SetText(IDC_INPUT_LINE, "입력 폴더: " + inputFolder_);
+    SetText(IDC_OUTPUT_LINE, "출력 폴더: " + outputFolder_);
 }
 
 void CPreviewDlg::ApplyFilter() {

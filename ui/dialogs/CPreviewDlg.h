@@ -21,7 +21,7 @@ class PlanRows;
 class PreviewPlanner;
 class ThumbnailLoader;
 class ThumbnailPane;
-class PlanTable;
+struct PlanSummary;
 
 // Lists every input file beside the target path the stored settings give it, with its state
 // and how and when it was dated, and says in a line what a copy or a move would do. A worker
@@ -112,7 +112,7 @@ private:
     void OnListSelection();
     void OnPlanningFinished();
     void ShowPlan();
-    void ShowCounts(const PlanTable& plan);
+    void ShowCounts(const PlanSummary& summary);
     void ShowFolders();
     void ApplyFilter();
     void Sort(int column, Qt::SortOrder order);
@@ -133,6 +133,10 @@ private:
     PlannerFactory makePlanner_;
     std::unique_ptr<PreviewPlanner> planner_;
     std::unique_ptr<QThread> thread_;
+    // What the worker makes of its plan for the window to show, once it has planned.
+    struct ShownPlan;
+    std::unique_ptr<ShownPlan> shownPlan_;
+    std::string inputFolder_, outputFolder_;  // as the job read them when it started
     WorkerMessages messages_{*this};
     std::unique_ptr<ThumbnailLoader> thumbnails_;
     QButtonGroup* filterButtons_ = nullptr;

@@ -43,25 +43,21 @@ bool Passes(const PlanTable& plan, size_t row, PlanFilter filter,
     return false;
 }
 
-std::array<size_t, kPlanFilters.size()> CountFilters(const PlanTable& plan) {
-    std::array<size_t, kPlanFilters.size()> counts{};
+PlanSummary Summarize(const PlanTable& plan) {
+    PlanSummary summary;
     for (size_t row = 0; row < plan.size(); ++row) {
-        for (size_t f = 0; f < kPlanFilters.size(); ++f) counts[f] += Passes(plan, row, kPlanFilters[f]);
-    }
-    return counts;
-}
-
-MonthChart::MonthCounts CountMonths(const PlanTable& plan) {
-    MonthChart::MonthCounts counts;
-    for (size_t row = 0; row < plan.size(); ++row) {
+        for (size_t f = 0; f < kPlanFilters.size(); ++f)
+            summary.filterCounts[f] += Passes(plan, row, kPlanFilters[f]);
+        summary.planned += plan.State(row) == FileState::Planned;
+        summary.alreadyThere += plan.State(row) == FileState::AlreadyThere;
         const int series = SeriesOf(plan.DatedByOf(row));
         const uint64_t key = plan.DateKey(row);
         if (series < 0 || key == 0) continue;
-        std::vector<int>& month = counts[YearOf(key) * kMonthsPerYear + MonthOf(key) - 1];
+        std::vector<int>& month = summary.months[YearOf(key) * kMonthsPerYear + MonthOf(key) - 1];
         month.resize(std::size(kChartedDatedBy));
         ++month[static_cast<size_t>(series)];
     }
-    return counts;
+    return summary;
 }
 
 }  // namespace sorvane

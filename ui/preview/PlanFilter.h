@@ -28,10 +28,17 @@ const char* FilterWords(PlanFilter filter);
 bool Passes(const PlanTable& plan, size_t row, PlanFilter filter,
             const std::optional<ChartPeriod>& period = std::nullopt);
 
-// The rows each filter lets pass, in the order of kPlanFilters.
-std::array<size_t, kPlanFilters.size()> CountFilters(const PlanTable& plan);
-
-// The month chart's counts: the dated rows by month and by how their dates were found.
-MonthChart::MonthCounts CountMonths(const PlanTable& plan);
+// What the preview shows of a whole plan besides its rows, counted in one pass over them (a
+// million rows take a while: off the window's thread).
+struct PlanSummary {
+    // The rows each filter lets pass, in the order of kPlanFilters.
+    std::array<size_t, kPlanFilters.size()> filterCounts{};
+    // The month chart's counts: the dated rows by month and by how their dates were found.
+    MonthChart::MonthCounts months;
+    // The files a copy would place, and those a move would also take from the input.
+    size_t planned = 0;
+    size_t alreadyThere = 0;
+};
+PlanSummary Summarize(const PlanTable& plan);
 
 }  // namespace sorvane
