@@ -427,6 +427,10 @@ ThumbnailFigures RunThumbnailBenchmark(const Options& options, Phase& phase) {
     RunUntil([&] { return window->IsEnabled(CPreviewDlg::IDC_OK); });
     const int paintsWithPlan = painted.paints;
     RunUntil([&] { return painted.paints > paintsWithPlan; }, 60000);
+    if (list.Thumbnails() == nullptr) {
+        std::fprintf(stderr, "bench_preview_list: the window shows no thumbnails\n");
+        std::exit(1);
+    }
 
     // A page counts as shown once every row in sight has its thumbnail and the list has drawn
     // itself after that.

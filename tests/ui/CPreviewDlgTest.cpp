@@ -87,8 +87,8 @@ private slots:
         CPreviewDlg dialog;
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("미리보기"));
-        const QSize templateSize(sorvane::DialogUnitsToPixelsX(480),
-                                 sorvane::DialogUnitsToPixelsY(300));
+        const QSize templateSize(sorvane::DialogUnitsToPixelsX(520),
+                                 sorvane::DialogUnitsToPixelsY(310));
         QCOMPARE(dialog.size(), templateSize);
         QCOMPARE(dialog.minimumSize(), dialog.size());
         QVERIFY(ColumnsShareTheWidth(List(dialog)));

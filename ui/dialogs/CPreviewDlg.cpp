@@ -36,9 +36,9 @@ constexpr int kFilterTop = 80;
 constexpr int kFilterHeight = 14;
 
 constexpr ControlSpec kControls[] = {
-    {CPreviewDlg::IDC_INPUT_LINE, Label, "", 6, 4, 468, 8},
-    {CPreviewDlg::IDC_OUTPUT_LINE, Label, "", 6, 13, 468, 8},
-    {CPreviewDlg::IDC_CHART, GrayFrame, nullptr, 4, 24, 472, 52},
+    {CPreviewDlg::IDC_INPUT_LINE, Label, "", 6, 4, 508, 8},
+    {CPreviewDlg::IDC_OUTPUT_LINE, Label, "", 6, 13, 508, 8},
+    {CPreviewDlg::IDC_CHART, GrayFrame, nullptr, 4, 24, 512, 52},
     // Placed side by side at their own widths once their counts are known.
     {CPreviewDlg::IDC_FIRST_FILTER + 0, PushButton, "", 4, kFilterTop, 60, kFilterHeight,
      Style::Disabled},
@@ -50,18 +50,18 @@ constexpr ControlSpec kControls[] = {
      Style::Disabled},
     {CPreviewDlg::IDC_FIRST_FILTER + 4, PushButton, "", 252, kFilterTop, 60, kFilterHeight,
      Style::Disabled},
-    {CPreviewDlg::IDC_THUMBNAILS, CheckBox, "축소판 그림", 410, 82, 66, 10},
+    {CPreviewDlg::IDC_THUMBNAILS, CheckBox, "축소판 그림", 450, 82, 66, 10},
     // The list and the picture pane go into the splitter when the window is set up.
-    {CPreviewDlg::IDC_SPLITTER, GrayFrame, nullptr, 4, 98, 472, 162},
-    {CPreviewDlg::IDC_LIST, ReportList, nullptr, 4, 98, 380, 162,
+    {CPreviewDlg::IDC_SPLITTER, GrayFrame, nullptr, 4, 98, 512, 172},
+    {CPreviewDlg::IDC_LIST, ReportList, nullptr, 4, 98, 410, 172,
      Style::SingleSelection | Style::Border},
-    {CPreviewDlg::IDC_PICTURE, EtchedFrame, nullptr, 388, 98, 88, 162},
+    {CPreviewDlg::IDC_PICTURE, EtchedFrame, nullptr, 418, 98, 98, 172},
     // Lies over the middle of the list while the plan is built.
-    {CPreviewDlg::IDC_PROGRESS, ProgressBar, nullptr, 181, 172, 118, 14, Style::Border},
-    {CPreviewDlg::IDC_RESULT, Label, "", 6, 264, 468, 16},
-    {CPreviewDlg::IDC_COPY, PushButton, "복사(&P)", 318, 282, 50, 15, Style::Disabled},
-    {CPreviewDlg::IDC_MOVE, PushButton, "이동(&M)", 372, 282, 50, 15, Style::Disabled},
-    {CPreviewDlg::IDC_OK, FlatButton, "확인", 426, 282, 50, 15, Style::Disabled},
+    {CPreviewDlg::IDC_PROGRESS, ProgressBar, nullptr, 150, 177, 118, 14, Style::Border},
+    {CPreviewDlg::IDC_RESULT, Label, "", 6, 274, 508, 16},
+    {CPreviewDlg::IDC_COPY, PushButton, "복사(&P)", 358, 292, 50, 15, Style::Disabled},
+    {CPreviewDlg::IDC_MOVE, PushButton, "이동(&M)", 412, 292, 50, 15, Style::Disabled},
+    {CPreviewDlg::IDC_OK, FlatButton, "확인", 466, 292, 50, 15, Style::Disabled},
 };
 
 // The list and its picture take all the room the window gains; the folders, the chart and the
@@ -76,8 +76,8 @@ constexpr ControlLayout kLayout[] = {
 
 constexpr DialogTemplate kTemplate{CPreviewDlg::kTemplateId,
                                    "미리보기",
-                                   480,
-                                   300,
+                                   520,
+                                   310,
                                    Style::SystemMenu | Style::Resizable,
                                    kControls,
                                    kLayout};
@@ -93,9 +93,9 @@ struct Column {
 };
 // The dialog does not know the mode, so the target's heading says copy for a move too.
 constexpr Column kColumns[] = {
-    {"원본파일경로", 230}, {"복사될 파일 경로", 270}, {"상태", 75}, {"날짜", 175}};
+    {"원본파일경로", 210}, {"복사될 파일 경로", 270}, {"상태", 70}, {"날짜", 190}};
 
-constexpr int kDefaultPictureWidth = 200;
+constexpr int kDefaultPictureWidth = 180;
 constexpr int kFilterGap = 6;
 // A list thumbnail is made at twice the size it is drawn, for screens of two pixels a point.
 constexpr int kThumbnailScale = 2;
@@ -352,6 +352,7 @@ void CPreviewDlg::Sort(int column, Qt::SortOrder order) {
             *sorted = SortedRows(*plan, static_cast<PlanColumn>(column), order);
         }));
     connect(sortThread_.get(), &QThread::finished, this, &CPreviewDlg::OnSorted);
+    List().viewport()->setCursor(Qt::BusyCursor);
     sortThread_->start();
 }
 
@@ -359,6 +360,7 @@ void CPreviewDlg::OnSorted() {
     sortThread_->wait();
     sortThread_.reset();
     if (closed_) return;
+    List().viewport()->unsetCursor();
     ShowRowsKeepingSelection([this] { rows_->SetOrder(std::move(*sorted_)); });
     sorted_.reset();
     if (const std::optional<SortRequest> next = std::exchange(nextSort_, std::nullopt)) {
