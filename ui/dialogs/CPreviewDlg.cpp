@@ -285,6 +285,7 @@ void CPreviewDlg::OnPlanningFinished() {
 // The list shows the plan itself, so a plan of any size appears at once.
 void CPreviewDlg::ShowPlan() {
     const std::unique_ptr<ShownPlan> shown = std::move(shownPlan_);
+    if (!shown) return;
     Hide(IDC_PROGRESS);
     SetText(IDC_RESULT, shown->resultLine);
     Enable(IDC_OK);
