@@ -765,8 +765,11 @@ TEST_F(JobRunnerTest, PreviewResultLines) {
         auto sources = std::make_shared<PathList>();
         for (size_t row = 0; row < c.states.size(); ++row) sources->Append("/in", "a.txt");
         plan.rows = PlanTable(sources);
-        for (size_t row = 0; row < c.states.size(); ++row)
-            plan.rows.Add(row, "/out/a.txt", RowFacts{c.states[row]});
+        for (size_t row = 0; row < c.states.size(); ++row) {
+            RowFacts facts;
+            facts.state = c.states[row];
+            plan.rows.Add(row, "/out/a.txt", facts);
+        }
         EXPECT_EQ(plan.ResultLine(), c.line);
     }
 }
