@@ -2,7 +2,7 @@
 // once planning has ended, how it sorts it and shows thumbnails, and whether its event loop ever
 // stalls on the way.
 //
-//   bench_preview_list [--rows N] [--pages P] [--tree DIR] [--photos M]
+//   bench_preview_list [--rows N] [--pages P] [--tree DIR] [--photos M] [--photo-folder DIR]
 //
 // Runs the real preview window offscreen (QT_QPA_PLATFORM=offscreen unless set otherwise) with
 // a made-up plan of N rows (default 1,000,000): on the window's worker thread, a planner makes
@@ -20,8 +20,9 @@
 //     200 ms);
 //   - scrolling: a jump to the last row and P pages down from the middle, each until drawn;
 //   - closing the window, which frees the plan;
-//   - thumbnails: a second window of M photo rows (default 10,000; hard links to the
-//     repository's test photos, read once first so the file cache is warm) with thumbnails on,
+//   - thumbnails: a second window of M photo rows (default 10,000; links to the JPG files of
+//     --photo-folder, or of the repository's test photos, each read once first so the file
+//     cache is warm) with thumbnails on,
 //     P pages scrolled down from the top, each until every row in sight shows its thumbnail
 //     (goal: within 300 ms), and the longest event-loop stall meanwhile (goal: none above 50 ms).
 // Settings go to a temporary settings home, so the window's remembered size stays the bench's.
@@ -41,6 +42,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,6 +268,7 @@ struct Options {
     int pages = 100;
     std::string tree;
     size_t photos = 10000;
+    std::string photoFolder;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -279,10 +283,12 @@ Options ParseOptions(int argc, char** argv) {
             options.tree = argv[++i];
         } else if (word == "--photos" && i + 1 < argc) {
             options.photos = std::strtoull(argv[++i], nullptr, 10);
+        } else if (word == "--photo-folder" && i + 1 < argc) {
+            options.photoFolder = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: bench_preview_list [--rows N] [--pages P] [--tree DIR] "
-                         "[--photos M]\n");
+                         "[--photos M] [--photo-folder DIR]\n");
             std::exit(2);
         }
     }
@@ -359,11 +365,13 @@ ListFigures RunListBenchmark(const Options& options, Phase& phase) {
         std::max(figures.longestScrollMs, MsUntilDrawn(painted, [&] {
                      list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
                  }));
-    for (int page = 0; page < options.pages; ++page) {
-        figures.longestScrollMs = std::max(
-            figures.longestScrollMs, MsUntilDrawn(painted, [&] {
-                list.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            }));
+    // Pages down as far as there are pages.
+    QScrollBar* bar = list.verticalScrollBar();
+    for (int page = 0; page < options.pages && bar->value() < bar->maximum(); ++page) {
+        figures.longestScrollMs =
+            std::max(figures.longestScrollMs, MsUntilDrawn(painted, [&] {
+                         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                     }));
     }
     list.SelectItem(list.ItemCount() - 1);
     figures.rows = static_cast<size_t>(list.ItemCount());
@@ -376,20 +384,32 @@ ListFigures RunListBenchmark(const Options& options, Phase& phase) {
     return figures;
 }
 
-// Photo files for the thumbnail rows: hard links in folder to the repository's test photos,
-// each read once, so that the file cache holds them all.
-std::vector<std::string> MakePhotoLinks(const QTemporaryDir& folder, size_t count) {
+// Photo files for the thumbnail rows: links in folder to the JPG files of photoFolder (the
+// repository's test photos when none is given), each read once, so that the file cache holds
+// them all.
+std::vector<std::string> MakePhotoLinks(const QTemporaryDir& folder, const std::string& photoFolder,
+                                        size_t count) {
     namespace fs = std::filesystem;
-    const std::string photos = sorvane::bench::TestPhotosFolder();
-    const std::vector<std::string> originals = {photos + "/Canon_40D.jpg",
-                                                photos + "/Nikon_D70.jpg"};
+    std::vector<std::string> originals;
+    for (const std::string& file : sorvane::bench::ListFiles(
+             photoFolder.empty() ? sorvane::bench::TestPhotosFolder() : photoFolder)) {
+        const std::string extension = fs::path(file).extension().string();
+        if (extension == ".jpg" || extension == ".JPG") originals.push_back(fs::absolute(file));
+    }
+    if (originals.empty()) {
+        std::fprintf(stderr, "bench_preview_list: no JPG files in %s\n", photoFolder.c_str());
+        std::exit(2);
+    }
     std::vector<std::string> links;
     for (size_t i = 0; i < count; ++i) {
         const std::string link = folder.path().toStdString() + "/IMG_" + std::to_string(i) + ".JPG";
-        fs::create_hard_link(originals[i % originals.size()], link);
+        fs::create_symlink(originals[i % originals.size()], link);
         links.push_back(link);
     }
-    for (const std::string& original : originals) sorvane::bench::ReadHeads({original});
+    for (const std::string& original : originals) {
+        std::ifstream whole(original, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(whole)), {});
+    }
     return links;
 }
 
@@ -414,7 +434,7 @@ bool ThumbnailsInSight(CMyListCtrl& list, sorvane::ThumbnailLoader& loader) {
 ThumbnailFigures RunThumbnailBenchmark(const Options& options, Phase& phase) {
     ThumbnailFigures figures;
     QTemporaryDir folder;
-    const std::vector<std::string> photos = MakePhotoLinks(folder, options.photos);
+    const std::vector<std::string> photos = MakePhotoLinks(folder, options.photoFolder, options.photos);
     sorvane::SettingsStore().WriteDword(CPreviewDlg::kThumbnailsSetting, 1);
     PlanningEnd planningEnd;
     auto window = std::make_unique<CPreviewDlg>([&](CPreviewDlg& dialog) {
@@ -446,13 +466,13 @@ ThumbnailFigures RunThumbnailBenchmark(const Options& options, Phase& phase) {
     };
     figures.firstPageMs = pageShown([] {});
     std::vector<double> pages;
-    for (int page = 0; page < options.pages; ++page) {
-        pages.push_back(pageShown([&] {
-            list.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        }));
+    QScrollBar* bar = list.verticalScrollBar();
+    for (int page = 0; page < options.pages && bar->value() < bar->maximum(); ++page) {
+        pages.push_back(
+            pageShown([&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); }));
     }
     figures.rows = static_cast<size_t>(list.ItemCount());
-    figures.pages = options.pages;
+    figures.pages = static_cast<int>(pages.size());
     if (!pages.empty()) {
         std::sort(pages.begin(), pages.end());
         figures.longestPageMs = pages.back();
