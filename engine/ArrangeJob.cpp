@@ -8,16 +8,13 @@
 #include "engine/FolderRules.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
+#include "engine/TargetsOnDisk.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
-#include "platform/FileContent.h"
 #include "platform/FolderOps.h"
 
 namespace sorvane {
 namespace {
-
-// A numbering job gives up on a name past this number and lets the file collide.
-constexpr int kLastNumber = 100000;
 
 // A number from 0 to 99 as two digits.
 std::string TwoDigits(int number) {
@@ -86,9 +83,19 @@ std::string ArrangeJob::InvalidRulesMessage() { return Chain().InvalidPatternsMe
 
 std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                               PlanMode mode) {
-    std::vector<std::string> targets(files.size());
-    current_.clear();
     currentDating_ = {};
+    std::vector<std::string> targets = PlanTargets(files, memberCount, mode);
+    // A unit left without targets leaves no plan to carry out. A refused folder ends the job,
+    // which keeps its last plan as it was.
+    const bool planned =
+        std::any_of(targets.begin(), targets.end(), [](const auto& t) { return !t.empty(); });
+    if (!planned && errorCode_ == 0) current_.clear();
+    return targets;
+}
+
+std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> files,
+                                                 size_t memberCount, PlanMode mode) {
+    std::vector<std::string> targets(files.size());
     if (files.size() == 1) {  // a file alone, as most are
         targets.front() = PlanAlone(files.front(), mode);
         return targets;
@@ -130,25 +137,6 @@ std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
 
 void ArrangeJob::NoteDating(const FileDate& date) {
     currentDating_ = {DatedByOf(date), WallClockOf(date)};
-}
-
-std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
-                                       PlanMode mode) {
-    FileDate date;
-    date.source = FileDate::Source::LastWriteTime;
-    date.lastWriteTime = lastWriteTime;
-    return PlanDated(sourcePath, date, mode);
-}
-
-std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
-                                    PlanMode mode) {
-    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
-    if (!time) return {};
-    FileDate date;
-    date.source = FileDate::Source::CaptureTime;
-    date.photo = &reader;
-    date.captureTime = *time;
-    return PlanDated(sourcePath, date, mode);
 }
 
 std::string ArrangeJob::PlanDated(const std::string& sourcePath, const FileDate& date,
@@ -217,35 +205,25 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
         return {};
     }
     // The run's first file into a folder: what crashed copies and moves left there goes first.
-    if (mode == PlanMode::Execute && !folderPlans_.contains(folder))
+    if (mode == PlanMode::Execute && !numbering_.HasUnitsIn(folder))
         RemoveStaleTransferFiles(folder, startTime_);
-    FolderPlans& plans = folderPlans_[folder];
-    const NameRequest request{stem, ++plans.fileCount, basis,
+    const NameRequest request{stem, numbering_.CountUnit(folder), basis,
                               *std::max_element(endings.begin(), endings.end(),
                                                 [](const std::string& a, const std::string& b) {
                                                     return a.size() < b.size();
                                                 })};
-    std::optional<std::string> name;
-    if (collisions_ == Collisions::Numbered)
-        name = FreeName(folder, plans, request, sources, endings);
-    // Collisions are counted where they are left to happen: without numbering, or when the
-    // numbers ran out.
-    const bool countsCollisions = !name;
-    if (!name) name = NameFor(request, 1);
+    const UnitNaming naming{[&](int number) { return NameFor(request, number); },
+                            numbering_.Numbers() ? NameThatNumbersExtend(request) : std::nullopt,
+                            sources, endings};
+    FolderNumbering::NamedUnit named = numbering_.NameUnit(folder, naming);
+    if (named.collides) ++collisionCount_;
 
     std::vector<std::string> targets;
     current_.clear();
-    bool collides = false;
     for (size_t i = 0; i < sources.size(); ++i) {
-        std::string fileName = CutAtCharacterBoundary(*name + endings[i], kMaxNameBytes);
-        targets.push_back(folder + "/" + fileName);
+        targets.push_back(folder + "/" + named.fileNames[i]);
         current_.push_back({sources[i], targets.back()});
-        const int count = ++plans.nameCounts[fileName];
-        if (count > 1 && countsCollisions) collides = true;
-        if (count == 1 && collisions_ == Collisions::Numbered)
-            plans.sources.emplace(std::move(fileName), sources[i]);
     }
-    if (collides) ++collisionCount_;
     return targets;
 }
 
@@ -253,7 +231,7 @@ std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
     const KeywordSource& keywords = request.basis.keywords;
     NameParts parts{RenamedStem(request.stem, request.id, keywords), request.basis.appended,
                     request.longestEnding};
-    if (number > 1) parts.appended += "_" + std::to_string(number);
+    parts.appended += FolderNumbering::NumberSuffix(number);
     // A name too long for the platform loses the end of the original stem, not what the rules
     // or options add to it: the rules run again on the shortened stem until the name fits (or
     // the original stem is gone, and SafeNameWithoutExtension cuts what is left).
@@ -267,48 +245,14 @@ std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
     return SafeNameWithoutExtension(parts);
 }
 
-// Every number from the first is tried for every file: a name another file holds for one file
-// may hold the same bytes for the next, which is then already there.
-std::optional<std::string> ArrangeJob::FreeName(const std::string& folder, const FolderPlans& plans,
-                                                const NameRequest& request,
-                                                std::span<const std::string> sources,
-                                                std::span<const std::string> endings) {
-    for (int number = 1; number <= kLastNumber; ++number) {
-        std::string name = NameFor(request, number);
-        bool free = true;
-        for (size_t i = 0; i < sources.size() && free; ++i)
-            free = NameFree(folder, plans, CutAtCharacterBoundary(name + endings[i], kMaxNameBytes),
-                            sources[i]);
-        if (free) return name;
-    }
-    return std::nullopt;
-}
-
-// A name is free for a file when neither an earlier plan nor the disk holds it for another file
-// with other bytes: a copy of the same bytes is already there, and keeps the name.
-bool ArrangeJob::NameFree(const std::string& folder, const FolderPlans& plans,
-                          const std::string& name, const std::string& source) {
-    if (auto planned = plans.nameCounts.find(name); planned != plans.nameCounts.end()) {
-        auto earlier = plans.sources.find(name);
-        if (earlier == plans.sources.end()) return false;
-        const ContentMatch match = CompareFileContent(source, earlier->second);
-        if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
-        // A move has taken the earlier file away already: it stands under the name now.
-        return CompareFileContent(source, folder + "/" + name) == ContentMatch::Same;
-    }
-    return targetsOnDisk_.Look(source, folder + "/" + name) != TargetOnDisk::OtherContent;
-}
-
-bool ArrangeJob::SharesTargetWithSameBytes(const PlanEntry& entry) const {
-    if (collisions_ != Collisions::Numbered) return false;
-    const std::string_view target = entry.targetPath;
-    const size_t slash = target.rfind('/');
-    if (slash == std::string_view::npos) return false;
-    auto plans = folderPlans_.find(target.substr(0, slash));
-    if (plans == folderPlans_.end()) return false;
-    auto earlier = plans->second.sources.find(target.substr(slash + 1));
-    return earlier != plans->second.sources.end() && earlier->second != entry.sourcePath &&
-           CompareFileContent(entry.sourcePath, earlier->second) == ContentMatch::Same;
+std::optional<std::string> ArrangeJob::NameThatNumbersExtend(const NameRequest& request) {
+    const NameParts parts{RenamedStem(request.stem, request.id, request.basis.keywords),
+                          request.basis.appended, request.longestEnding};
+    NameParts longest = parts;
+    longest.appended += FolderNumbering::NumberSuffix(FolderNumbering::kLastNumber);
+    // A byte to spare for the "_" that a stem beginning with "." gets.
+    if (parts.stem.size() + 1 > StemRoom(longest)) return std::nullopt;
+    return SafeNameWithoutExtension(parts);
 }
 
 std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
@@ -363,30 +307,6 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     }
     current_.clear();
     return results;
-}
-
-TransferResult ArrangeJob::MoveCurrent() {
-    std::vector<TransferResult> results = TransferCurrent(TransferMode::Move);
-    return results.empty() ? TransferResult{} : results.front();
-}
-
-TransferResult ArrangeJob::CopyCurrent() {
-    std::vector<TransferResult> results = TransferCurrent(TransferMode::Copy);
-    return results.empty() ? TransferResult{} : results.front();
-}
-
-const PlanEntry& ArrangeJob::Current() const {
-    static const PlanEntry kNone;
-    return current_.empty() ? kNone : current_.front();
-}
-
-int ArrangeJob::TargetCount(std::string_view targetPath) const {
-    size_t slash = targetPath.rfind('/');
-    if (slash == std::string_view::npos) return 0;
-    auto plans = folderPlans_.find(targetPath.substr(0, slash));
-    if (plans == folderPlans_.end()) return 0;
-    auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));
-    return count == plans->second.nameCounts.end() ? 0 : count->second;
 }
 
 }  // namespace sorvane

@@ -13,6 +13,11 @@ bool NameTaken(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// A target is its folder, "/" and its name.
+std::string_view FolderPart(const std::string& target) {
+    return std::string_view(target).substr(0, target.rfind('/'));
+}
+
 }  // namespace
 
 TargetOnDisk LookAtTarget(const std::string& source, const std::string& target) {
@@ -22,10 +27,12 @@ TargetOnDisk LookAtTarget(const std::string& source, const std::string& target) 
 }
 
 TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
-    // A target is its folder, "/" and its name.
-    if (!FolderExists(std::string_view(target).substr(0, target.rfind('/'))))
-        return TargetOnDisk::Free;
+    if (!FolderExists(FolderPart(target))) return TargetOnDisk::Free;
     return LookAtTarget(source, target);
+}
+
+bool TargetsOnDisk::Holds(const std::string& target) {
+    return FolderExists(FolderPart(target)) && NameTaken(target);
 }
 
 bool TargetsOnDisk::FolderExists(std::string_view folder) {

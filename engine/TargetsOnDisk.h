@@ -23,6 +23,8 @@ TargetOnDisk LookAtTarget(const std::string& source, const std::string& target);
 class TargetsOnDisk {
 public:
     TargetOnDisk Look(const std::string& source, const std::string& target);
+    // Whether anything holds the target name.
+    bool Holds(const std::string& target);
 
 private:
     bool FolderExists(std::string_view folder);

@@ -8,18 +8,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/PathText.h"
 #include "platform/PendingFile.h"
-#include "platform/RetryOnInterrupt.h"
-#include "platform/UniqueFd.h"
+#include "platform/RegularFile.h"
 
 namespace sorvane {
 namespace {
-
-constexpr size_t kChunkBytes = 1 << 18;
 
 // Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
 ssize_t ReadFull(int fd, char* buffer, size_t size) {
@@ -32,13 +29,6 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
         done += static_cast<size_t>(got);
     }
     return static_cast<ssize_t>(done);
-}
-
-UniqueFd OpenRegular(const std::string& path, struct stat& status) {
-    UniqueFd fd(
-        RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
-    if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return UniqueFd();
-    return fd;
 }
 
 bool IsOnFuse(const std::string& path) {
@@ -89,20 +79,22 @@ bool MayBeOneEntry(const std::string& first, const std::string& second) {
 
 ContentMatch CompareFileContent(const std::string& first, const std::string& second) {
     struct stat firstStatus, secondStatus;
-    UniqueFd a = OpenRegular(first, firstStatus);
-    UniqueFd b = OpenRegular(second, secondStatus);
+    UniqueFd a = OpenRegularFile(first, firstStatus);
+    UniqueFd b = OpenRegularFile(second, secondStatus);
     if (!a || !b) return ContentMatch::Unreadable;
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
     if (firstStatus.st_size != secondStatus.st_size) return ContentMatch::Different;
-    std::vector<char> bufferA(kChunkBytes), bufferB(kChunkBytes);
+    const size_t chunk = ReadChunkBytes(firstStatus);
+    auto bufferA = std::make_unique_for_overwrite<char[]>(chunk);
+    auto bufferB = std::make_unique_for_overwrite<char[]>(chunk);
     while (true) {
-        ssize_t gotA = ReadFull(a.Get(), bufferA.data(), kChunkBytes);
-        ssize_t gotB = ReadFull(b.Get(), bufferB.data(), kChunkBytes);
+        ssize_t gotA = ReadFull(a.Get(), bufferA.get(), chunk);
+        ssize_t gotB = ReadFull(b.Get(), bufferB.get(), chunk);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
         if (gotA != gotB) return ContentMatch::Different;  // one changed size meanwhile
         if (gotA == 0) return ContentMatch::Same;
-        if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(gotA)) != 0)
+        if (std::memcmp(bufferA.get(), bufferB.get(), static_cast<size_t>(gotA)) != 0)
             return ContentMatch::Different;
     }
 }
