@@ -251,5 +251,19 @@ std::string FolderReason(int error) {
 std::string FolderProblem(FolderRole role, const std::string& path, int error) {
     return std::string(FolderHeading(role)) + "\n폴더: " + path + "\n이유: " + FolderReason(error);
 }
+const char* PreviewTotalFormat() { return "총 %d개 파일: %s."; }
+const char* PreviewStateCountFormat() { return "%s %d개"; }
+const char* PreviewWouldPlaceFormat() {
+    return "'이동/복사'를 누르면 %d개 파일을 출력 디렉토리에 정리합니다.";
+}
+const char* PreviewAlreadyThereFormat() {
+    return "이미 있는 %d개는 복사하지 않고, 이동하면 원본만 지웁니다.";
+}
+const char* PreviewCollisionsFormat() {
+    return "이름 중복인 %d개는 옮기지 않습니다. 설정을 다시 조정하세요!";
+}
+const char* PreviewOthersLeftFormat() { return "남겨질 %d개는 그대로 둡니다."; }
+const char* PreviewNothingToPlace() { return "이동/복사할 파일이 없습니다."; }
+const char* PreviewNothingFound() { return "현재 설정 조건에서 검색된 파일이 하나도 없습니다"; }
 
 }  // namespace sorvane::messages

@@ -90,5 +90,19 @@ enum class FolderRole { Input, Output, Target };
 // file system, ENOSPC full, any other by the system's words). The same words wherever a job
 // meets the folder: the main window, the preview, the progress window and the command line.
 std::string FolderProblem(FolderRole role, const std::string& path, int error);
+// The preview's result line. The total and the count of each state ("총 %d개 파일: %s."), each
+// count as "%s %d개" with its state's words; then what a copy or a move would do.
+const char* PreviewTotalFormat();
+const char* PreviewStateCountFormat();
+// %d files would be placed ...
+const char* PreviewWouldPlaceFormat();
+// ... of the rest, %d are already there, %d collide, %d stay for other reasons.
+const char* PreviewAlreadyThereFormat();
+const char* PreviewCollisionsFormat();
+const char* PreviewOthersLeftFormat();
+// Nothing would be copied or moved.
+const char* PreviewNothingToPlace();
+// The scan found no file.
+const char* PreviewNothingFound();
 
 }  // namespace sorvane::messages

@@ -114,4 +114,8 @@ std::string CorpusDir() { return SourceDir() + "/../shared/corpus"; }
 
 std::string TestPhotosDir() { return SourceDir() + "/tests/data/photos"; }
 
+std::string ThumbnailFixture(const std::string& name) {
+    return SourceDir() + "/tests/data/thumbnails/" + name;
+}
+
 }  // namespace sorvane::testing

@@ -59,5 +59,7 @@ std::string CorpusDir();
 // A few real camera photos kept in the repository (tests/data/photos, with their licence note),
 // for the tests that must run on every clone.
 std::string TestPhotosDir();
+// The committed pictures of each kind the thumbnails are made from (tests/data/thumbnails).
+std::string ThumbnailFixture(const std::string& name);
 
 }  // namespace sorvane::testing

@@ -278,9 +278,14 @@ bool CSorvaneDlg::StoreFolder(const FolderRole& role, const std::string& folder)
     return true;
 }
 
+// The preview's own copy and move buttons run the job it showed, as this window's buttons do.
 void CSorvaneDlg::OnPreview() {
     CPreviewDlg preview(this);
-    preview.DoModal();
+    switch (preview.DoModal()) {
+        case CPreviewDlg::kCopyResult: OnCopy(); break;
+        case CPreviewDlg::kMoveResult: OnMove(); break;
+        default: break;
+    }
 }
 
 void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy); }
