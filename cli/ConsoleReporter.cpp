@@ -5,6 +5,7 @@
 
 #include "cli/TerminalText.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 
 namespace sorvane::cli {
 namespace {
@@ -13,8 +14,9 @@ constexpr int kBarWidth = 40;
 
 }  // namespace
 
-ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar)
-    : out_(out), err_(err), showBar_(showBar) {}
+ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar,
+                                 TransferMode mode)
+    : out_(out), err_(err), showBar_(showBar), mode_(mode) {}
 
 // A message may name a file or folder: what is in a name never reaches the terminal raw.
 void ConsoleReporter::ShowMessage(const std::string& text) {
@@ -34,16 +36,6 @@ void ConsoleReporter::ReportUnreadableFolder(const std::string& path, int error)
          << std::strerror(error) << "; its files are left out\n";
 }
 
-// A sidecar left behind with its unreadable photo has no error of its own.
-void ConsoleReporter::ReportFile(const FileReport& file) {
-    if (file.state != FileState::Unreadable) return;
-    EndBar();
-    err_ << "sorvane-cli: cannot read " << TerminalSafe(file.source) << ": "
-         << (file.error != 0 ? std::strerror(file.error)
-                             : "it goes with a file that cannot be read")
-         << "\n";
-}
-
 void ConsoleReporter::ShowRange(int fileCount) {
     if (fileCount > 0) DrawBar(0, fileCount);
 }
@@ -61,6 +53,30 @@ void ConsoleReporter::ShowLeftBehind(const std::string& line) {
 }
 
 void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planned, fileCount); }
+
+// Every file left behind is listed once the run has ended. One that could not be read is named
+// at once as well, with the system's reason, which the list does not carry (a sidecar left
+// behind with its unreadable photo has no reason of its own).
+void ConsoleReporter::ReportFile(const FileReport& file) {
+    if (!IsLeftBehind(file.state)) return;
+    leftFiles_.push_back(messages::LeftFileLine(file.state, mode_, file.source, file.target));
+    if (file.state == FileState::Unreadable && file.error != 0) {
+        EndBar();
+        err_ << "sorvane-cli: cannot read " << TerminalSafe(file.source) << ": "
+             << std::strerror(file.error) << "\n";
+    }
+}
+
+// The files never taken up are read from the run's own list, not kept twice.
+void ConsoleReporter::ListLeftFiles(const JobRunner& runner) {
+    EndBar();
+    for (const std::string& line : leftFiles_) err_ << line << "\n";
+    const PathList& files = runner.Files();
+    for (size_t index = runner.NextIndex(); index < runner.NextIndex() + runner.UnreachedCount();
+         ++index) {
+        err_ << messages::LeftFileLine(FileState::Stopped, mode_, files[index], "") << "\n";
+    }
+}
 
 void ConsoleReporter::DrawBar(int done, int count) {
     if (!showBar_ || count <= 0) return;

@@ -22,10 +22,15 @@ const char* LeftReasonCode(FileState state) {
     return state == FileState::Collision ? "collision" : ReasonCode(state);
 }
 
+// Folders of the input that could not be listed: their files are in no object and no count.
+void AddUnreadableFolders(JsonLine& summary, int folders) {
+    if (folders > 0) summary.Number("unreadable_folders", folders);
+}
+
 }  // namespace
 
 JsonReporter::JsonReporter(TransferMode mode, std::ostream& out, std::ostream& err, bool showBar)
-    : ConsoleReporter(out, err, showBar), mode_(mode), out_(out) {}
+    : ConsoleReporter(out, err, showBar, mode), mode_(mode), out_(out) {}
 
 void JsonReporter::ShowCompletion(const std::string&) { EndBar(); }
 
@@ -51,6 +56,7 @@ void JsonReporter::WriteSummary(const LeftBehindTally& leftBehind) {
         .Number("already_there", counts_[static_cast<size_t>(FileState::AlreadyThere)])
         .Number("left", leftBehind.Total())
         .Object("reasons", reasons);
+    AddUnreadableFolders(summary, leftBehind.UnreadableFolders());
     JsonLine().Object("summary", summary).WriteTo(out_);
 }
 
@@ -88,6 +94,7 @@ void JsonReporter::WritePreview(const PreviewPlan& plan, std::ostream& out) {
         .Number("already_there", plan.alreadyThereCount)
         .Number("collisions", plan.collisionCount)
         .Number("left", plan.unreadableCount);
+    AddUnreadableFolders(summary, plan.unreadableFolderCount);
     JsonLine().Object("summary", summary).WriteTo(out);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ArrangeJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <utility>
 
@@ -185,16 +186,19 @@ std::optional<ArrangeJob::NamingBasis> ArrangeJob::BasisOf(const FileDate& date)
     return std::nullopt;
 }
 
-// The simple options exist only for files dated by a time their camera wrote.
+// The simple options exist only for files dated by a time their camera wrote. A value the file
+// does not carry (a video has no aperture) is left out, and with it the parentheses when none is
+// left.
 std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int minute) const {
-    std::string options;
-    const bool aperture = nameFlags_ & kAddAperture, focalLength = nameFlags_ & kAddFocalLength;
-    if (aperture && focalLength)
-        options += "(" + reader.FNumberText() + ", " + reader.FocalLengthText() + ")";
-    else if (aperture)
-        options += "(" + reader.FNumberText() + ")";
-    else if (focalLength)
-        options += "(" + reader.FocalLengthText() + ")";
+    std::string values;
+    const auto add = [&values](const std::string& value) {
+        if (value.empty()) return;
+        if (!values.empty()) values += ", ";
+        values += value;
+    };
+    if (nameFlags_ & kAddAperture) add(reader.FNumberText());
+    if (nameFlags_ & kAddFocalLength) add(reader.FocalLengthText());
+    std::string options = values.empty() ? "" : "(" + values + ")";
     // "(%02d시%02d분)" of a plausible time, without a formatted print for every photo.
     if (nameFlags_ & kAddShootTime)
         options += "(" + TwoDigits(hour) + "시" + TwoDigits(minute) + "분)";
@@ -206,8 +210,11 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                std::span<const std::string> endings,
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
-    if (mode == PlanMode::Execute && CreateFolderTree(folder) == kErrorAccessDenied) {
+    if (mode == PlanMode::Execute &&
+        (folderMaker_ ? folderMaker_(folder) : CreateFolderTree(folder)) == kErrorAccessDenied) {
+        refusedError_ = errno;  // as the refused mkdir left it
         errorCode_ = kErrorAccessDenied;
+        refusedFolder_ = folder;
         return {};
     }
     // The run's first file into a folder: what crashed copies and moves left there goes first.
@@ -296,7 +303,8 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
     return &known->second;
 }
 
-std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
+std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode,
+                                                        const Transfer& transfer) {
     std::vector<TransferResult> results;
     const bool blocked =
         current_.size() > 1 &&
@@ -306,6 +314,8 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     for (const PlanEntry& entry : current_) {
         if (blocked)
             results.push_back({TransferOutcome::TargetTaken, 0});
+        else if (transfer)
+            results.push_back(transfer(entry));
         else if (mode == TransferMode::Move)
             results.push_back(MoveFileNoReplace(entry.sourcePath, entry.targetPath));
         else
@@ -313,6 +323,10 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     }
     current_.clear();
     return results;
+}
+
+void ArrangeJob::LeaveOutOfCurrent(const std::string& source) {
+    std::erase_if(current_, [&](const PlanEntry& entry) { return entry.sourcePath == source; });
 }
 
 }  // namespace sorvane

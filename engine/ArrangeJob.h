@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -51,6 +52,13 @@ public:
     // How files are dated; by default without a clock shift or a shape of the user's.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
     void SetCollisions(Collisions collisions) { numbering_.SetCollisions(collisions); }
+    // How an executing job makes a target folder and its missing parents: CreateFolderTree's
+    // codes (a run records each folder in its journal first).
+    using FolderMaker = std::function<int(const std::string& folder)>;
+    void SetFolderMaker(FolderMaker maker) { folderMaker_ = std::move(maker); }
+    // Takes a file out of the current plan: it is not copied or moved (its bytes are already
+    // in the output).
+    void LeaveOutOfCurrent(const std::string& source);
 
     // The target folder of a date; nothing when the date cannot be placed.
     std::optional<std::string> FolderFor(int year, int month, int day) const;
@@ -71,8 +79,10 @@ public:
     // Carries out the current plan without ever replacing an existing file, and clears it: one
     // result for each file. A unit of several files is carried out only when none of its targets
     // is held by a file with other bytes; otherwise none of it is copied or moved and each of
-    // its files is TargetTaken.
-    std::vector<TransferResult> TransferCurrent(TransferMode mode);
+    // its files is TargetTaken. A transfer given carries out each file instead of the plain
+    // copy or move (a run journals it).
+    using Transfer = std::function<TransferResult(const PlanEntry& entry)>;
+    std::vector<TransferResult> TransferCurrent(TransferMode mode, const Transfer& transfer = {});
 
     const std::string& OutputFolder() const { return outputFolder_; }
     // The plan of the unit planned last, one entry for each file that got a target.
@@ -86,6 +96,9 @@ public:
     const UnitDating& CurrentDating() const { return currentDating_; }
     int CollisionCount() const { return collisionCount_; }
     uint32_t ErrorCode() const { return errorCode_; }
+    // With ErrorCode 5: the folder that could not be made, and the system's error number.
+    const std::string& RefusedFolder() const { return refusedFolder_; }
+    int RefusedError() const { return refusedError_; }
     // How many times a target path has been planned (0 when never).
     int TargetCount(std::string_view targetPath) const {
         return numbering_.TargetCount(targetPath);
@@ -146,8 +159,11 @@ private:
     uint32_t nameFlags_;
     int collisionCount_ = 0;
     uint32_t errorCode_ = 0;
+    std::string refusedFolder_;
+    int refusedError_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;
+    FolderMaker folderMaker_;  // CreateFolderTree unless set
     FolderNumbering numbering_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;

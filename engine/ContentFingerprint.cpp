@@ -14,7 +14,18 @@ ContentFingerprint ContentFingerprint::WithFallback(std::string fallback) const 
 
 std::optional<uint64_t> ContentFingerprint::Size() { return Find(size_, ContentSize); }
 
-std::optional<uint64_t> ContentFingerprint::Hash() { return Find(hash_, ContentHash); }
+namespace {
+
+// Half of the file's 128-bit hash: enough to pick the few candidates a byte comparison decides.
+std::optional<uint64_t> HashBits(const std::string& path) {
+    const std::optional<ContentHash> hash = HashOfFile(path);
+    if (!hash) return std::nullopt;
+    return hash->low;
+}
+
+}  // namespace
+
+std::optional<uint64_t> ContentFingerprint::Hash() { return Find(hash_, HashBits); }
 
 template <typename Read>
 std::optional<uint64_t> ContentFingerprint::Find(Known& known, Read read) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct FileFacts {
     std::optional<PointInTime> lastWriteTime;
     // Why a file could not be read (errno): it vanished, rights, an I/O error; 0 otherwise.
     int readError = 0;
+    // Its size in bytes; -1 when it could not be opened.
+    int64_t size = -1;
 
     bool Readable() const { return lastWriteTime.has_value(); }
     // The photo values of the capture reader; nullptr without one.

@@ -100,6 +100,8 @@ FileFacts FileFactsReader::Read(const std::string& path) const {
         facts.readError = errno;
         return facts;
     }
+    struct stat status;
+    if (fstat(fd.Get(), &status) == 0) facts.size = status.st_size;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);

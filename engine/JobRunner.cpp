@@ -1,9 +1,13 @@
 #include "engine/JobRunner.h"
 
+#include <cerrno>
+
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
+#include "engine/FolderCheck.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
+#include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
@@ -59,7 +63,10 @@ JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), re
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings)
     : settings_(std::move(settings)), mode_(mode), reporter_(reporter) {}
 
-JobRunner::~JobRunner() = default;
+JobRunner::~JobRunner() {
+    // A run stopped part-way ends its journal with what it did.
+    if (journal_) journal_->End(Counts());
+}
 
 LoadResult JobRunner::LoadJob(MessageOwner owner) {
     if (!settings_) settings_ = JobSettings::FromStore();
@@ -68,6 +75,11 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     std::string outputFolder = WithoutTrailingSlashes(settings.Text(setting::kOutputDirectory));
     if (inputFolder.empty() || outputFolder.empty()) {
         reporter_.ShowMessage(kNoFoldersMessage);
+        return LoadResult::NoFolders;
+    }
+    if (const std::string problem = JobFoldersProblem(inputFolder, outputFolder);
+        !problem.empty()) {
+        reporter_.ShowMessage(problem);
         return LoadResult::NoFolders;
     }
     uint32_t nameFlags = NameFlagsOf(settings);
@@ -86,7 +98,9 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     files_->shrink_to_fit();  // kept for the whole run
     fileCount_ = files_->size();
     if (files_->empty()) {
-        if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
+        // A scan the user stopped found nothing yet: that is no news to tell.
+        if (owner == MessageOwner::RunWindow && !stopRequested_)
+            reporter_.ShowMessage(kNoFilesMessage);
         return LoadResult::NoFiles;
     }
 
@@ -104,6 +118,20 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
     facts_ = std::make_unique<FactsSource>(*files_);
+
+    // One walk of the output tree per job; without SKIP_KNOWN_FILES no library is looked at,
+    // and only identical files of the job itself are told (kept in this process alone).
+    skipKnown_ = settings_->Number(setting::kSkipKnownFiles) != 0;
+    hashCache_ = std::make_unique<HashCache>(skipKnown_ ? HashCache::DefaultPath() : "");
+    LibraryIndex library;
+    if (skipKnown_)
+        library = LibraryIndex::Walk(
+            outputFolder, WithoutTrailingSlashes(settings_->Text(setting::kInputDirectory)),
+            &stopRequested_);
+    // Only the running user's files count, in a preview, a copy and a move alike: a move
+    // removes a source that matches, and the preview plans as the run goes.
+    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_,
+                                          MatchOwners::RunningUser, files_);
 }
 
 std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
@@ -116,6 +144,8 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
     }
     std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
     ReportGaveUpRules();
+    currentSizes_.clear();
+    for (const FileFacts& file : facts) currentSizes_.push_back(file.size);
     const ArrangeJob::UnitDating& dating = job_->CurrentDating();
     std::vector<FileReport> files(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -133,7 +163,21 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
         file.date = dating.date;
         if (mode == PlanMode::Execute) reporter_.ShowPaths(file.source, file.target);
     }
+    FindKnownFiles(files);
     return files;
+}
+
+void JobRunner::FindKnownFiles(std::vector<FileReport>& unit) {
+    currentMatches_.assign(unit.size(), std::nullopt);
+    if (!skipKnown_) return;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
+        if (file.state != FileState::Planned || !known_->MayMatch(currentSizes_[i])) continue;
+        currentMatches_[i] = known_->Find(file.source);
+        if (!currentMatches_[i]) continue;
+        file.state = FileState::AlreadyThere;
+        file.match = currentMatches_[i]->path;
+    }
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -149,6 +193,8 @@ PreviewPlan JobRunner::PlanPreview() {
     // here, on the thread that planned, not on the window's thread when the window closes.
     facts_.reset();
     job_.reset();
+    known_.reset();
+    hashCache_.reset();  // writes the hashes it learnt
     return plan;
 }
 
@@ -162,7 +208,7 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         const FileUnit unit = units_.UnitAt(index);
         std::optional<std::vector<FileReport>> files = PlanUnit(unit, PlanMode::PlanOnly);
         if (!files || job_->ErrorCode() != 0) return false;
-        SettlePreviewStates(*files, plan);
+        SettlePreviewStates(*files, index, plan);
         for (size_t i = 0; i < files->size(); ++i) {
             FileReport& file = (*files)[i];
             const size_t row = plan.rows.size();
@@ -173,7 +219,6 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         index += unit.FileCount();
         reporter_.ReportPlanned(static_cast<int>(fileCount), static_cast<int>(index));
     }
-    if (job_) plan.collisionCount += job_->CollisionCount();
     plan.unreadableFolderCount = unreadableFolders_;
     plan.complete = true;
     return true;
@@ -181,22 +226,32 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
 
 // A unit that meets another file counts once, and all its files are collisions: the run carries
 // out none of it; the files already there with the same bytes count each.
-void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan) {
-    int alreadyThere = 0;
-    bool collides = false, countedByJob = false;
-    for (FileReport& file : unit) {
+void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex,
+                                    PreviewPlan& plan) {
+    int alreadyThere = 0, known = 0;
+    bool collides = false;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
         if (file.state == FileState::Unreadable) {
             ++plan.unreadableCount;
             continue;
         }
+        if (file.state == FileState::AlreadyThere) {  // its bytes are in the output already
+            ++known;
+            continue;
+        }
         if (job_->TargetCount(file.target) > 1) {
-            if (job_->SharesTargetWithSameBytes({file.source, file.target})) {
+            // Planned before in this job: a collision, unless the file that arrives there first
+            // holds the same bytes, so that this one is already there once it is.
+            if (!knownTargets_.contains(file.target) &&
+                (job_->SharesTargetWithSameBytes({file.source, file.target}) ||
+                 known_->SameAsPlannedAt(file.source, currentSizes_[i], file.target))) {
                 file.state = FileState::AlreadyThere;
                 file.match = file.target;
                 ++alreadyThere;
                 continue;
             }
-            countedByJob = true;  // planned before in this job: the job counted the collision
+            collides = true;
             continue;
         }
         switch (targetsOnDisk_.Look(file.source, file.target)) {
@@ -209,22 +264,52 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& 
             case TargetOnDisk::OtherContent: collides = true; break;
         }
     }
-    if (collides || countedByJob) {
-        for (FileReport& file : unit) {
-            if (file.state == FileState::Unreadable) continue;
+    plan.alreadyThereCount += known;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
+        if (!currentMatches_.empty() && currentMatches_[i]) {
+            knownTargets_.insert(file.target);
+            continue;
+        }
+        if (file.state == FileState::Unreadable) continue;
+        if (collides) {
             file.state = FileState::Collision;
             file.match.clear();
+        } else if (file.state == FileState::Planned) {
+            known_->AddPlanned(firstIndex + i, currentSizes_[i], file.target);
         }
-        if (!countedByJob) ++plan.collisionCount;
-        return;
     }
-    plan.alreadyThereCount += alreadyThere;
+    if (collides)
+        ++plan.collisionCount;
+    else
+        plan.alreadyThereCount += alreadyThere;
 }
 
 LoadResult JobRunner::StartRun() {
     LoadResult result = LoadJob(MessageOwner::RunWindow);
+    if (result == LoadResult::Loaded && !BeginJournal()) {
+        result = LoadResult::NoJournal;
+        job_.reset();
+        files_->clear();
+        fileCount_ = 0;
+    }
     reporter_.ShowRange(static_cast<int>(fileCount_));
     return result;
+}
+
+bool JobRunner::BeginJournal() {
+    const RunStart start{mode_, WithoutTrailingSlashes(settings_->Text(setting::kInputDirectory)),
+                         job_->OutputFolder(), static_cast<int>(fileCount_)};
+    auto begun = RunJournal::Begin(start);
+    if (auto* error = std::get_if<HistoryError>(&begun)) {
+        reporter_.ShowMessage(messages::JournalRefusedLine(*error));
+        return false;
+    }
+    journal_ = std::move(std::get<0>(begun));
+    runId_ = journal_->RunId();
+    changes_ = std::make_unique<JournalledChanges>(*journal_, mode_);
+    job_->SetFolderMaker([this](const std::string& folder) { return changes_->CreateFolder(folder); });
+    return true;
 }
 
 JobRunner::StepResult JobRunner::RunNextFile() {
@@ -236,38 +321,98 @@ JobRunner::StepResult JobRunner::RunNextFile() {
 }
 
 JobRunner::StepResult JobRunner::PlanNextFile() {
-    if (nextIndex_ >= fileCount_) {
-        CompleteRun();
-        return StepResult::Completed;
+    if (const RunEnd end = EndDue(); end != RunEnd::Running) {
+        EndRun(end);
+        return end == RunEnd::Completed || end == RunEnd::NotStarted ? StepResult::Completed
+                                                                     : StepResult::Stopped;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
     // An executing run's facts are read in turn and never stop: there is always a plan.
     currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
     if (job_->ErrorCode() == kErrorAccessDenied) {
-        currentUnit_.clear();
-        reporter_.ShowMessage(kRefusedMessage);
+        RefuseUnit(unit);
         return StepResult::Refused;
     }
+    SettleRunStates();
     return StepResult::FileDone;
 }
 
-void JobRunner::TransferPlannedFile() {
-    if (!job_ || job_->CurrentUnit().empty()) return;
-    // The job's plan holds the files that got a target, in the unit's order.
-    const std::vector<TransferResult> results = job_->TransferCurrent(mode_);
-    auto result = results.begin();
+void JobRunner::SettleRunStates() {
+    bool meetsKnownName = false;
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        if (currentMatches_[i])
+            job_->LeaveOutOfCurrent(currentUnit_[i].source);
+        else if (currentUnit_[i].state == FileState::Planned &&
+                 knownTargets_.contains(currentUnit_[i].target))
+            meetsKnownName = true;
+    }
+    if (!meetsKnownName) return;
     for (FileReport& file : currentUnit_) {
-        if (file.state == FileState::Unreadable || result == results.end()) continue;
+        if (file.state != FileState::Planned) continue;
+        file.state = FileState::Collision;
+        job_->LeaveOutOfCurrent(file.source);
+    }
+}
+
+// Between two units: a full disk, on which no other file would fit; every file handled; a stop
+// asked for (during the scan too); or nothing loaded to run.
+JobRunner::RunEnd JobRunner::EndDue() const {
+    if (diskFullAt_ != SIZE_MAX) return RunEnd::DiskFull;
+    const bool allHandled = nextIndex_ >= fileCount_;
+    if (allHandled && job_) return RunEnd::Completed;
+    if (stopRequested_) return RunEnd::Stopped;
+    return allHandled ? RunEnd::NotStarted : RunEnd::Running;
+}
+
+void JobRunner::RefuseUnit(const FileUnit& unit) {
+    currentUnit_.clear();
+    currentMatches_.clear();
+    for (size_t i = 0; i < unit.FileCount(); ++i) {
+        FileReport file;
+        file.source = (*files_)[nextIndex_ + i];
+        file.state = FileState::FolderRefused;
+        currentUnit_.push_back(std::move(file));
+    }
+    reporter_.ShowMessage(messages::FolderProblem(messages::FolderRole::Target,
+                                                  job_->RefusedFolder(), job_->RefusedError()));
+    FinishFile();
+    EndRun(RunEnd::FolderRefused);
+}
+
+void JobRunner::TransferPlannedFile() {
+    if (!job_) return;
+    const int64_t unitId = static_cast<int64_t>(nextIndex_);
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        if (!currentMatches_[i]) continue;
+        FileReport& file = currentUnit_[i];
+        file.state = StateAfter(changes_->SettleKnown(file.source, *currentMatches_[i], unitId).outcome);
+        if (file.state != FileState::AlreadyThere) file.match.clear();
+    }
+    if (job_->CurrentUnit().empty()) return;
+    // The job's plan holds the files that are still to go, in the unit's order.
+    const std::vector<TransferResult> results = job_->TransferCurrent(
+        mode_, [&](const PlanEntry& entry) { return changes_->Transfer(entry, unitId); });
+    auto result = results.begin();
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        FileReport& file = currentUnit_[i];
+        if (file.state != FileState::Planned || result == results.end()) continue;
         file.state = StateAfter(result->outcome);
         if (file.state == FileState::AlreadyThere) file.match = file.target;
         if (IsLeftBehind(file.state)) file.error = result->error;
+        if (file.state == FileState::Placed && skipKnown_)
+            known_->AddPlaced(file.target, currentSizes_[i]);
         ++result;
     }
 }
 
 void JobRunner::FinishFile() {
-    for (const FileReport& file : currentUnit_) {
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        const FileReport& file = currentUnit_[i];
+        if (i < currentMatches_.size() && currentMatches_[i]) knownTargets_.insert(file.target);
         leftBehind_.Count(file.state);
+        if (file.state == FileState::Placed) ++placedCount_;
+        if (file.state == FileState::AlreadyThere) ++alreadyThereCount_;
+        if (file.state == FileState::NoSpace && diskFullAt_ == SIZE_MAX) diskFullAt_ = nextIndex_;
         reporter_.ReportFile(file);
     }
     nextIndex_ += currentUnit_.size();
@@ -279,18 +424,73 @@ unsigned JobRunner::TickInterval() const {
     return fileCount_ == 0 ? 0 : 500u / static_cast<unsigned>(fileCount_);
 }
 
-void JobRunner::CompleteRun() {
-    // Copies are flushed to disk once, before the user is told they are done.
-    if (mode_ == TransferMode::Copy && job_) SyncFileSystemOf(job_->OutputFolder());
-    reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
-    if (!leftBehind_.Empty()) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
-    files_->clear();
-    // The input folder the job scanned, not the one stored meanwhile.
-    const std::string inputFolder = settings_->Text(setting::kInputDirectory);
-    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty())
-        RemoveEmptyFolders(inputFolder);
+std::optional<SpaceNeed> JobRunner::NeedOfSpace() const {
+    if (!job_) return std::nullopt;
+    return SpaceNeedOf(*files_, nextIndex_, job_->OutputFolder(), mode_);
+}
+
+bool JobRunner::Succeeded() const {
+    return end_ == RunEnd::Completed && leftBehind_.Empty() && flushed_;
+}
+
+void JobRunner::EndRun(RunEnd end) {
+    end_ = end;
+    leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
+    // Copies are flushed to disk once, before the user is told they are done; a flush that
+    // fails leaves them in doubt, and the run is no success.
+    if (mode_ == TransferMode::Copy && placedCount_ > 0 &&
+        !SyncFileSystemOf(job_->OutputFolder())) {
+        flushed_ = false;
+        reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), errno));
+    }
+    reporter_.ShowCompletion(EndLine());
+    std::string leftLine = leftBehind_.Line(mode_);
+    if (end == RunEnd::DiskFull) {
+        // What the rest needs: the files from the unit that met the full disk on.
+        const std::optional<SpaceNeed> rest =
+            SpaceNeedOf(*files_, diskFullAt_, job_->OutputFolder(), mode_);
+        leftLine += " " + messages::SpaceStillNeeded(rest ? rest->bytesNeeded : 0);
+    }
+    if (!leftBehind_.Empty()) reporter_.ShowLeftBehind(leftLine);
+    // The files not reached stay listed for whoever shows them; after a whole run none is left,
+    // and the input's emptied folders may go.
+    if (end == RunEnd::Completed) {
+        files_->clear();
+        // The input folder the job scanned, not the one stored meanwhile.
+        const std::string inputFolder = settings_->Text(setting::kInputDirectory);
+        if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
+            if (changes_)
+                changes_->RemoveEmptyFolders(inputFolder);
+            else
+                RemoveEmptyFolders(inputFolder);
+        }
+    }
+    if (journal_) {
+        journal_->End(Counts());
+        journal_.reset();
+        changes_.reset();
+    }
+    known_.reset();
+    hashCache_.reset();
+}
+
+RunCounts JobRunner::Counts() const {
+    return {placedCount_, alreadyThereCount_, leftBehind_.Total()};
 }
 
 void JobRunner::RequestStop() { stopRequested_ = true; }
+
+std::string JobRunner::EndLine() const {
+    const int files = static_cast<int>(fileCount_), left = leftBehind_.Total();
+    switch (end_) {
+        case RunEnd::NotStarted: return messages::RunNotStartedLine();
+        case RunEnd::Stopped: return messages::RunStoppedLine(files, static_cast<int>(nextIndex_));
+        case RunEnd::DiskFull:
+            return messages::DiskFullLine(mode_, files, placedCount_, alreadyThereCount_, left);
+        default: break;
+    }
+    if (Succeeded()) return CompletionLine(files);
+    return messages::RunEndedLine(mode_, files, placedCount_, alreadyThereCount_, left);
+}
 
 }  // namespace sorvane

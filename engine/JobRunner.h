@@ -6,18 +6,24 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ArrangeJob.h"
 #include "engine/FactsSource.h"
 #include "engine/FileReport.h"
 #include "engine/FileUnits.h"
+#include "engine/HashCache.h"
+#include "engine/JournalledChanges.h"
+#include "engine/KnownFiles.h"
+#include "engine/RunJournal.h"
 #include "engine/JobModes.h"
 #include "engine/JobReporter.h"
 #include "engine/JobSettings.h"
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
 #include "engine/ReadAhead.h"
+#include "engine/SpaceCheck.h"
 #include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
@@ -37,15 +43,15 @@ public:
     // Who owns the messages of LoadJob: the run's own window ends itself when the scan finds
     // nothing; any other owner (the preview) is told nothing about an empty scan.
     enum class MessageOwner { RunWindow, Other };
-    // How one step of an executing run ended.
-    enum class StepResult { FileDone, Completed, Refused };
+    // How one step of an executing run ended: a unit done and more to come, or the run's end
+    // (every file handled; a folder refused; stopped by the user or by a full disk).
+    enum class StepResult { FileDone, Completed, Refused, Stopped };
+    // How an executing run ended, once it has.
+    enum class RunEnd { Running, NotStarted, Completed, FolderRefused, Stopped, DiskFull };
 
     static constexpr const char* kNoFoldersMessage = "입력 또는 출력 디렉토리가 이상합니다";
     static constexpr const char* kNoFilesMessage =
         "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !";
-    static constexpr const char* kRefusedMessage =
-        "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
-        "마세요!";
 
     // A job with the settings as stored when it loads.
     JobRunner(TransferMode mode, JobReporter& reporter);
@@ -54,6 +60,7 @@ public:
     ~JobRunner();
 
     // Takes the settings (unless given), scans the input folder into Files() and creates the job.
+    // With SKIP_KNOWN_FILES set, the output tree is walked once for the files it holds.
     LoadResult LoadJob(MessageOwner owner);
 
     // How a preview reads the facts of its files ahead of planning them: at most 16 threads
@@ -75,7 +82,8 @@ public:
     // collision. False when stopped.
     bool BuildPreview(PreviewPlan& plan);
 
-    // The executing run. StartRun is the first timer tick: it loads the job and sets up the
+    // The executing run. StartRun is the first timer tick: it loads the job, begins its journal
+    // in the run history (without one the run does not start: NoJournal) and sets up the
     // progress. Each RunNextFile handles one unit, or does the completion step after the last.
     // The progress counts files: after a unit, by as many as it holds.
     LoadResult StartRun();
@@ -99,6 +107,21 @@ public:
     int LeftBehindCount() const { return leftBehind_.Total(); }
     const LeftBehindTally& LeftBehind() const { return leftBehind_; }
 
+    // The run's number in the history; 0 before it has one.
+    int64_t RunId() const { return runId_; }
+    // Before the first unit: what the files to be written take in the output's file system, and
+    // the room there; nothing when the output's file system cannot be looked at.
+    std::optional<SpaceNeed> NeedOfSpace() const;
+
+    // How the run ended; Running until it has.
+    RunEnd End() const { return end_; }
+    // True when the run ended with every file in place, every folder of the input read, and its
+    // copies flushed to disk: only then does it say that all was done.
+    bool Succeeded() const;
+    // After a run that did not reach every file: the files it never took up, which stay where
+    // they are (Stopped), from Files()[NextIndex()] to the end.
+    size_t UnreachedCount() const { return end_ == RunEnd::Running ? 0 : fileCount_ - nextIndex_; }
+
     // The files of the job in planning order: what the scan listed, each unit's files together.
     const PathList& Files() const { return *files_; }
     size_t NextIndex() const { return nextIndex_; }
@@ -108,9 +131,10 @@ public:
     // How BuildPreview reads ahead (kPreviewReadAhead unless set): for comparisons.
     void SetReadAhead(ReadAheadShape shape) { readAhead_ = shape; }
 
-    // Scanning and planning stop at the next entry or file (the preview window closing);
-    // thread-safe.
+    // Scanning and planning stop at the next entry or file (the preview window closing), and an
+    // executing run after the unit in hand; thread-safe.
     void RequestStop();
+    bool StopRequested() const { return stopRequested_; }
 
 private:
     void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
@@ -118,11 +142,27 @@ private:
     // its source, its target (empty for a file that is not planned: Unreadable) and how it was
     // dated. Nothing when stopped.
     std::optional<std::vector<FileReport>> PlanUnit(const FileUnit& unit, PlanMode mode);
+    // Marks the files of a unit whose bytes are already in the output (SKIP_KNOWN_FILES):
+    // AlreadyThere, with the file they match.
+    void FindKnownFiles(std::vector<FileReport>& unit);
     // A preview's states of a unit's planned files, by what the job planned before and what is
-    // on disk; counts the unit's collision or its files already there.
-    void SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan);
+    // on disk; counts the unit's collision or its files already there. The unit's first file
+    // is at firstIndex of the list.
+    void SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex, PreviewPlan& plan);
+    // A run's unit before its transfer: the files already in the output are taken out of the
+    // plan, and a unit that meets the name a file already there kept is a collision.
+    void SettleRunStates();
+    bool BeginJournal();
+    RunCounts Counts() const;
     void ReportGaveUpRules();
-    void CompleteRun();
+    // The unit in hand could not get its folder: its files stay, the user is told which folder
+    // and why, and the run ends.
+    void RefuseUnit(const FileUnit& unit);
+    // How the run ends before the next unit, or Running when it goes on.
+    RunEnd EndDue() const;
+    // Ends the run: flushes the copies, counts the files never taken up, and tells how it ended.
+    void EndRun(RunEnd end);
+    std::string EndLine() const;
 
     // Shared with the rows of a preview, which name their sources by their place in it.
     std::shared_ptr<PathList> files_ = std::make_shared<PathList>();
@@ -140,10 +180,29 @@ private:
     ReadAheadShape readAhead_ = kPreviewReadAhead;
     TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
     // The unit in hand: each of its files, with its state once known (those not planned are
-    // Unreadable from the start).
+    // Unreadable from the start), its size, and for a file already in the output its match.
     std::vector<FileReport> currentUnit_;
+    std::vector<int64_t> currentSizes_;
+    std::vector<std::optional<KnownMatch>> currentMatches_;
     LeftBehindTally leftBehind_;
     int unreadableFolders_ = 0;  // folders of the input the scan could not list
+    int placedCount_ = 0;
+    int alreadyThereCount_ = 0;
+
+    // Files already in the output (SKIP_KNOWN_FILES), and identical files of the job itself.
+    bool skipKnown_ = false;
+    std::unique_ptr<HashCache> hashCache_;
+    std::unique_ptr<KnownFiles> known_;
+    // Targets planned for files found already in the output: no file goes there in a run, and
+    // a later file planned to one is a collision in the preview and the run alike.
+    std::unordered_set<std::string> knownTargets_;
+    // An executing run's journal, and the changes made through it.
+    std::unique_ptr<RunJournal> journal_;
+    std::unique_ptr<JournalledChanges> changes_;
+    int64_t runId_ = 0;
+    size_t diskFullAt_ = SIZE_MAX;  // the first file of the unit that met a full disk
+    RunEnd end_ = RunEnd::Running;
+    bool flushed_ = true;
 };
 
 // The completion line of an executing run.

@@ -15,8 +15,9 @@ namespace sorvane {
 // that could not be listed, whose files are not even counted.
 class LeftBehindTally {
 public:
-    // Counts one file as it ended; a placed file, or one already there, is no loss.
-    void Count(FileState state);
+    // Counts one file as it ended (or several that ended alike); a placed file, or one already
+    // there, is no loss.
+    void Count(FileState state, int files = 1);
     // Counts the outcome of one copy or move.
     void Count(TransferOutcome outcome) { Count(StateAfter(outcome)); }
 

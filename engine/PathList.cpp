@@ -41,6 +41,11 @@ std::string PathList::operator[](size_t index) const {
     return path.append(folder).append(1, '/').append(name);
 }
 
+PathParts PathList::Parts(size_t index) const {
+    if (folderOf_[index] == kNoPath) return {};
+    return {texts_.View(folders_[folderOf_[index]]), texts_.View(names_[index])};
+}
+
 void PathList::reserve(size_t files) {
     folderOf_.reserve(files);
     names_.reserve(files);

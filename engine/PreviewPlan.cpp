@@ -1,41 +1,59 @@
 #include "engine/PreviewPlan.h"
 
+#include <array>
+
 #include "engine/Formatted.h"
 #include "engine/Messages.h"
 
 namespace sorvane {
+namespace {
 
+// Each sentence of the line after the first is set off by a blank.
+void AddSentence(std::string& line, const std::string& sentence) {
+    if (!line.empty()) line += ' ';
+    line += sentence;
+}
+
+}  // namespace
+
+// Every file counts under its state, as the preview's list shows it: a pair that meets another
+// file's name counts both its files as collisions.
 std::string PreviewPlan::ResultLine() const {
+    // The folders that could not be listed come first: their files are not in the list at all.
     std::string line;
-    auto add = [&line](const std::string& sentence) {
-        if (!line.empty() && line.back() != ' ') line += ' ';
-        line += sentence;
-    };
-    // What cannot be read comes first; the rest of the line speaks of the other files.
-    if (unreadableFolderCount >= 1 || unreadableCount >= 1) {
-        std::string why;
-        if (unreadableFolderCount >= 1)
-            why = Formatted(messages::kUnreadableFoldersFormat, unreadableFolderCount);
-        if (unreadableCount >= 1) {
-            if (!why.empty()) why += ", ";
-            why +=
-                Formatted(messages::LeftBehindReasonFormat(FileState::Unreadable), unreadableCount);
-        }
-        add(Formatted(messages::kPreviewUnreadableFormat, why.c_str()));
+    if (unreadableFolderCount > 0)
+        line = Formatted(messages::PreviewUnreadableFoldersFormat(), unreadableFolderCount);
+    if (rows.empty()) {
+        AddSentence(line, messages::PreviewNothingFound());
+        return line;
     }
-    if (collisionCount >= 1)
-        add(Formatted(
-            "%d개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!",
-            collisionCount));
-    else if (rows.size() > static_cast<size_t>(unreadableCount))
-        add(std::string(line.empty() ? "모든 파일이" : "나머지 파일은") +
-            " 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
-            "시작하세요. ");
-    else if (line.empty())
-        return "현재 설정 조건에서 검색된 파일이 하나도 없습니다";
-    if (alreadyThereCount >= 1)
-        add(Formatted("%d개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다.",
-                      alreadyThereCount));
+    std::array<int, kFileStateCount> counts{};
+    for (size_t row = 0; row < rows.size(); ++row) ++counts[static_cast<size_t>(rows.State(row))];
+    const auto count = [&counts](FileState state) { return counts[static_cast<size_t>(state)]; };
+
+    std::string states;
+    for (int state = 0; state < kFileStateCount; ++state) {
+        if (counts[static_cast<size_t>(state)] == 0) continue;
+        if (!states.empty()) states += ", ";
+        // The preview does not know whether a copy or a move follows; no state it shows
+        // reads differently for the two.
+        states += Formatted(messages::PreviewStateCountFormat(),
+                            messages::StateWords(static_cast<FileState>(state), TransferMode::Copy),
+                            counts[static_cast<size_t>(state)]);
+    }
+    AddSentence(line, Formatted(messages::PreviewTotalFormat(), static_cast<int>(rows.size()),
+                                states.c_str()));
+
+    const int planned = count(FileState::Planned);
+    const int alreadyThere = count(FileState::AlreadyThere);
+    const int collisions = count(FileState::Collision);
+    const int othersLeft = static_cast<int>(rows.size()) - planned - alreadyThere - collisions;
+    AddSentence(line, planned > 0 ? Formatted(messages::PreviewWouldPlaceFormat(), planned)
+                                  : std::string(messages::PreviewNothingToPlace()));
+    if (alreadyThere > 0)
+        AddSentence(line, Formatted(messages::PreviewAlreadyThereFormat(), alreadyThere));
+    if (collisions > 0) AddSentence(line, Formatted(messages::PreviewCollisionsFormat(), collisions));
+    if (othersLeft > 0) AddSentence(line, Formatted(messages::PreviewOthersLeftFormat(), othersLeft));
     return line;
 }
 

@@ -24,9 +24,9 @@ struct PreviewPlan {
     // Folders of the input that could not be listed: their files are not even in the plan.
     int unreadableFolderCount = 0;
 
-    // The line the preview ends with: the name collisions, the all-clear, or that nothing was
-    // found; with a sentence more when files are already in place, and one when folders or
-    // files cannot be read.
+    // The line the preview ends with: the folders that could not be read, if any; the total and
+    // how many files are in each state, and what a copy or a move would do now (or that it would
+    // copy or move nothing); or that nothing was found.
     std::string ResultLine() const;
 };
 

@@ -18,11 +18,11 @@
 namespace sorvane {
 namespace {
 
-// Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
-ssize_t ReadFull(int fd, char* buffer, size_t size) {
+// Reads up to size bytes from offset; fewer only at the end of the file. -1 on a read error.
+ssize_t ReadFullAt(int fd, char* buffer, size_t size, off_t offset) {
     size_t done = 0;
     while (done < size) {
-        ssize_t got = read(fd, buffer + done, size - done);
+        ssize_t got = pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;
@@ -82,20 +82,29 @@ ContentMatch CompareFileContent(const std::string& first, const std::string& sec
     UniqueFd a = OpenRegularFile(first, firstStatus);
     UniqueFd b = OpenRegularFile(second, secondStatus);
     if (!a || !b) return ContentMatch::Unreadable;
+    return CompareOpenFileContent(a.Get(), b.Get());
+}
+
+ContentMatch CompareOpenFileContent(int firstFd, int secondFd) {
+    struct stat firstStatus, secondStatus;
+    if (fstat(firstFd, &firstStatus) != 0 || fstat(secondFd, &secondStatus) != 0 ||
+        !S_ISREG(firstStatus.st_mode) || !S_ISREG(secondStatus.st_mode))
+        return ContentMatch::Unreadable;
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
     if (firstStatus.st_size != secondStatus.st_size) return ContentMatch::Different;
     const size_t chunk = ReadChunkBytes(firstStatus);
     auto bufferA = std::make_unique_for_overwrite<char[]>(chunk);
     auto bufferB = std::make_unique_for_overwrite<char[]>(chunk);
-    while (true) {
-        ssize_t gotA = ReadFull(a.Get(), bufferA.get(), chunk);
-        ssize_t gotB = ReadFull(b.Get(), bufferB.get(), chunk);
+    for (off_t offset = 0;;) {
+        ssize_t gotA = ReadFullAt(firstFd, bufferA.get(), chunk, offset);
+        ssize_t gotB = ReadFullAt(secondFd, bufferB.get(), chunk, offset);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
         if (gotA != gotB) return ContentMatch::Different;  // one changed size meanwhile
         if (gotA == 0) return ContentMatch::Same;
         if (std::memcmp(bufferA.get(), bufferB.get(), static_cast<size_t>(gotA)) != 0)
             return ContentMatch::Different;
+        offset += gotA;
     }
 }
 

@@ -14,6 +14,10 @@ enum class ContentMatch {
 // Compares two files by size first and then byte for byte. Links to files are followed.
 ContentMatch CompareFileContent(const std::string& first, const std::string& second);
 
+// Compares two open regular files byte for byte from their first bytes, whatever their
+// offsets; the same file under two descriptors is the same bytes.
+ContentMatch CompareOpenFileContent(int firstFd, int secondFd);
+
 // True when both paths name the same file (the same device and inode), however they are spelt.
 // FUSE file systems such as exFAT may number one file differently under two spellings of its
 // name in another letter case; there the folder listings decide, and where even they leave a

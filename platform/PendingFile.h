@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/LocalTime.h"
 #include "platform/UniqueFd.h"
@@ -46,6 +47,10 @@ private:
     UniqueFd fd_;
     std::string path_;
 };
+
+// True for the hidden names of pending files, Sorvane's own temporary files: nothing of the
+// user's, and nothing to look at in a library of arranged files.
+bool IsPendingFileName(std::string_view name);
 
 // Removes from folder what crashed copies and moves of earlier runs left there: hidden pending
 // files of Sorvane's own that last changed before runStart and that no running copy holds, and

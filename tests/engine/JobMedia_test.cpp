@@ -46,12 +46,14 @@ TEST_F(JobMediaTest, EveryFormatIsDatedByItsCaptureTimeAndNamedLikeAPhoto) {
     OldFile("i.jpeg", testing::JpegBytes(Camera("2017:06:25 10:31:00", "jpeg")));
     Set(setting::kAddApertureToName, 1u);
     Set(setting::kAddShootTime, 1u);
+    // b.heic and f.mov hold the same bytes, and both are to arrive.
+    Set(setting::kSkipKnownFiles, 0u);
     const testing::FileTree expected = {
         {"2017-06-25/a(F5.6)(10시30분).JPG", testing::ReadFile(In("a.JPG"))},
         {"2022-03-04/b(F2.8)(05시06분).heic", heic},
         {"2019-05-06/c(F5.6)(07시08분).NEF", testing::ReadFile(In("c.NEF"))},
-        {"2018-01-02/d()(03시04분).png", testing::ReadFile(In("d.png"))},
-        {"2020-07-08/e()(09시10분).mp4", testing::ReadFile(In("e.mp4"))},
+        {"2018-01-02/d(03시04분).png", testing::ReadFile(In("d.png"))},
+        {"2020-07-08/e(09시10분).mp4", testing::ReadFile(In("e.mp4"))},
         {"2022-03-04/f(F2.8)(05시06분).mov", heic},
         {"2015-03-04/g.dng", testing::ReadFile(In("g.dng"))},
         {"2015-03-04/h.mp4", "not a video at all"},

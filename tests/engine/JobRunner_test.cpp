@@ -142,7 +142,8 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
                                               {"2017-06-25/IMG_2.JPG", input["c/IMG_2.JPG"]}}));
     EXPECT_EQ(testing::ReadTree(In()), (Tree{{"b/IMG_1.JPG", input["b/IMG_1.JPG"]}}));
     EXPECT_EQ(FoldersBelow(In()), Strings{"b"});
-    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 3건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions,
+              Strings{"작업이 끝났습니다: 3건 중 2건 이동, 0건 이미 있음, 1건 남김"});
     EXPECT_EQ(reporter_.leftBehind, Strings{"1개의 파일이 이동되지 않았습니다 (이름 중복 1개)."});
     EXPECT_EQ(runner.LeftBehindCount(), 1);
 }
@@ -151,8 +152,10 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
 // (or held by anything else) it collides. The preview counts both before anything is touched.
 TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
     const std::string allClear =
-        "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
-        "시작하세요. ";
+        "총 2개 파일: 예정 2개. '이동/복사'를 누르면 2개 파일을 출력 디렉토리에 정리합니다.";
+    const std::string collision =
+        "총 2개 파일: 예정 1개, 이름 중복 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 "
+        "정리합니다. 이름 중복인 1개는 옮기지 않습니다. 설정을 다시 조정하세요!";
     struct Case {
         const char* name;
         std::function<void(const std::string& target)> onDisk;
@@ -161,19 +164,19 @@ TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
     } cases[] = {
         {"nothing", [](const std::string&) {}, 0, 0, allClear},
         {"same bytes", [](const std::string& t) { testing::WriteFile(t, "photo"); }, 0, 1,
-         allClear + "1개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+         "총 2개 파일: 예정 1개, 이미 있음 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 "
+         "정리합니다. 이미 있는 1개는 복사하지 않고, 이동하면 원본만 지웁니다."},
         {"other bytes", [](const std::string& t) { testing::WriteFile(t, "other"); }, 1, 0,
-         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+         collision},
         {"same size, other bytes", [](const std::string& t) { testing::WriteFile(t, "PHOTO"); }, 1,
-         0, "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+         0, collision},
         {"dangling link",
          [](const std::string& t) {
              fs::create_directories(fs::path(t).parent_path());
              fs::create_symlink("missing", t);
          },
-         1, 0, "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
-        {"a folder", [](const std::string& t) { fs::create_directories(t); }, 1, 0,
-         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
+         1, 0, collision},
+        {"a folder", [](const std::string& t) { fs::create_directories(t); }, 1, 0, collision},
     };
     Set(setting::kSearchAllType, 1u);
     FileAt("a.txt", "photo", LocalTime(2017, 6, 25));
@@ -200,8 +203,9 @@ TEST_F(JobRunnerTest, TargetPlannedTwiceAndOnDiskCountsOnceEach) {
     EXPECT_EQ(plan.collisionCount, 1);  // b/x.txt: planned a second time
     EXPECT_EQ(plan.alreadyThereCount, 2);
     EXPECT_EQ(plan.ResultLine(),
-              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
-              "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다.");
+              "총 3개 파일: 이미 있음 2개, 이름 중복 1개. 이동/복사할 파일이 없습니다. 이미 있는 "
+              "2개는 복사하지 않고, 이동하면 원본만 지웁니다. 이름 중복인 1개는 옮기지 않습니다. "
+              "설정을 다시 조정하세요!");
 }
 
 // A rerun over the output of an interrupted run finishes the job: copies already made are
@@ -211,23 +215,32 @@ TEST_F(JobRunnerTest, RerunFinishesWhatAnEarlierRunStarted) {
         TransferMode mode;
         std::string onDisk;  // the earlier content of the target of a.txt
         Tree input, output;
+        std::string completion;
         Strings leftBehind;
     } cases[] = {
         {kCopy,
          "A",
          {{"a.txt", "A"}, {"b.txt", "B"}},
          {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}},
+         "모든 작업(총 2건)이 완료되었습니다.",
          {}},
-        {kMove, "A", {}, {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}}, {}},
+        {kMove,
+         "A",
+         {},
+         {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}},
+         "모든 작업(총 2건)이 완료되었습니다.",
+         {}},
         {kCopy,
          "older",
          {{"a.txt", "A"}, {"b.txt", "B"}},
          {{"2017-06-25/a.txt", "older"}, {"2017-06-25/b.txt", "B"}},
+         "작업이 끝났습니다: 2건 중 1건 복사, 0건 이미 있음, 1건 남김",
          {"1개의 파일이 복사되지 않았습니다 (이름 중복 1개)."}},
         {kMove,
          "older",
          {{"a.txt", "A"}},
          {{"2017-06-25/a.txt", "older"}, {"2017-06-25/b.txt", "B"}},
+         "작업이 끝났습니다: 2건 중 1건 이동, 0건 이미 있음, 1건 남김",
          {"1개의 파일이 이동되지 않았습니다 (이름 중복 1개)."}},
     };
     Set(setting::kSearchAllType, 1u);
@@ -243,7 +256,7 @@ TEST_F(JobRunnerTest, RerunFinishesWhatAnEarlierRunStarted) {
         const std::string label = (c.mode == kMove ? "move over " : "copy over ") + c.onDisk;
         EXPECT_EQ(testing::ReadTree(In()), c.input) << label;
         EXPECT_EQ(testing::ReadTree(Out()), c.output) << label;
-        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 2건)이 완료되었습니다."}) << label;
+        EXPECT_EQ(reporter.completions, Strings{c.completion}) << label;
         EXPECT_EQ(reporter.leftBehind, c.leftBehind) << label;
     }
 }
@@ -266,15 +279,6 @@ TEST_F(JobRunnerTest, CompletionTellsHowManyFilesStayedBehindAndWhy) {
         {"unreadable source", [](JobRunnerTest&) { return true; },
          [](JobRunnerTest& t) { fs::remove(t.In("a.txt")); },
          "1개의 파일이 복사되지 않았습니다 (읽을 수 없는 파일 1개)."},
-        {"full disk",
-         [](JobRunnerTest& t) {
-             fs::create_directories(t.Out());
-             t.mounts_.push_back(testing::TmpfsMount::Small(t.Out(), "64k"));
-             testing::WriteFile(t.In("a.txt"), std::string(256 * 1024, 'a'));
-             testing::SetLastWriteTime(t.In("a.txt"), LocalTime(2017, 6, 24));
-             return t.mounts_.back().Mounted();
-         },
-         [](JobRunnerTest&) {}, "1개의 파일이 복사되지 않았습니다 (디스크 공간 부족 1개)."},
         {"refused folder",
          [](JobRunnerTest& t) {
              fs::create_directories(t.Out("2017-06-24"));
@@ -302,9 +306,12 @@ TEST_F(JobRunnerTest, CompletionTellsHowManyFilesStayedBehindAndWhy) {
         while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
         EXPECT_EQ(result, JobRunner::StepResult::Completed);
         EXPECT_EQ(reporter.counters, (Strings{"1/2", "2/2"}));
-        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 2건)이 완료되었습니다."});
+        // Not "모든 작업 ... 완료": a file stayed behind.
+        EXPECT_EQ(reporter.completions,
+                  Strings{"작업이 끝났습니다: 2건 중 1건 복사, 0건 이미 있음, 1건 남김"});
         EXPECT_EQ(reporter.leftBehind, Strings{c.line});
         EXPECT_EQ(runner.LeftBehindCount(), 1);
+        EXPECT_FALSE(runner.Succeeded());
         EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/b.txt"), 1u);
     }
     mounts_.clear();
@@ -353,7 +360,7 @@ TEST_F(JobRunnerTest, LinkToAFileIsArrangedAsThatFileInEveryMode) {
     EXPECT_TRUE(reporter_.leftBehind.empty());
 }
 
-TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothing) {
+TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndTheRunDoesNotStart) {
     Set(setting::kOutputDirectory, "");
     for (auto owner : {JobRunner::MessageOwner::RunWindow, JobRunner::MessageOwner::Other}) {
         RecordingReporter reporter;
@@ -364,7 +371,8 @@ TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothin
     }
     JobRunner runner(kCopy, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 0건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions, Strings{"작업을 시작하지 못했습니다."});
+    EXPECT_EQ(runner.End(), JobRunner::RunEnd::NotStarted);
     EXPECT_EQ(std::string(JobRunner::kNoFoldersMessage), "입력 또는 출력 디렉토리가 이상합니다");
     EXPECT_EQ(Preview().loaded, LoadResult::NoFolders);
 }
@@ -392,17 +400,20 @@ TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
     EXPECT_EQ(result, JobRunner::StepResult::Completed);
     EXPECT_EQ(reporter_.counters.back(), "10/10");
-    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 10건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions,
+              Strings{"작업이 끝났습니다: 10건 중 9건 복사, 0건 이미 있음, 1건 남김"});
     EXPECT_EQ(testing::ReadTree(Out()).size(), 9u);
     EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/IMG_4.JPG"), 0u);
     EXPECT_EQ(reporter_.paths.size(), 9u);  // the unreadable file shows no paths
 }
 
+// A folder that cannot be made ends the run there: the user is told which folder and why, the
+// unit's files and every file after them stay where they are, and the window keeps its summary.
 TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
-    fs::create_directories(temp_ / "locked");
-    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp_ / "locked");
+    Set(setting::kFolderCreateOption, 5u);  // YYYY/MM/DD
+    fs::create_directories(Out("2017"));
+    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(Out("2017"));
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
-    Set(setting::kOutputDirectory, temp_ / "locked/out");
     for (const char* name : {"a.JPG", "b.JPG", "c.JPG"})
         Jpeg(name, Photo("2017:06:25 10:30:00", name));
     Tree input = testing::ReadTree(In());
@@ -412,11 +423,20 @@ TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
         runner.StartRun();
         EXPECT_EQ(runner.RunNextFile(), JobRunner::StepResult::Refused);
         EXPECT_EQ(reporter.messages,
-                  Strings{"파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 "
-                          "디렉토리로 지정하지 마세요!"});
-        EXPECT_EQ(runner.NextIndex(), 0u);
-        EXPECT_TRUE(reporter.completions.empty());
-        EXPECT_TRUE(reporter.counters.empty());
+                  Strings{"출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2017/06/25") +
+                          "\n이유: 읽기 전용 파일 시스템입니다."});
+        EXPECT_EQ(runner.End(), JobRunner::RunEnd::FolderRefused);
+        EXPECT_EQ(reporter.counters, Strings{"1/3"});
+        const char* done = mode == kMove ? "이동" : "복사";
+        EXPECT_EQ(reporter.completions,
+                  Strings{std::string("작업이 끝났습니다: 3건 중 0건 ") + done +
+                          ", 0건 이미 있음, 3건 남김"});
+        EXPECT_EQ(reporter.leftBehind,
+                  Strings{std::string("3개의 파일이 ") + (mode == kMove ? "이동" : "복사") +
+                          "되지 않았습니다 (폴더를 만들 수 없음 1개, 중지로 남은 파일 2개)."});
+        ASSERT_EQ(reporter.files.size(), 1u);
+        EXPECT_EQ(reporter.files[0].state, FileState::FolderRefused);
+        EXPECT_EQ(runner.UnreachedCount(), 2u);
         EXPECT_EQ(runner.Job()->ErrorCode(), 5u);
     }
     EXPECT_EQ(testing::ReadTree(In()), input);
@@ -734,34 +754,48 @@ TEST_F(JobRunnerTest, ScanReportsEachFileFoundAndStopsWhenAsked) {
     EXPECT_TRUE(plan.rows.empty());
 }
 
+// The line counts every file under its state and says what a copy or a move would do.
 TEST_F(JobRunnerTest, PreviewResultLines) {
-    const std::string allClear =
-        "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
-        "시작하세요. ";
+    using enum FileState;
     struct Case {
-        int collisions, alreadyThere;
-        size_t rows;
+        std::vector<FileState> states;
         std::string line;
+        int unreadableFolders = 0;
     } cases[] = {
-        {2, 0, 5,
-         "2개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
-        {1, 0, 2,
-         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
-        {0, 0, 3, allClear},
-        {0, 0, 0, "현재 설정 조건에서 검색된 파일이 하나도 없습니다"},
-        {0, 3, 3, allClear + "3개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
-        {1, 2, 4,
-         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
-         "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+        {{}, "현재 설정 조건에서 검색된 파일이 하나도 없습니다"},
+        // Folders that could not be listed come first: their files are in no row.
+        {{}, "읽을 수 없는 폴더 2개의 파일은 이동/복사되지 않습니다. 현재 설정 조건에서 검색된 "
+             "파일이 하나도 없습니다", 2},
+        {{Planned, Unreadable},
+         "읽을 수 없는 폴더 1개의 파일은 이동/복사되지 않습니다. 총 2개 파일: 예정 1개, 읽을 수 "
+         "없는 파일 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 정리합니다. 남겨질 1개는 "
+         "그대로 둡니다.", 1},
+        {{Planned, Planned, Planned},
+         "총 3개 파일: 예정 3개. '이동/복사'를 누르면 3개 파일을 출력 디렉토리에 정리합니다."},
+        {{Planned, Collision, Collision, Unreadable, AlreadyThere},
+         "총 5개 파일: 예정 1개, 이미 있음 1개, 이름 중복 2개, 읽을 수 없는 파일 1개. '이동/복사'를 "
+         "누르면 1개 파일을 출력 디렉토리에 정리합니다. 이미 있는 1개는 복사하지 않고, 이동하면 "
+         "원본만 지웁니다. 이름 중복인 2개는 옮기지 않습니다. 설정을 다시 조정하세요! 남겨질 1개는 "
+         "그대로 둡니다."},
+        // Nothing to copy or move: the line says so instead of asking to start.
+        {{AlreadyThere, AlreadyThere},
+         "총 2개 파일: 이미 있음 2개. 이동/복사할 파일이 없습니다. 이미 있는 2개는 복사하지 않고, "
+         "이동하면 원본만 지웁니다."},
+        {{Unreadable, LinkInTheWay},
+         "총 2개 파일: 읽을 수 없는 파일 1개, 링크가 있어 건너뜀 1개. 이동/복사할 파일이 없습니다. "
+         "남겨질 2개는 그대로 둡니다."},
     };
     for (const Case& c : cases) {
         PreviewPlan plan;
-        plan.collisionCount = c.collisions;
-        plan.alreadyThereCount = c.alreadyThere;
+        plan.unreadableFolderCount = c.unreadableFolders;
         auto sources = std::make_shared<PathList>();
-        for (size_t row = 0; row < c.rows; ++row) sources->Append("/in", "a.txt");
+        for (size_t row = 0; row < c.states.size(); ++row) sources->Append("/in", "a.txt");
         plan.rows = PlanTable(sources);
-        for (size_t row = 0; row < c.rows; ++row) plan.rows.Add(row, "/out/a.txt");
+        for (size_t row = 0; row < c.states.size(); ++row) {
+            RowFacts facts;
+            facts.state = c.states[row];
+            plan.rows.Add(row, "/out/a.txt", facts);
+        }
         EXPECT_EQ(plan.ResultLine(), c.line);
     }
 }
@@ -832,7 +866,7 @@ TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {
     rule_list::Add("_0+", "x{ID}");
     EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/PICx00011.JPG"});
     Set(setting::kApplyAdvancedOption, 0u);
-    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/IMG_0001(, )(14시05분).JPG"});
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/IMG_0001(14시05분).JPG"});
 }
 
 // Rules see characters where names are UTF-8, and a camera's "$" is a dollar sign.

@@ -32,11 +32,11 @@ TEST(ContentHashTest, FollowsTheBytesOnly) {
     EXPECT_EQ(ContentSize(temp / "a"), big.size());
     EXPECT_EQ(ContentSize(temp / "empty"), 0u);
     EXPECT_EQ(ContentSize(temp / "link"), big.size());
-    ASSERT_TRUE(ContentHash(temp / "a").has_value());
-    EXPECT_EQ(ContentHash(temp / "b"), ContentHash(temp / "a"));
-    EXPECT_EQ(ContentHash(temp / "link"), ContentHash(temp / "a"));
-    EXPECT_NE(ContentHash(temp / "c"), ContentHash(temp / "a"));
-    EXPECT_NE(ContentHash(temp / "empty"), ContentHash(temp / "a"));
+    ASSERT_TRUE(HashOfFile(temp / "a").has_value());
+    EXPECT_EQ(HashOfFile(temp / "b"), HashOfFile(temp / "a"));
+    EXPECT_EQ(HashOfFile(temp / "link"), HashOfFile(temp / "a"));
+    EXPECT_NE(HashOfFile(temp / "c"), HashOfFile(temp / "a"));
+    EXPECT_NE(HashOfFile(temp / "empty"), HashOfFile(temp / "a"));
 }
 
 TEST(ContentHashTest, NothingForWhatIsNoFileToRead) {
@@ -45,7 +45,7 @@ TEST(ContentHashTest, NothingForWhatIsNoFileToRead) {
     ASSERT_EQ(symlink((temp / "gone").c_str(), (temp / "dangling").c_str()), 0);
     for (const std::string& path : {temp / "missing", temp / "folder", temp / "dangling"}) {
         EXPECT_FALSE(ContentSize(path).has_value()) << path;
-        EXPECT_FALSE(ContentHash(path).has_value()) << path;
+        EXPECT_FALSE(HashOfFile(path).has_value()) << path;
     }
 }
 

@@ -1,9 +1,7 @@
 #include "ui/dialogs/CSorvaneDlg.h"
 
-#include <QPainter>
-
+#include "engine/FolderCheck.h"
 #include "engine/FolderRules.h"
-#include "platform/FolderOps.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -16,6 +14,7 @@
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CAdvancedOptionDlg.h"
 #include "ui/dialogs/CExtraOptionDlg.h"
+#include "ui/dialogs/CHistoryDlg.h"
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
@@ -52,6 +51,7 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_ADVANCED, FlatButton, "고급 변환 옵션(&A)", 239, 284, 64, 17},
     // In the free row under the advanced options, clear of every other control.
     {D::IDC_EXTRA_OPTIONS, FlatButton, "추가 옵션(&E)", 239, 306, 64, 17},
+    {D::IDC_HISTORY, FlatButton, "작업 기록(&H)", 80, 338, 62, 18},
     {D::IDC_PREVIEW, ImageButton, "미리보기(&V)", 13, 335, 63, 24, Style::None, IDI_ICON_PREVIEW},
     {D::IDC_MOVE, ImageButton, "이동(&M)", 206, 335, 47, 24, Style::None, IDI_ICON_PASTE},
     {D::IDC_COPY, ImageButton, "복사(&P)", 257, 335, 47, 24, Style::None, IDI_ICON_COPY},
@@ -137,15 +137,22 @@ std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
         {Event::TextChanged, IDC_OUTPUT_FOLDER, &D::OnFolderTextChanged},
         {Event::Clicked, IDC_INPUT_FILTER, &D::OnInputFilter},
         {Event::Clicked, IDC_EXTRA_OPTIONS, &D::OnExtraOptions},
+        {Event::Clicked, IDC_HISTORY, &D::OnHistory},
         {Event::Clicked, IDC_BANNER, &D::OnBanner},
         {Event::Clicked, IDC_CREDIT_PICTURE, &D::OnAbout},
         {Event::Clicked, IDC_CREDIT_CAPTION, &D::OnAbout},
+        // The program ends only by the window's close box (or Alt+F4): Enter on a check box
+        // or Esc while working through the options must not end it.
+        {Event::Clicked, IDOK, &D::OnEnterOrEsc},
+        {Event::Clicked, IDCANCEL, &D::OnEnterOrEsc},
+        {Event::Close, 0, &D::OnCloseBox},
     };
     return kEntries;
 }
 
-CSorvaneDlg::CSorvaneDlg(QWidget* parent)
-    : Dialog(kTemplate, kBindings, parent), background_(LoadBitmap(IDB_BACKGROUND)) {
+CSorvaneDlg::CSorvaneDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
+    // Drawn for the screen's pixels; statics and check boxes let it show through them.
+    SetBackgroundImage(LoadBitmap(IDB_BACKGROUND, devicePixelRatioF()));
     Control<CPictureEx>(IDC_CREDIT_PICTURE)->SetTransparentColour(QColor(0xFF, 0xFF, 0xFF));
     for (int id : {IDC_OPEN_INPUT, IDC_OPEN_OUTPUT}) {
         ControlWidget(id)->setCursor(LoadHandCursor());
@@ -156,13 +163,6 @@ CSorvaneDlg::CSorvaneDlg(QWidget* parent)
 }
 
 CSorvaneDlg::~CSorvaneDlg() = default;
-
-// The background bitmap is tiled under every control; statics and check boxes draw no
-// background of their own, so it shows through them.
-void CSorvaneDlg::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawTiledPixmap(rect(), background_);
-}
 
 void CSorvaneDlg::OnInitDialog() {
     SetUpHeadings();
@@ -278,19 +278,26 @@ bool CSorvaneDlg::StoreFolder(const FolderRole& role, const std::string& folder)
     return true;
 }
 
+// The preview's own copy and move buttons run the job it showed, as this window's buttons do.
 void CSorvaneDlg::OnPreview() {
     CPreviewDlg preview(this);
-    preview.DoModal();
+    switch (preview.DoModal()) {
+        case CPreviewDlg::kCopyResult: OnCopy(); break;
+        case CPreviewDlg::kMoveResult: OnMove(); break;
+        default: break;
+    }
 }
 
-void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy, kCopyInputMissing); }
+void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy); }
 
-void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move, kMoveInputMissing); }
+void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move); }
 
-// A job needs its input folder; where it is gone, the job is refused with its own message.
-void CSorvaneDlg::RunJob(TransferMode mode, const char* inputMissing) {
-    if (!IsFolder(Text(IDC_INPUT_FOLDER))) {
-        MessageBox(this, inputMissing);
+// A job needs an input folder it can read and an output folder it can write into; where either
+// fails, the job is refused with the folder and the reason, in the words the job itself uses.
+void CSorvaneDlg::RunJob(TransferMode mode) {
+    const std::string problem = JobFoldersProblem(Text(IDC_INPUT_FOLDER), Text(IDC_OUTPUT_FOLDER));
+    if (!problem.empty()) {
+        MessageBox(this, problem);
         return;
     }
     CProgressDlg progress(mode, this);
@@ -340,6 +347,11 @@ void CSorvaneDlg::OnExtraOptions() {
     options.DoModal();
 }
 
+void CSorvaneDlg::OnHistory() {
+    CHistoryDlg history(this);
+    history.DoModal();
+}
+
 // The program has no web page of its own: the banner leads to its manual.
 void CSorvaneDlg::OnBanner() { user_manual::Open(this); }
 
@@ -347,6 +359,10 @@ void CSorvaneDlg::OnAbout() {
     CAboutDlg about(this);
     about.DoModal();
 }
+
+void CSorvaneDlg::OnEnterOrEsc() {}
+
+void CSorvaneDlg::OnCloseBox() { EndDialog(IDCANCEL); }
 
 void CSorvaneDlg::EnableJobButtons() {
     for (int id : kJobButtons) {
