@@ -256,8 +256,11 @@ TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
     for (const std::string& folder : {config_.Path(), config_.Path() + "/sorvane"})
         chmod(folder.c_str(), 0755);
     chmod(RegistryFile::DefaultPath().c_str(), 0644);
+    // The run's journal and the hashes of known files go where nobody may write them.
     const auto runAsNobody = [&](const std::string& command) {
-        return testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() + " " +
+        return testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() +
+                                    " XDG_STATE_HOME=" + (reachable / "state") +
+                                    " XDG_CACHE_HOME=" + (reachable / "cache") + " " +
                                     (reachable / "sorvane-cli") + " " + command + " >" +
                                     (reachable / "out") + " 2>" + (reachable / "err"));
     };
@@ -274,14 +277,16 @@ TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
     const int exitCode = runAsNobody("copy");
     EXPECT_EQ(exitCode, 2);
     EXPECT_EQ(testing::ReadFile(reachable / "out"),
-              "모든 작업(총 4건)이 완료되었습니다.\n"
+              "작업이 끝났습니다: 4건 중 2건 복사, 0건 이미 있음, 2건 남김\n"
               "2개의 파일이 복사되지 않았습니다 (이름 중복 1개, 읽을 수 없는 폴더 1개, 읽을 수 "
               "없는 파일 1개).\n");
+    // The folder and the file as the scan and the run meet them, then every file left behind.
     EXPECT_EQ(testing::ReadFile(reachable / "err"),
               "sorvane-cli: cannot read the folder " + In("b/private") +
                   ": Permission denied; its files are left out\n"
-                  "sorvane-cli: cannot read " +
-                  In("b/secret.jpg") + ": Permission denied\n");
+                  "sorvane-cli: cannot read " + In("b/secret.jpg") + ": Permission denied\n"
+                  "이름 중복\t" + In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG") + "\n"
+                  "읽을 수 없는 파일\t" + In("b/secret.jpg") + "\t\n");
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
                                               {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}}));
 }

@@ -38,7 +38,7 @@ TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
 
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
-    ASSERT_EQ(count, 23u);
+    ASSERT_EQ(count, 24u);
     for (size_t i = 0; i < count; ++i) {
         const SettingDefinition& definition = definitions[i];
         std::string name = definition.name;
