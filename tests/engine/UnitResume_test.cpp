@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "tests/engine/JobFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestMedia.h"
+#include "tests/support/TmpfsMount.h"
 
 namespace sorvane {
 namespace {
@@ -125,6 +127,38 @@ TEST_F(UnitResumeTest, AnotherFileUnderAnUnfinishedNameIsPlannedByTheRules) {
     RecordingReporter reporter;
     ASSERT_EQ(Rerun(TransferMode::Move, reporter), JobRunner::StepResult::Completed);
     EXPECT_EQ(testing::ReadTree(In()), (Tree{{"IMG_2.xmp", "another card's sidecar"}}));
+}
+
+// A full disk between the files of a unit splits it as a kill does; once there is room, the rerun
+// finishes it on the unit's date, not on the RAW file's own.
+TEST_F(UnitResumeTest, AUnitSplitByAFullDiskIsFinishedOnceThereIsRoom) {
+    fs::create_directories(Out());
+    mounts_.push_back(testing::TmpfsMount::Small(Out(), "1m"));
+    if (!mounts_.back().Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    const std::string raw =
+        testing::TiffBytes(Photo("2017:06:24 23:59:59", "raw")) + std::string(400 * 1024, 'r');
+    OldFile("IMG_2.JPG", testing::JpegBytes(Photo("2017:06:25 11:00:01", "jpg")));
+    OldFile("IMG_2.NEF", raw);
+    OldFile("IMG_2.xmp", "edits");
+    testing::WriteFile(Out("filler"), std::string(700 * 1024, 'f'));  // the RAW file cannot fit
+
+    RecordingReporter full;
+    JobRunner first(TransferMode::Move, full);
+    EXPECT_EQ(RunToEnd(first), JobRunner::StepResult::Stopped);
+    EXPECT_EQ(first.End(), JobRunner::RunEnd::DiskFull);
+    ASSERT_TRUE(testing::ReadTree(In()).contains("IMG_2.NEF"));
+
+    fs::remove(Out("filler"));
+    RecordingReporter reporter;
+    ASSERT_EQ(Rerun(TransferMode::Move, reporter), JobRunner::StepResult::Completed);
+    EXPECT_TRUE(testing::ReadTree(In()).empty());
+    const Tree output = testing::ReadTree(Out());
+    std::vector<std::string> names;  // the names alone: the RAW file's bytes are long to print
+    for (const auto& [name, bytes] : output) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"2017-06-25/110001_2.JPG", "2017-06-25/110001_2.NEF",
+                                               "2017-06-25/110001_2.xmp"}));
+    EXPECT_TRUE(output.contains("2017-06-25/110001_2.NEF") &&
+                output.at("2017-06-25/110001_2.NEF") == raw);
 }
 
 }  // namespace
