@@ -11,6 +11,12 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
+// A file's line of the left-behind list, its paths as the terminal may show them.
+std::string LeftFileLine(FileState state, TransferMode mode, const std::string& source,
+                         const std::string& target) {
+    return messages::LeftFileLine(state, mode, TerminalSafe(source), TerminalSafe(target));
+}
+
 }  // namespace
 
 ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar,
@@ -49,7 +55,7 @@ void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planne
 
 void ConsoleReporter::ReportFile(const FileReport& file) {
     if (IsLeftBehind(file.state))
-        leftFiles_.push_back(messages::LeftFileLine(file.state, mode_, file.source, file.target));
+        leftFiles_.push_back(LeftFileLine(file.state, mode_, file.source, file.target));
 }
 
 // The files never taken up are read from the run's own list, not kept twice.
@@ -59,7 +65,7 @@ void ConsoleReporter::ListLeftFiles(const JobRunner& runner) {
     const PathList& files = runner.Files();
     for (size_t index = runner.NextIndex(); index < runner.NextIndex() + runner.UnreachedCount();
          ++index) {
-        err_ << messages::LeftFileLine(FileState::Stopped, mode_, files[index], "") << "\n";
+        err_ << LeftFileLine(FileState::Stopped, mode_, files[index], "") << "\n";
     }
 }
 
