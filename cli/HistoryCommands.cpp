@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <ctime>
 #include <ostream>
 
 #include "cli/CommandLine.h"
@@ -13,6 +12,7 @@
 #include "engine/PathUndoFileOps.h"
 #include "engine/RunHistory.h"
 #include "engine/RunUndo.h"
+#include "platform/LocalTime.h"
 
 namespace sorvane::cli {
 namespace {
@@ -34,21 +34,17 @@ std::optional<int64_t> RunNumber(const std::string& text) {
     return number;
 }
 
-// A time of the history as JSON gives it: ISO 8601 in local wall-clock time, without an offset.
-std::string IsoTime(int64_t ns) {
-    const time_t seconds = static_cast<time_t>(ns / 1000000000);
-    struct tm local;
-    localtime_r(&seconds, &local);
-    char text[32];
-    strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
+// A time of the history as JSON gives it: local wall-clock time, as the file dates are.
+std::optional<std::string> IsoTime(int64_t ns) {
+    const std::optional<LocalDateTime> local = ToLocalDateTime(ns / 1000000000);
+    return local ? std::optional(IsoDateText(*local)) : std::nullopt;
 }
 
 void WriteRunJson(const RunSummary& run, std::ostream& out) {
     JsonLine line;
     line.Number("id", run.id)
-        .Text("started", IsoTime(run.startedNs))
-        .TextOrNull("ended", run.endedNs ? std::optional(IsoTime(*run.endedNs)) : std::nullopt)
+        .TextOrNull("started", IsoTime(run.startedNs))
+        .TextOrNull("ended", run.endedNs ? IsoTime(*run.endedNs) : std::nullopt)
         .Text("mode", run.mode == TransferMode::Move ? "move" : "copy")
         .Text("input", run.inputFolder)
         .Text("output", run.outputFolder)
