@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
+// A file's line of the left-behind list, its paths as the terminal may show them.
+std::string LeftFileLine(FileState state, TransferMode mode, const std::string& source,
+                         const std::string& target) {
+    return messages::LeftFileLine(state, mode, TerminalSafe(source), TerminalSafe(target));
+}
+
 }  // namespace
 
 ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar,
@@ -59,7 +65,7 @@ void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planne
 // behind with its unreadable photo has no reason of its own).
 void ConsoleReporter::ReportFile(const FileReport& file) {
     if (!IsLeftBehind(file.state)) return;
-    leftFiles_.push_back(messages::LeftFileLine(file.state, mode_, file.source, file.target));
+    leftFiles_.push_back(LeftFileLine(file.state, mode_, file.source, file.target));
     if (file.state == FileState::Unreadable && file.error != 0) {
         EndBar();
         err_ << "sorvane-cli: cannot read " << TerminalSafe(file.source) << ": "
@@ -74,7 +80,7 @@ void ConsoleReporter::ListLeftFiles(const JobRunner& runner) {
     const PathList& files = runner.Files();
     for (size_t index = runner.NextIndex(); index < runner.NextIndex() + runner.UnreachedCount();
          ++index) {
-        err_ << messages::LeftFileLine(FileState::Stopped, mode_, files[index], "") << "\n";
+        err_ << LeftFileLine(FileState::Stopped, mode_, files[index], "") << "\n";
     }
 }
 

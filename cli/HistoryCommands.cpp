@@ -6,10 +6,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleReporter.h"
+#include "cli/JsonLine.h"
+#include "cli/TerminalText.h"
 #include "engine/Messages.h"
 #include "engine/PathUndoFileOps.h"
 #include "engine/RunHistory.h"
 #include "engine/RunUndo.h"
+#include "platform/LocalTime.h"
 
 namespace sorvane::cli {
 namespace {
@@ -17,7 +20,7 @@ namespace {
 std::unique_ptr<RunHistory> OpenHistory(std::ostream& err) {
     auto opened = RunHistory::Open();
     if (auto* error = std::get_if<HistoryError>(&opened)) {
-        err << messages::HistoryUnreadableLine(*error) << "\n";
+        err << TerminalSafeLines(messages::HistoryUnreadableLine(*error)) << "\n";
         return nullptr;
     }
     return std::move(std::get<0>(opened));
@@ -31,13 +34,54 @@ std::optional<int64_t> RunNumber(const std::string& text) {
     return number;
 }
 
+// A time of the history as JSON gives it: local wall-clock time, as the file dates are.
+std::optional<std::string> IsoTime(int64_t ns) {
+    const std::optional<LocalDateTime> local = ToLocalDateTime(ns / 1000000000);
+    return local ? std::optional(IsoDateText(*local)) : std::nullopt;
+}
+
+void WriteRunJson(const RunSummary& run, std::ostream& out) {
+    JsonLine line;
+    line.Number("id", run.id)
+        .TextOrNull("started", IsoTime(run.startedNs))
+        .TextOrNull("ended", run.endedNs ? IsoTime(*run.endedNs) : std::nullopt)
+        .Text("mode", run.mode == TransferMode::Move ? "move" : "copy")
+        .Text("input", run.inputFolder)
+        .Text("output", run.outputFolder)
+        .Number("placed", run.placed)
+        .Number("already_there", run.alreadyThere);
+    if (run.leftBehind)
+        line.Number("left", *run.leftBehind);
+    else
+        line.TextOrNull("left", std::nullopt);  // a run killed, or still going
+    line.Bool("running", run.running).Bool("undone", run.undone).WriteTo(out);
+}
+
+// The history's line of a run, its folders as the terminal may show them.
+std::string TerminalLine(RunSummary run) {
+    run.inputFolder = TerminalSafe(run.inputFolder);
+    run.outputFolder = TerminalSafe(run.outputFolder);
+    return messages::HistoryLine(run);
+}
+
+std::string TerminalLine(KeptFile kept) {
+    kept.path = TerminalSafe(kept.path);
+    return messages::KeptFileLine(kept);
+}
+
 }  // namespace
 
 int RunHistoryCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    if (!arguments.empty()) return kExitUsage;
+    const bool json = arguments.size() == 1 && arguments[0] == "--json";
+    if (!arguments.empty() && !json) return kExitUsage;
     std::unique_ptr<RunHistory> history = OpenHistory(err);
     if (!history) return kExitFailure;
-    for (const RunSummary& run : history->Runs()) out << messages::HistoryLine(run) << "\n";
+    for (const RunSummary& run : history->Runs()) {
+        if (json)
+            WriteRunJson(run, out);
+        else
+            out << TerminalLine(run) << "\n";
+    }
     return kExitOk;
 }
 
@@ -52,7 +96,7 @@ int RunUndoCommand(const Arguments& arguments, std::ostream& out, std::ostream& 
     PathUndoFileOps files;
     const UndoReport report = RunUndo(*history, files, reporter).Undo(run);
     reporter.EndBar();
-    for (const KeptFile& kept : report.kept) err << messages::KeptFileLine(kept) << "\n";
+    for (const KeptFile& kept : report.kept) err << TerminalLine(kept) << "\n";
     switch (report.status) {
         case UndoStatus::Undone: out << messages::UndoEndLine(report) << "\n"; return kExitOk;
         case UndoStatus::SomethingKept:

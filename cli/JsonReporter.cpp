@@ -9,14 +9,6 @@
 namespace sorvane::cli {
 namespace {
 
-// ISO 8601 without an offset: the wall-clock time as the file's clock or the user's shows it.
-std::string IsoDate(const LocalDateTime& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
-                  date.day, date.hour, date.minute, date.second);
-    return text;
-}
-
 // Every reason a file is left behind, by its fixed word; a name held by another file is one.
 const char* LeftReasonCode(FileState state) {
     return state == FileState::Collision ? "collision" : ReasonCode(state);
@@ -66,7 +58,7 @@ JsonLine JsonReporter::FileLine(const FileReport& file, TransferMode mode, bool 
     line.Text("source", file.source);
     line.TextOrNull("target", file.target.empty() ? std::nullopt
                                                   : std::optional<std::string>(file.target));
-    line.TextOrNull("date", file.date ? std::optional<std::string>(IsoDate(*file.date))
+    line.TextOrNull("date", file.date ? std::optional<std::string>(IsoDateText(*file.date))
                                       : std::nullopt);
     line.TextOrNull("dated_by", file.datedBy == DatedBy::None
                                     ? std::nullopt

@@ -10,6 +10,7 @@
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
 #include "engine/TargetsOnDisk.h"
+#include "platform/PathText.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
 #include "platform/FolderOps.h"
@@ -84,6 +85,39 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
     return targets;
 }
 
+std::vector<std::string> ArrangeJob::PlanAtTargets(std::span<const std::string> sources,
+                                                   std::span<const std::string> targets,
+                                                   PlanMode mode) {
+    currentDating_ = {};
+    current_.clear();
+    const std::string folder = FolderOf(targets.front());
+    if (!PrepareFolder(folder, mode)) return std::vector<std::string>(sources.size());
+    numbering_.CountUnit(folder);
+    std::vector<std::string> names;
+    for (const std::string& target : targets) names.push_back(FileNameOf(target));
+    if (numbering_.TakeNames(folder, sources, names)) ++collisionCount_;
+    for (size_t i = 0; i < sources.size(); ++i) current_.push_back({sources[i], targets[i]});
+    return {targets.begin(), targets.end()};
+}
+
+std::vector<std::string> ArrangeJob::PlanUnitOnDate(std::span<const FileFacts> files,
+                                                    size_t memberCount, const LocalDateTime& date,
+                                                    PlanMode mode) {
+    forcedDate_ = date;
+    std::vector<std::string> targets = PlanUnit(files, memberCount, mode);
+    forcedDate_.reset();
+    return targets;
+}
+
+FileDate ArrangeJob::DateOf(const FileFacts& file,
+                            std::span<const FileFacts* const> sidecars) const {
+    if (!forcedDate_) return dating_.DateOf(file, sidecars);
+    FileDate date;
+    date.source = FileDate::Source::NameDate;
+    date.dateTime = *forcedDate_;
+    return date;
+}
+
 std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> files,
                                                  size_t memberCount, PlanMode mode) {
     std::vector<std::string> targets(files.size());
@@ -100,7 +134,7 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
         std::vector<const FileFacts*> own;
         for (size_t k = 0; k < sidecars.size(); ++k)
             if (!owners[k] || *owners[k] == m) own.push_back(&sidecars[k]);
-        dates.push_back(dating_.DateOf(members[m], own));
+        dates.push_back(DateOf(members[m], own));
     }
     const std::optional<size_t> dating = DatingMember(members, dates);
     if (!dating) return targets;
@@ -134,7 +168,7 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
 }
 
 std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
-    const FileDate date = dating_.DateOf(facts);
+    const FileDate date = DateOf(facts);
     NoteDating(date);
     return PlanDated(facts.path, date, mode);
 }
@@ -210,16 +244,7 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                std::span<const std::string> endings,
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
-    if (mode == PlanMode::Execute &&
-        (folderMaker_ ? folderMaker_(folder) : CreateFolderTree(folder)) == kErrorAccessDenied) {
-        refusedError_ = errno;  // as the refused mkdir left it
-        errorCode_ = kErrorAccessDenied;
-        refusedFolder_ = folder;
-        return {};
-    }
-    // The run's first file into a folder: what crashed copies and moves left there goes first.
-    if (mode == PlanMode::Execute && !numbering_.HasUnitsIn(folder))
-        RemoveStaleTransferFiles(folder, startTime_);
+    if (!PrepareFolder(folder, mode)) return {};
     const NameRequest request{stem, numbering_.CountUnit(folder), basis,
                               *std::max_element(endings.begin(), endings.end(),
                                                 [](const std::string& a, const std::string& b) {
@@ -238,6 +263,19 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
         current_.push_back({sources[i], targets.back()});
     }
     return targets;
+}
+
+bool ArrangeJob::PrepareFolder(const std::string& folder, PlanMode mode) {
+    if (mode != PlanMode::Execute) return true;
+    if ((folderMaker_ ? folderMaker_(folder) : CreateFolderTree(folder)) == kErrorAccessDenied) {
+        refusedError_ = errno;  // as the refused mkdir left it
+        errorCode_ = kErrorAccessDenied;
+        refusedFolder_ = folder;
+        return false;
+    }
+    // The run's first file into a folder: what crashed copies and moves left there goes first.
+    if (!numbering_.HasUnitsIn(folder)) RemoveStaleTransferFiles(folder, startTime_);
+    return true;
 }
 
 std::string ArrangeJob::NameFor(const NameRequest& request, int number) {

@@ -75,6 +75,15 @@ public:
     // before). When executing the target folder is created first.
     std::vector<std::string> PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                       PlanMode mode);
+    // Plans a unit at the targets an earlier run gave it, below this job's output folder: what
+    // is left of a unit that run began and did not finish. The targets are taken as they are
+    // (a name planned before in this job is a collision); the unit's dating is the caller's.
+    std::vector<std::string> PlanAtTargets(std::span<const std::string> sources,
+                                           std::span<const std::string> targets, PlanMode mode);
+    // Plans a unit as PlanUnit does, dated by the given date instead of its files' own: what is
+    // left of a unit an earlier run began into another output folder.
+    std::vector<std::string> PlanUnitOnDate(std::span<const FileFacts> files, size_t memberCount,
+                                            const LocalDateTime& date, PlanMode mode);
 
     // Carries out the current plan without ever replacing an existing file, and clears it: one
     // result for each file. A unit of several files is carried out only when none of its targets
@@ -131,6 +140,12 @@ private:
     std::vector<std::string> PlanTargets(std::span<const FileFacts> files, size_t memberCount,
                                          PlanMode mode);
     std::string PlanAlone(const FileFacts& facts, PlanMode mode);
+    // Makes a target folder for a run (and clears what crashed runs left there); false when it is
+    // refused, with the refusal kept.
+    bool PrepareFolder(const std::string& folder, PlanMode mode);
+    // A file's date by the job's rules (with the sidecars that may date it), or the date forced
+    // on the unit in hand.
+    FileDate DateOf(const FileFacts& file, std::span<const FileFacts* const> sidecars = {}) const;
     void NoteDating(const FileDate& date);
     // One file by the date it has: the target, or empty when it is not planned.
     std::string PlanDated(const std::string& sourcePath, const FileDate& date, PlanMode mode);
@@ -155,6 +170,8 @@ private:
     std::string outputFolder_;
     std::vector<PlanEntry> current_;
     UnitDating currentDating_;
+    // A date the files of the unit in hand are dated by instead of their own (PlanUnitOnDate).
+    std::optional<LocalDateTime> forcedDate_;
     uint32_t folderRule_;
     uint32_t nameFlags_;
     int collisionCount_ = 0;

@@ -59,4 +59,10 @@ const char* DatedByCode(DatedBy datedBy) {
     return "";
 }
 
+DatedBy DatedByFromCode(std::string_view code) {
+    for (DatedBy datedBy : {DatedBy::Capture, DatedBy::Sidecar, DatedBy::Name, DatedBy::FileTime})
+        if (code == DatedByCode(datedBy)) return datedBy;
+    return DatedBy::None;
+}
+
 }  // namespace sorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/JobModes.h"
 #include "platform/FileTransfer.h"
@@ -50,5 +51,7 @@ enum class DatedBy : uint8_t {
 
 // "capture", "sidecar", "name", "file-time"; "" for None.
 const char* DatedByCode(DatedBy datedBy);
+// The DatedBy of its code; None for any other text.
+DatedBy DatedByFromCode(std::string_view code);
 
 }  // namespace sorvane

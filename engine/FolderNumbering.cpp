@@ -50,6 +50,18 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     return named;
 }
 
+bool FolderNumbering::TakeNames(const std::string& folder, std::span<const std::string> sources,
+                                std::span<const std::string> fileNames) {
+    FolderPlans& plans = folders_[folder];
+    bool collides = false;
+    for (size_t i = 0; i < fileNames.size(); ++i) {
+        const int count = ++plans.nameCounts[fileNames[i]];
+        if (count > 1) collides = true;
+        if (count == 1 && Numbers()) plans.firstSources.emplace(fileNames[i], sources[i]);
+    }
+    return collides;
+}
+
 // Numbers are passed in order, once for each shape of unit; below the first open number only
 // those whose holder has a file's size and hash are compared.
 std::optional<std::string> FolderNumbering::FirstFreeByIndex(

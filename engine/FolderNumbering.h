@@ -65,6 +65,11 @@ public:
     // counted where they are left to happen: without numbering, or when the numbers ran out.
     NamedUnit NameUnit(const std::string& folder, const UnitNaming& unit);
 
+    // Records the names of a unit counted into the folder as they are, without numbering: a unit
+    // finished at the names it began with. True when one of them was planned before in the job.
+    bool TakeNames(const std::string& folder, std::span<const std::string> sources,
+                   std::span<const std::string> fileNames);
+
     // How many times a target path has been planned (0 when never).
     int TargetCount(std::string_view targetPath) const;
     // Whether a numbering job let this entry keep a target planned before for another file,

@@ -7,7 +7,8 @@ namespace sorvane {
 namespace {
 
 // "SoRH": Sorvane's run history. A run's changes are its rows in changes, in the order they
-// were made; a file's row is written before its change and settled after it.
+// were made; a file's row is written before its change and settled after it. A unit of several
+// files has its plan in unit_plans from before its first change until it is whole again.
 constexpr DatabaseKind kHistoryKind{0x536f5248, 1, R"(
 CREATE TABLE runs(
   id INTEGER PRIMARY KEY,
@@ -35,6 +36,15 @@ CREATE TABLE changes(
   target_device INTEGER, target_inode INTEGER, target_last_write_ns INTEGER,
   undo TEXT,
   undo_reason TEXT);
+CREATE TABLE unit_plans(
+  run_id INTEGER NOT NULL,
+  unit INTEGER NOT NULL,
+  source BLOB NOT NULL,
+  target BLOB NOT NULL,
+  dated_by TEXT NOT NULL,
+  date TEXT,
+  device INTEGER, inode INTEGER, size INTEGER, last_write_ns INTEGER);
+CREATE INDEX plans_of_unit ON unit_plans(run_id, unit);
 CREATE INDEX changes_of_run ON changes(run_id, id);
 CREATE INDEX matches ON changes(target) WHERE kind = 'source-removed';
 )"};

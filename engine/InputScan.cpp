@@ -116,7 +116,8 @@ std::vector<bool> InputScan::ListedEntries(const std::string& folder,
     for (size_t i = 0; i < entries.size() && !Stopped(); ++i) {
         const FolderEntry& entry = entries[i];
         listed[i] = entry.kind == EntryKind::File && !entry.hidden &&
-                    TakesFile(folder, entry.name);
+                    (TakesFile(folder, entry.name) ||
+                     (takeAlso_ && takeAlso_(folder + "/" + entry.name)));
     }
     return listed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // sub-folder is scanned.
     bool IgnorePatternGaveUp() const { return ignoreGaveUp_; }
 
+    // Files the scan takes whatever the filters say (the rest of a unit an earlier run began).
+    void TakeAlso(std::function<bool(const std::string& path)> takes) { takeAlso_ = std::move(takes); }
+
     // Appends the full paths of the matching files below folder to files.
     void ScanFolder(const std::string& folder, PathList& files);
     // The units of several files among those appended, by their index in the list.
@@ -76,6 +80,7 @@ private:
     const NamePattern* IgnorePattern(const std::string& pattern);
 
     InputFilters filters_;
+    std::function<bool(const std::string& path)> takeAlso_;
     JobReporter* reporter_ = nullptr;
     const std::atomic<bool>* stopRequested_ = nullptr;
     int filesFound_ = 0;

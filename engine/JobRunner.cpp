@@ -86,6 +86,9 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     uint32_t folderRule = settings.Number(setting::kFolderCreateOption);
 
     InputScan scan(settings, reporter_, stopRequested_);
+    resume_ = UnitResume::FromHistory();
+    if (!resume_.Empty())
+        scan.TakeAlso([this](const std::string& path) { return resume_.Has(path); });
     const std::string ignorePattern = settings.Text(setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
         reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
@@ -142,11 +145,13 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
         if (!next) return std::nullopt;  // stopped
         facts.push_back(std::move(*next));
     }
-    std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
+    std::vector<std::string> targets = PlanTargets(facts, unit.memberCount, mode);
     ReportGaveUpRules();
     currentSizes_.clear();
     for (const FileFacts& file : facts) currentSizes_.push_back(file.size);
-    const ArrangeJob::UnitDating& dating = job_->CurrentDating();
+    const ArrangeJob::UnitDating dating =
+        currentResumed_ ? ArrangeJob::UnitDating{currentResumed_->datedBy, currentResumed_->date}
+                        : job_->CurrentDating();
     std::vector<FileReport> files(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
         FileReport& file = files[i];
@@ -165,6 +170,22 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
     }
     FindKnownFiles(files);
     return files;
+}
+
+std::vector<std::string> JobRunner::PlanTargets(const std::vector<FileFacts>& facts,
+                                                size_t memberCount, PlanMode mode) {
+    currentResumed_.reset();
+    if (!resume_.Empty()) {
+        std::vector<std::string> sources;
+        for (const FileFacts& file : facts) sources.push_back(file.path);
+        currentResumed_ = resume_.Of(sources);
+        if (currentResumed_ && currentResumed_->outputFolder == job_->OutputFolder())
+            return job_->PlanAtTargets(sources, currentResumed_->targets, mode);
+        if (currentResumed_ && currentResumed_->date)
+            return job_->PlanUnitOnDate(facts, memberCount, *currentResumed_->date, mode);
+        currentResumed_.reset();  // an undated plan: the rules date the rest again
+    }
+    return job_->PlanUnit(facts, memberCount, mode);
 }
 
 void JobRunner::FindKnownFiles(std::vector<FileReport>& unit) {
@@ -308,6 +329,7 @@ bool JobRunner::BeginJournal() {
     journal_ = std::move(std::get<0>(begun));
     runId_ = journal_->RunId();
     changes_ = std::make_unique<JournalledChanges>(*journal_, mode_);
+    if (stepObserver_) changes_->ObserveSteps(stepObserver_);
     job_->SetFolderMaker([this](const std::string& folder) { return changes_->CreateFolder(folder); });
     return true;
 }
@@ -382,6 +404,7 @@ void JobRunner::RefuseUnit(const FileUnit& unit) {
 void JobRunner::TransferPlannedFile() {
     if (!job_) return;
     const int64_t unitId = static_cast<int64_t>(nextIndex_);
+    JournalUnitPlan(unitId);
     for (size_t i = 0; i < currentUnit_.size(); ++i) {
         if (!currentMatches_[i]) continue;
         FileReport& file = currentUnit_[i];
@@ -405,6 +428,36 @@ void JobRunner::TransferPlannedFile() {
     }
 }
 
+void JobRunner::JournalUnitPlan(int64_t unit) {
+    if (!journal_ || (currentUnit_.size() < 2 && !currentResumed_)) return;
+    UnitPlan plan;
+    plan.unit = unit;
+    for (const FileReport& file : currentUnit_) {
+        if (file.target.empty()) continue;
+        plan.files.push_back({file.source, file.target});
+        struct stat status;
+        plan.sources.push_back(stat(file.source.c_str(), &status) == 0
+                                   ? std::optional(FileKey::Of(status))
+                                   : std::nullopt);
+    }
+    if (plan.files.empty()) return;
+    plan.datedBy = currentUnit_.front().datedBy;
+    plan.date = currentUnit_.front().date;
+    journal_->PlanUnit(std::move(plan));
+}
+
+// A unit is whole again when all of it arrived or none of it left; split, its plan stays for a
+// rerun to finish it. An earlier unit this one finishes is whole once all of this one arrived.
+void JobRunner::SettleUnitPlan(int64_t unit) {
+    if (!journal_ || (currentUnit_.size() < 2 && !currentResumed_)) return;
+    size_t arrived = 0;
+    for (const FileReport& file : currentUnit_)
+        if (file.state == FileState::Placed || file.state == FileState::AlreadyThere) ++arrived;
+    if (arrived == 0 || arrived == currentUnit_.size()) journal_->ForgetUnit(runId_, unit);
+    if (currentResumed_ && arrived == currentUnit_.size())
+        journal_->ForgetUnit(currentResumed_->run, currentResumed_->unit);
+}
+
 void JobRunner::FinishFile() {
     for (size_t i = 0; i < currentUnit_.size(); ++i) {
         const FileReport& file = currentUnit_[i];
@@ -415,8 +468,10 @@ void JobRunner::FinishFile() {
         if (file.state == FileState::NoSpace && diskFullAt_ == SIZE_MAX) diskFullAt_ = nextIndex_;
         reporter_.ReportFile(file);
     }
+    SettleUnitPlan(static_cast<int64_t>(nextIndex_));
     nextIndex_ += currentUnit_.size();
     currentUnit_.clear();
+    currentResumed_.reset();
     reporter_.ShowProgress(static_cast<int>(nextIndex_), static_cast<int>(fileCount_));
 }
 

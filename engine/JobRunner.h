@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include "engine/JournalledChanges.h"
 #include "engine/KnownFiles.h"
 #include "engine/RunJournal.h"
+#include "engine/UnitResume.h"
 #include "engine/JobModes.h"
 #include "engine/JobReporter.h"
 #include "engine/JobSettings.h"
@@ -136,6 +138,11 @@ public:
     void RequestStop();
     bool StopRequested() const { return stopRequested_; }
 
+    // Called at each step of each file's change in an executing run (JournalledChanges).
+    void ObserveChangeSteps(std::function<void()> observer) {
+        stepObserver_ = std::move(observer);
+    }
+
 private:
     void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
     // Takes the facts of the unit's files from the facts source and plans them: for each file
@@ -155,6 +162,14 @@ private:
     bool BeginJournal();
     RunCounts Counts() const;
     void ReportGaveUpRules();
+    // Plans the unit's files: where an earlier run left the unit unfinished, at its targets
+    // (into the same output folder) or on its date (into another one); otherwise by the rules.
+    std::vector<std::string> PlanTargets(const std::vector<FileFacts>& facts, size_t memberCount,
+                                         PlanMode mode);
+    // Before the unit in hand changes anything: its plan into the journal, when it has several
+    // files or finishes an earlier unit. After: the plans of units whole again are forgotten.
+    void JournalUnitPlan(int64_t unit);
+    void SettleUnitPlan(int64_t unit);
     // The unit in hand could not get its folder: its files stay, the user is told which folder
     // and why, and the run ends.
     void RefuseUnit(const FileUnit& unit);
@@ -196,9 +211,13 @@ private:
     // Targets planned for files found already in the output: no file goes there in a run, and
     // a later file planned to one is a collision in the preview and the run alike.
     std::unordered_set<std::string> knownTargets_;
+    // Units earlier runs began and did not finish; the one the unit in hand finishes, if any.
+    UnitResume resume_;
+    std::optional<ResumedUnit> currentResumed_;
     // An executing run's journal, and the changes made through it.
     std::unique_ptr<RunJournal> journal_;
     std::unique_ptr<JournalledChanges> changes_;
+    std::function<void()> stepObserver_;
     int64_t runId_ = 0;
     size_t diskFullAt_ = SIZE_MAX;  // the first file of the unit that met a full disk
     RunEnd end_ = RunEnd::Running;

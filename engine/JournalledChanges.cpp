@@ -56,6 +56,7 @@ TransferResult JournalledChanges::Transfer(const PlanEntry& entry, int64_t unit)
         return {TransferOutcome::SourceUnreadable, errno};
     const std::optional<int64_t> id = journal_.Record(change);
     if (!id) return {TransferOutcome::Failed, kJournalError};
+    Step();
 
     const TransferResult result = mode_ == TransferMode::Move
                                       ? MoveFileNoReplace(entry.sourcePath, entry.targetPath)
@@ -66,6 +67,7 @@ TransferResult JournalledChanges::Transfer(const PlanEntry& entry, int64_t unit)
         settled.kind = mode_ == TransferMode::Move ? ChangeKind::SourceRemoved
                                                    : ChangeKind::AlreadyThere;
     if (settled.made) settled.target = KeyAt(entry.targetPath);
+    Step();
     journal_.Settle(*id, settled);
     return result;
 }
@@ -83,6 +85,7 @@ TransferResult JournalledChanges::SettleKnown(const std::string& source, const K
         return {TransferOutcome::SourceUnreadable, errno};
     const std::optional<int64_t> id = journal_.Record(change);
     if (!id) return {TransferOutcome::Failed, kJournalError};
+    Step();
     ChangeSettled settled;
     settled.kind = change.kind;
     TransferResult result{TransferOutcome::AlreadyThere, 0};
@@ -96,6 +99,7 @@ TransferResult JournalledChanges::SettleKnown(const std::string& source, const K
             result = {TransferOutcome::Failed, errno};
     }
     settled.made = result.Done();
+    Step();
     journal_.Settle(*id, settled);
     return result;
 }

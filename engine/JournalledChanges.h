@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/JobModes.h"
@@ -31,9 +32,18 @@ public:
     // Removes the empty folders below folder (RemoveEmptyFolders), each recorded first.
     void RemoveEmptyFolders(const std::string& folder);
 
+    // Called at each step of a file's change: once it is recorded, and once it is made. Tests
+    // end the process there, as a kill or a power cut would.
+    void ObserveSteps(std::function<void()> observer) { stepObserver_ = std::move(observer); }
+
 private:
+    void Step() const {
+        if (stepObserver_) stepObserver_();
+    }
+
     RunJournal& journal_;
     TransferMode mode_;
+    std::function<void()> stepObserver_;
 };
 
 }  // namespace sorvane

@@ -1,5 +1,8 @@
 #include "engine/RunHistory.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/RunLock.h"
 #include "engine/SqliteDatabase.h"
 
@@ -31,7 +34,68 @@ UndoState UndoFromCode(const std::string& code) {
     return UndoState::NotYet;
 }
 
+// Each file of each planned unit, with the state of its last change, if any ('begun' while
+// the change may or may not have been made, 'done' once it was, 'failed' when it was not).
+constexpr const char* kPlannedFiles =
+    "SELECT p.run_id, p.unit, r.output, p.source, p.target, p.dated_by, p.date, "
+    "(SELECT c.state FROM changes c WHERE c.run_id=p.run_id AND c.unit=p.unit AND "
+    "c.source=p.source ORDER BY c.id DESC LIMIT 1), p.device, p.inode, p.size, p.last_write_ns "
+    "FROM unit_plans p JOIN runs r ON r.id=p.run_id WHERE r.undo_started_ns IS NULL "
+    "ORDER BY p.run_id, p.unit, p.rowid";
+
+std::optional<LocalDateTime> DateFromText(const std::string& text) {
+    int year, month, day, hour, minute, second;
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute,
+                    &second) != 6)
+        return std::nullopt;
+    // Through the platform's clock, which also gives the weekday.
+    const std::optional<PointInTime> time =
+        FromLocalDateTime(year, month, day, hour, minute, second);
+    return time ? ToLocalDateTime(*time) : std::nullopt;
+}
+
+// A unit's files that did not arrive, when something of it was changed.
+void AddUnfinished(std::vector<std::pair<UnfinishedFile, std::string>>& unit,
+                   std::vector<UnfinishedFile>& files) {
+    const auto changed = [](const auto& file) { return file.second == "begun" ||
+                                                       file.second == "done"; };
+    if (std::none_of(unit.begin(), unit.end(), changed)) return;
+    for (auto& [file, state] : unit)
+        if (state != "done") files.push_back(std::move(file));
+}
+
 }  // namespace
+
+std::vector<UnfinishedFile> RunHistory::UnfinishedUnitFiles() {
+    std::vector<UnfinishedFile> files;
+    std::vector<std::pair<UnfinishedFile, std::string>> unit;  // the unit in hand, with states
+    std::optional<std::pair<int64_t, bool>> runRunning;
+    auto rows = file_->Db().Prepare(kPlannedFiles);
+    while (rows->Step()) {
+        UnfinishedFile file;
+        file.run = rows->Int(0);
+        file.unit = rows->Int(1);
+        if (!runRunning || runRunning->first != file.run)
+            runRunning = {file.run, RunLock::IsHeld(file_->LockPath(), file.run)};
+        if (runRunning->second) continue;
+        if (!unit.empty() && (unit.front().first.run != file.run ||
+                              unit.front().first.unit != file.unit)) {
+            AddUnfinished(unit, files);
+            unit.clear();
+        }
+        file.outputFolder = rows->Bytes(2);
+        file.file = {rows->Bytes(3), rows->Bytes(4)};
+        file.datedBy = DatedByFromCode(rows->Bytes(5));
+        if (!rows->IsNull(6)) file.date = DateFromText(rows->Bytes(6));
+        if (!rows->IsNull(8))
+            file.source = FileKey{static_cast<uint64_t>(rows->Int(8)),
+                                  static_cast<uint64_t>(rows->Int(9)), rows->Int(10),
+                                  rows->Int(11), 0};
+        unit.emplace_back(std::move(file), rows->IsNull(7) ? "" : rows->Bytes(7));
+    }
+    if (!unit.empty()) AddUnfinished(unit, files);
+    return files;
+}
 
 std::variant<std::unique_ptr<RunHistory>, HistoryError> RunHistory::Open(const std::string& path) {
     auto opened = HistoryFile::Open(path);

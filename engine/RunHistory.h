@@ -58,6 +58,17 @@ struct RecordedChange {
     std::string undoReason;  // the code of why it was kept
 };
 
+// A file of a unit that an earlier run began and did not finish, with that unit's plan.
+struct UnfinishedFile {
+    int64_t run = 0;
+    int64_t unit = 0;
+    std::string outputFolder;  // the run's
+    PlanEntry file;
+    std::optional<FileKey> source;  // as it was when the unit was planned (no change time)
+    DatedBy datedBy = DatedBy::None;
+    std::optional<LocalDateTime> date;
+};
+
 // Reads the runs of the history and keeps what undoing one has done.
 class RunHistory {
 public:
@@ -68,6 +79,10 @@ public:
     std::vector<RunSummary> Runs();
     std::optional<RunSummary> Run(int64_t id);
     std::vector<RecordedChange> Changes(int64_t run);
+    // The files that did not arrive of the units earlier runs began and did not finish (killed
+    // part-way, or out of space), oldest run first. A unit none of whose files was changed is
+    // whole where it was and is not among them, nor are the units of runs undone or running.
+    std::vector<UnfinishedFile> UnfinishedUnitFiles();
     // True when a run after this one, not undone, removed a source because this file (by its
     // path, or its device and inode) held its bytes: the file must stay for that run's undo.
     bool MatchedByLaterRun(int64_t run, const std::string& path, const struct stat& status);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 
 #include "engine/SqliteDatabase.h"
@@ -21,6 +22,13 @@ constexpr const char* kSettleChange =
     "target_last_write_ns=coalesce(?6, target_last_write_ns) WHERE id=?1";
 
 int64_t Signed(uint64_t value) { return static_cast<int64_t>(value); }
+
+std::string DateText(const LocalDateTime& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
+                  date.day, date.hour, date.minute, date.second);
+    return text;
+}
 
 // 32 MiB of log: a row of a file is some three pages.
 constexpr int kPagesPerCheckpoint = 8192;
@@ -82,6 +90,7 @@ std::variant<std::unique_ptr<RunJournal>, HistoryError> RunJournal::Begin(
             "(SELECT id FROM runs ORDER BY id DESC LIMIT -1 OFFSET " +
             std::to_string(HistoryFile::kRunsKept) + ")";
         db.Execute("DELETE FROM changes WHERE run_id IN " + oldest);
+        db.Execute("DELETE FROM unit_plans WHERE run_id IN " + oldest);
         db.Execute("DELETE FROM runs WHERE id IN " + oldest);
         begin.Commit();
         return std::unique_ptr<RunJournal>(
@@ -139,7 +148,7 @@ std::optional<int64_t> RunJournal::Record(const FileChange& change) {
         Insert(change, NowNs());
         const int64_t id = history_->Db().LastInsertId();
         write.Commit();
-        settled_.clear();
+        ClearWritten();
         return id;
     } catch (const SqliteError&) {
         insert_->Reset();
@@ -160,7 +169,7 @@ bool RunJournal::RecordFolders(ChangeKind kind, const std::vector<std::string>& 
             Insert(change, now);
         }
         write.Commit();
-        settled_.clear();
+        ClearWritten();
         return true;
     } catch (const SqliteError&) {
         insert_->Reset();
@@ -172,7 +181,52 @@ void RunJournal::Settle(int64_t change, const ChangeSettled& settled) {
     settled_.emplace_back(change, settled);
 }
 
+void RunJournal::PlanUnit(UnitPlan plan) { plans_.push_back(std::move(plan)); }
+
+void RunJournal::ForgetUnit(int64_t run, int64_t unit) {
+    // A plan not written yet is simply not written.
+    const size_t queued = plans_.size();
+    if (run == runId_)
+        std::erase_if(plans_, [unit](const UnitPlan& plan) { return plan.unit == unit; });
+    if (plans_.size() == queued) forgotten_.emplace_back(run, unit);
+}
+
+void RunJournal::ClearWritten() {
+    settled_.clear();
+    plans_.clear();
+    forgotten_.clear();
+}
+
+void RunJournal::WritePlans() {
+    SqliteDatabase& db = history_->Db();
+    if (!forgotten_.empty()) {
+        auto forget = db.Prepare("DELETE FROM unit_plans WHERE run_id=?1 AND unit=?2");
+        for (const auto& [run, unit] : forgotten_) forget->Bind(1, run).Bind(2, unit).Run();
+    }
+    if (plans_.empty()) return;
+    auto insert = db.Prepare(
+        "INSERT INTO unit_plans(run_id, unit, source, target, dated_by, date, device, inode, "
+        "size, last_write_ns) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
+    for (const UnitPlan& plan : plans_)
+        for (size_t i = 0; i < plan.files.size(); ++i) {
+            const PlanEntry& file = plan.files[i];
+            insert->Bind(1, runId_).Bind(2, plan.unit);
+            if (const std::optional<FileKey>& key = plan.sources[i]) {
+                insert->Bind(7, Signed(key->device)).Bind(8, Signed(key->inode));
+                insert->Bind(9, key->size).Bind(10, key->lastWriteNs);
+            }
+            insert->BindBytes(3, file.sourcePath).BindBytes(4, file.targetPath);
+            insert->BindText(5, DatedByCode(plan.datedBy));
+            if (plan.date)
+                insert->BindText(6, DateText(*plan.date));
+            else
+                insert->BindNull(6);
+            insert->Run();
+        }
+}
+
 bool RunJournal::WriteSettled() {
+    WritePlans();
     for (const auto& [id, settled] : settled_) {
         settle_->Bind(1, id).BindText(2, ChangeKindCode(settled.kind));
         settle_->BindText(3, settled.made ? "done" : "failed");
@@ -208,7 +262,7 @@ void RunJournal::End(const RunCounts& counts) {
             .Bind(5, counts.leftBehind)
             .Run();
         write.Commit();
-        settled_.clear();
+        ClearWritten();
     } catch (const SqliteError&) {
         // The rows say what was done; the run then shows as one that did not end.
     }

@@ -11,6 +11,9 @@
 
 #include "platform/ContentHash.h"
 #include "engine/FileKey.h"
+#include "engine/FileState.h"
+#include "engine/PlanEntry.h"
+#include "platform/LocalTime.h"
 #include "engine/HistoryFile.h"
 #include "engine/JobModes.h"
 #include "engine/RunLock.h"
@@ -48,6 +51,18 @@ struct ChangeSettled {
     std::optional<FileKey> target;         // the file now at the target
 };
 
+// A unit of several files as it was planned: where each of its files goes, and how the unit was
+// dated. Kept from before the unit's first change until the unit is whole again, so that a run
+// stopped part-way through it (killed, or out of space) leaves the record a rerun finishes the
+// unit from.
+struct UnitPlan {
+    int64_t unit = 0;
+    std::vector<PlanEntry> files;  // in the unit's order
+    std::vector<std::optional<FileKey>> sources;  // each source as it was, where it could be read
+    DatedBy datedBy = DatedBy::None;
+    std::optional<LocalDateTime> date;
+};
+
 // The counts a finished run shows in the history.
 struct RunCounts {
     int placed = 0;
@@ -83,11 +98,18 @@ public:
     // Records folders about to be made, or removed, in one commit; false when it cannot.
     bool RecordFolders(ChangeKind kind, const std::vector<std::string>& folders);
     void Settle(int64_t change, const ChangeSettled& settled);
+    // The plan of a unit about to be changed: written with its first change, in one commit.
+    void PlanUnit(UnitPlan plan);
+    // A unit of this run or an earlier one is whole again: all of it arrived, or none of it
+    // left. Its plan goes with the next commit.
+    void ForgetUnit(int64_t run, int64_t unit);
     void End(const RunCounts& counts);
 
 private:
     RunJournal(std::unique_ptr<HistoryFile> history, RunLock lock, int64_t runId);
     bool WriteSettled();
+    void WritePlans();
+    void ClearWritten();
     bool Insert(const FileChange& change, int64_t now);
 
     std::unique_ptr<HistoryFile> history_;
@@ -96,6 +118,8 @@ private:
     bool ended_ = false;
     int recorded_ = 0;  // changes recorded, files and folders
     std::vector<std::pair<int64_t, ChangeSettled>> settled_;  // not written yet
+    std::vector<UnitPlan> plans_;                            // not written yet
+    std::vector<std::pair<int64_t, int64_t>> forgotten_;     // run and unit, not written yet
     std::unique_ptr<SqliteStatement> insert_;
     std::unique_ptr<SqliteStatement> settle_;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
@@ -98,6 +100,36 @@ TEST_F(HistoryCommands, NoRunStartsWithoutAWritableHistory) {
     EXPECT_NE(copy.err.find("작업 기록을 쓸 수 없어"), std::string::npos) << copy.err;
     EXPECT_FALSE(fs::exists(Out()));
     EXPECT_EQ(RunCli({"history"}).exitCode, 1);
+}
+
+// Names with control characters: the text output shows them escaped, the JSON output exactly.
+TEST_F(HistoryCommands, NamesReachTheTerminalEscapedAndJsonExactly) {
+    const std::string input = Below("in\t\x1b]0;title\a", "");
+    testing::WriteFile(input + "/line\nbreak.txt", "first");
+    SettingsStore().WriteString(setting::kInputDirectory, input);
+    ASSERT_EQ(RunCli({"copy"}).exitCode, 0);
+    testing::WriteFile(Out("line\nbreak.txt"), "edited after the copy");
+
+    const std::string escapedInput = Below("in\\t\\x1b]0;title\\x07", "");
+    CliResult text = RunCli({"history"});
+    EXPECT_EQ(Fields(text.out)[4], escapedInput + " → " + Out());
+
+    CliResult json = RunCli({"history", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json run = nlohmann::json::parse(json.out);
+    EXPECT_EQ(run["id"], 1);
+    EXPECT_EQ(run["mode"], "copy");
+    EXPECT_EQ(run["input"], input);
+    EXPECT_EQ(run["output"], Out());
+    EXPECT_EQ(run["placed"], 1);
+    EXPECT_EQ(run["left"], 0);
+    EXPECT_EQ(run["undone"], false);
+    EXPECT_TRUE(run["ended"].is_string());
+    EXPECT_EQ(RunCli({"history", "--jsn"}).exitCode, 2);
+
+    CliResult undo = RunCli({"undo"});
+    EXPECT_EQ(undo.exitCode, 2);
+    EXPECT_EQ(undo.err, Out("line\\nbreak.txt") + ": 작업 뒤에 바뀐 파일이라 남겨 둠\n");
 }
 
 }  // namespace

@@ -407,5 +407,17 @@ TEST_F(JobCommands, PairThatMeetsAnotherFileIsLeftWhole) {
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.CR2", "another camera's RAW"}}));
 }
 
+// The list of files left behind shows control characters in their names escaped.
+TEST_F(JobCommands, TheLeftFileListEscapesControlCharacters) {
+    fs::remove_all(In());
+    testing::WriteFile(In("a/x.txt"), "first");
+    testing::WriteFile(In("b\x1b[2J/x.txt"), "second");
+    Set(setting::kSearchAllType, 1u);
+    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    CliResult run = RunCli({"copy"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "이름 중복\t" + In("b\\x1b[2J/x.txt") + "\t" + Out("x.txt") + "\n");
+}
+
 }  // namespace
 }  // namespace sorvane
