@@ -202,8 +202,12 @@ int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostrea
     std::variant<JobRequest, int> read = ReadJobRequest("preview", arguments, kPreviewOptions, err);
     if (const int* code = std::get_if<int>(&read)) return *code;
     JobRequest& request = std::get<JobRequest>(read);
-    ConsoleReporter reporter(out, err, StandardErrorIsTerminal());
     // A preview does not know whether a copy or a move follows; it plans the same for both.
+    std::optional<JsonReporter> json;
+    std::optional<ConsoleReporter> console;
+    ConsoleReporter& reporter =
+        request.json ? json.emplace(TransferMode::Copy, out, err, StandardErrorIsTerminal())
+                     : console.emplace(out, err, StandardErrorIsTerminal());
     JobRunner runner(TransferMode::Copy, reporter, std::move(request.settings));
     PreviewPlan plan = runner.PlanPreview();
     reporter.EndBar();

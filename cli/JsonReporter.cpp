@@ -1,6 +1,7 @@
 #include "cli/JsonReporter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "engine/LeftBehindTally.h"
@@ -25,6 +26,17 @@ JsonReporter::JsonReporter(TransferMode mode, std::ostream& out, std::ostream& e
     : ConsoleReporter(out, err, showBar, mode), mode_(mode), out_(out) {}
 
 void JsonReporter::ShowCompletion(const std::string&) { EndBar(); }
+
+void JsonReporter::ReportUnreadableFolder(const std::string& path, int error) {
+    ConsoleReporter::ReportUnreadableFolder(path, error);
+    // The system's fixed name of the error ("EACCES", "EIO"), its number where it has none.
+    const char* name = strerrorname_np(error);
+    JsonLine()
+        .Text("folder", path)
+        .Text("state", "unreadable")
+        .Text("error", name ? name : std::to_string(error))
+        .WriteTo(out_);
+}
 
 void JsonReporter::ShowLeftBehind(const std::string&) {}
 

@@ -25,6 +25,9 @@ public:
     void ShowCompletion(const std::string& line) override;
     void ShowLeftBehind(const std::string& line) override;
     void ReportFile(const FileReport& file) override;
+    // A folder the scan could not read: on standard error as the text output says it, and as an
+    // object of its own, {"folder": path, "state": "unreadable", "error": "EACCES"}.
+    void ReportUnreadableFolder(const std::string& path, int error) override;
 
     // The last object: the files reported, how many went and how many stayed, and why.
     void WriteSummary(const LeftBehindTally& leftBehind);
