@@ -10,7 +10,7 @@
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
-#include "platform/FileContent.h"
+#include "platform/PathTransfers.h"
 #include "platform/FolderOps.h"
 
 namespace sorvane {

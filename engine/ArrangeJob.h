@@ -19,7 +19,7 @@
 #include "engine/RenameRule.h"
 #include "engine/TargetsOnDisk.h"
 #include "engine/TextMap.h"
-#include "platform/FileTransfer.h"
+#include "platform/PathTransfers.h"
 #include "platform/LocalTime.h"
 
 namespace sorvane {

@@ -9,7 +9,7 @@
 #include "engine/NameOrder.h"
 #include "metadata/ContainerKind.h"
 #include "metadata/ExifReader.h"
-#include "platform/FileContent.h"
+#include "platform/PathTransfers.h"
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsSnapshot.h"

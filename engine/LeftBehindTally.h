@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/JobModes.h"
-#include "platform/FileTransfer.h"
+#include "platform/PathTransfers.h"
 
 namespace sorvane {
 

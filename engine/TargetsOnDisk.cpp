@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/FileContent.h"
+#include "platform/PathTransfers.h"
 
 namespace sorvane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include <ctime>
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -100,7 +100,7 @@ TEST_P(TransferCrashTest, TheKillLeavesOnlyWhatItsMomentAllowsAndTheRerunFinishe
 
     // The rerun, as a run does it: the folder's leftovers first, then the same transfer.
     ScopedPlacementMethods methods(crash.methods);
-    RemoveStaleTransferFiles(folder, std::time(nullptr) + 1);
+    testing::RemoveStaleTransferFiles(folder, std::chrono::system_clock::now());
     TransferResult rerun = Transfer(crash.operation, source, target);
     EXPECT_TRUE(rerun.Done()) << "outcome " << static_cast<int>(rerun.outcome) << ", error "
                               << rerun.error;

@@ -45,6 +45,7 @@ const char* OutcomeName(TransferOutcome outcome) {
         case TransferOutcome::Placed: return "Placed";
         case TransferOutcome::AlreadyThere: return "AlreadyThere";
         case TransferOutcome::TargetTaken: return "TargetTaken";
+        case TransferOutcome::LinkInTheWay: return "LinkInTheWay";
         case TransferOutcome::SourceUnreadable: return "SourceUnreadable";
         case TransferOutcome::TargetRefused: return "TargetRefused";
         case TransferOutcome::NoSpace: return "NoSpace";
@@ -151,7 +152,7 @@ TEST_P(TransferPathTest, AMovedLinkDeliversItsFile) {
     WriteFile(in_ + "/real.jpg", "linked photo");
     if (symlink((in_ + "/real.jpg").c_str(), (in_ + "/link.jpg").c_str()) != 0)
         GTEST_SKIP() << "no symbolic links on this file system";
-    EXPECT_EQ(MoveFileNoReplace(in_ + "/link.jpg", out_ + "/a.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, in_ + "/link.jpg", out_ + "/a.jpg").outcome,
               TransferOutcome::Placed);
     EXPECT_EQ(ReadFile(out_ + "/a.jpg"), "linked photo");
     EXPECT_FALSE(Exists(in_ + "/link.jpg"));
@@ -206,25 +207,25 @@ TEST(ExfatTransferTest, LetterCaseNamesOneFile) {
     std::string in = places.SourceRoot(), out = places.TargetRoot();
     WriteFile(in + "/a.jpg", "new photo");
     WriteFile(out + "/IMG.JPG", "old photo");
-    EXPECT_EQ(CopyFileNoReplace(in + "/a.jpg", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, in + "/a.jpg", out + "/img.jpg").outcome,
               TransferOutcome::TargetTaken);
-    EXPECT_EQ(MoveFileNoReplace(in + "/a.jpg", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, in + "/a.jpg", out + "/img.jpg").outcome,
               TransferOutcome::TargetTaken);
     EXPECT_EQ(ReadFile(out + "/IMG.JPG"), "old photo");
     EXPECT_EQ(ReadFile(in + "/a.jpg"), "new photo");
 
-    EXPECT_EQ(MoveFileNoReplace(out + "/IMG.JPG", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, out + "/IMG.JPG", out + "/img.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_EQ(ReadFile(out + "/IMG.JPG"), "old photo");
     WriteFile(out + "/Day/DSC.JPG", "day photo");
-    EXPECT_EQ(MoveFileNoReplace(out + "/day/DSC.JPG", out + "/Day/DSC.JPG").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, out + "/day/DSC.JPG", out + "/Day/DSC.JPG").outcome,
               TransferOutcome::AlreadyThere)
         << "one folder under two spellings";
     EXPECT_EQ(ReadFile(out + "/Day/DSC.JPG"), "day photo");
 
     // A true duplicate is another file: the move finishes by removing it.
     WriteFile(in + "/dup.jpg", "old photo");
-    EXPECT_EQ(MoveFileNoReplace(in + "/dup.jpg", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, in + "/dup.jpg", out + "/img.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_FALSE(Exists(in + "/dup.jpg"));
     EXPECT_EQ(ReadFile(out + "/IMG.JPG"), "old photo");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/UniqueFd.h"
+
+namespace sorvane {
+
+// How the scan found an input file.
+enum class SourceLink {
+    None,      // as a file of its own: a link found in its place later is never followed
+    Followed,  // as a symbolic link to a file, which counts as that file
+};
+
+// A source opened for reading: its descriptor and status, or the system's error number.
+struct OpenedSource {
+    UniqueFd fd;
+    struct stat status = {};
+    // 0 when open; ELOOP when a link stands where the scan found a file of its own; EISDIR or
+    // EINVAL for a folder, pipe or device; otherwise what the system said.
+    int error = 0;
+
+    explicit operator bool() const { return static_cast<bool>(fd); }
+    bool LinkInTheWay() const { return error == ELOOP; }
+};
+
+// One input file as the scan listed it: its path, and whether the scan found a link there. The
+// input tree is the user's and is read as it was scanned; what the scan knew decides whether a
+// link at the file's own name is followed, so that a file that turns into a link between the scan
+// and its turn is not read through that link (the folders above it are taken as they are).
+class SourceFile {
+public:
+    explicit SourceFile(std::string path, SourceLink link = SourceLink::None)
+        : path_(std::move(path)), link_(link) {}
+
+    const std::string& Path() const { return path_; }
+    SourceLink Link() const { return link_; }
+
+    // Opens the file for reading: a regular file only, and through a link only where the scan
+    // found one. Without waiting, so that a pipe put in its place cannot hang the run.
+    OpenedSource Open() const;
+
+private:
+    std::string path_;
+    SourceLink link_;
+};
+
+}  // namespace sorvane
