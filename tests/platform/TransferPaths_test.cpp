@@ -3,7 +3,9 @@
 // it and from another file system.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -157,6 +159,57 @@ TEST_P(TransferPathTest, AMovedLinkDeliversItsFile) {
     EXPECT_EQ(ReadFile(out_ + "/a.jpg"), "linked photo");
     EXPECT_FALSE(Exists(in_ + "/link.jpg"));
     EXPECT_EQ(ReadFile(in_ + "/real.jpg"), "linked photo");
+}
+
+std::string LinkTarget(const std::string& link) {
+    char target[4096];
+    ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length < 0 ? "(not a link)" : std::string(target, static_cast<size_t>(length));
+}
+
+// A link at the target name, wherever it leads, is neither followed (not even to compare) nor
+// replaced: the file is left behind for it and nothing changes on either side.
+TEST_P(TransferPathTest, ALinkAtTheTargetNameIsNeitherFollowedNorReplaced) {
+    const std::string photo = "the photo";
+    WriteFile(in_ + "/theirs/copy.jpg", photo);  // another's copy of the same bytes
+    const std::string leadsTo[] = {in_ + "/theirs/copy.jpg", in_ + "/theirs/missing.jpg",
+                                   in_ + "/theirs"};
+    for (size_t i = 0; i < std::size(leadsTo); ++i)
+        if (symlink(leadsTo[i].c_str(), (out_ + "/" + std::to_string(i) + ".jpg").c_str()) != 0)
+            GTEST_SKIP() << "no symbolic links on this file system";
+    for (Operation operation : {Operation::Copy, Operation::Move}) {
+        for (size_t i = 0; i < std::size(leadsTo); ++i) {
+            SCOPED_TRACE(leadsTo[i]);
+            const std::string source = in_ + "/a.jpg",
+                              link = out_ + "/" + std::to_string(i) + ".jpg";
+            WriteFile(source, photo);
+            TransferResult result = Transfer(operation, source, link);
+            EXPECT_STREQ(OutcomeName(result.outcome), OutcomeName(TransferOutcome::LinkInTheWay));
+            EXPECT_EQ(ReadFile(source), photo) << "the source stays";
+            EXPECT_EQ(LinkTarget(link), leadsTo[i]);
+        }
+    }
+    EXPECT_EQ(ReadFile(in_ + "/theirs/copy.jpg"), photo);
+    EXPECT_FALSE(Exists(in_ + "/theirs/missing.jpg"));
+    EXPECT_EQ(EntriesOf(out_).size(), std::size(leadsTo)) << "no pending file may stay behind";
+}
+
+// The scan found a file; by its turn a link stands at its name. The link is not read through
+// (it may lead to another's private file) and nothing is placed or removed.
+TEST_P(TransferPathTest, ASourceThatTurnedIntoALinkSinceTheScanIsLeftBehind) {
+    WriteFile(in_ + "/private/mine.jpg", "a private photo");
+    if (symlink((in_ + "/private/mine.jpg").c_str(), (in_ + "/a.jpg").c_str()) != 0)
+        GTEST_SKIP() << "no symbolic links on this file system";
+    std::optional<TargetFolder> out = testing::HeldFolder(out_);
+    ASSERT_TRUE(out);
+    const SourceFile scannedAsAFile(in_ + "/a.jpg");
+    EXPECT_EQ(CopyFileNoReplace(scannedAsAFile, *out, "a.jpg").outcome,
+              TransferOutcome::LinkInTheWay);
+    EXPECT_EQ(MoveFileNoReplace(scannedAsAFile, *out, "a.jpg").outcome,
+              TransferOutcome::LinkInTheWay);
+    EXPECT_TRUE(EntriesOf(out_).empty());
+    EXPECT_EQ(LinkTarget(in_ + "/a.jpg"), in_ + "/private/mine.jpg");
+    EXPECT_EQ(ReadFile(in_ + "/private/mine.jpg"), "a private photo");
 }
 
 constexpr PlacementMethods kAny = PlacementMethods::Any;
