@@ -38,7 +38,8 @@ int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostrea
     JobRunner runner(TransferMode::Copy, reporter);
     PreviewPlan plan = runner.PlanPreview();
     reporter.EndBar();
-    for (const PlanEntry& row : plan.rows) out << row.sourcePath << "\t" << row.targetPath << "\n";
+    for (const PlanEntry& row : plan.rows)
+        if (!row.targetPath.empty()) out << row.sourcePath << "\t" << row.targetPath << "\n";
     out << plan.ResultLine() << "\n";
     return plan.loaded == LoadResult::NoFolders ? kExitFailure : kExitOk;
 }

@@ -88,6 +88,7 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
                                               PlanMode mode) {
     std::vector<std::string> targets(files.size());
     current_.clear();
+    currentDating_ = {};
     if (files.size() == 1) {  // a file alone, as most are
         targets.front() = PlanAlone(files.front(), mode);
         return targets;
@@ -97,6 +98,7 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
     for (const FileFacts& member : members) dates.push_back(dating_.DateOf(member));
     const std::optional<size_t> dating = DatingMember(members, dates);
     if (!dating) return targets;
+    NoteDating(dates[*dating]);
     const std::optional<NamingBasis> basis = BasisOf(dates[*dating]);
     if (!basis) return targets;
 
@@ -121,7 +123,13 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
 }
 
 std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
-    return PlanDated(facts.path, dating_.DateOf(facts), mode);
+    const FileDate date = dating_.DateOf(facts);
+    NoteDating(date);
+    return PlanDated(facts.path, date, mode);
+}
+
+void ArrangeJob::NoteDating(const FileDate& date) {
+    currentDating_ = {DatedByOf(date), WallClockOf(date)};
 }
 
 std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,

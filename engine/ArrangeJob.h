@@ -90,6 +90,13 @@ public:
     const std::string& OutputFolder() const { return outputFolder_; }
     // The plan of the unit planned last, one entry for each file that got a target.
     const std::vector<PlanEntry>& CurrentUnit() const { return current_; }
+    // How the unit planned last was dated, and the wall-clock time that dated it: every file of
+    // the unit shares them.
+    struct UnitDating {
+        DatedBy datedBy = DatedBy::None;
+        std::optional<LocalDateTime> date;
+    };
+    const UnitDating& CurrentDating() const { return currentDating_; }
     // Its first entry; both paths empty when there is none.
     const PlanEntry& Current() const;
     int CollisionCount() const { return collisionCount_; }
@@ -134,6 +141,7 @@ private:
     };
 
     std::string PlanAlone(const FileFacts& facts, PlanMode mode);
+    void NoteDating(const FileDate& date);
     // One file by the date it has: the target, or empty when it is not planned.
     std::string PlanDated(const std::string& sourcePath, const FileDate& date, PlanMode mode);
     std::optional<NamingBasis> BasisOf(const FileDate& date);
@@ -161,6 +169,7 @@ private:
 
     std::string outputFolder_;
     std::vector<PlanEntry> current_;
+    UnitDating currentDating_;
     uint32_t folderRule_;
     uint32_t nameFlags_;
     int collisionCount_ = 0;

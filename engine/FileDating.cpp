@@ -6,6 +6,29 @@
 
 namespace sorvane {
 
+DatedBy DatedByOf(const FileDate& date) {
+    switch (date.source) {
+        case FileDate::Source::None: return DatedBy::None;
+        case FileDate::Source::CaptureTime: return DatedBy::Capture;
+        case FileDate::Source::NameDate: return DatedBy::Name;
+        case FileDate::Source::LastWriteTime: return DatedBy::FileTime;
+    }
+    return DatedBy::None;
+}
+
+std::optional<LocalDateTime> WallClockOf(const FileDate& date) {
+    switch (date.source) {
+        case FileDate::Source::None: return std::nullopt;
+        case FileDate::Source::CaptureTime: {
+            const ShootingTime& t = date.captureTime;
+            return LocalDateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+        }
+        case FileDate::Source::NameDate: return date.nameDate;
+        case FileDate::Source::LastWriteTime: return ToLocalDateTime(date.lastWriteTime);
+    }
+    return std::nullopt;
+}
+
 FileDating::FileDating(NameDates nameDates, ClockShift clockShift)
     : nameDates_(nameDates), clockShift_(std::move(clockShift)) {}
 

@@ -4,6 +4,7 @@
 
 #include "engine/ClockShift.h"
 #include "engine/FileFacts.h"
+#include "engine/FileState.h"
 #include "engine/ShootingTime.h"
 #include "platform/LocalTime.h"
 
@@ -23,6 +24,11 @@ struct FileDate {
     LocalDateTime nameDate;             // NameDate
     PointInTime lastWriteTime = 0;      // LastWriteTime
 };
+
+// How the user is told a file was dated, and the wall-clock time that dated it (nothing for a
+// file that was not dated, or a last-write time the platform cannot convert).
+DatedBy DatedByOf(const FileDate& date);
+std::optional<LocalDateTime> WallClockOf(const FileDate& date);
 
 // Whether the date in a file's name dates a file that has no usable capture time.
 enum class NameDates { Ignored, Used };

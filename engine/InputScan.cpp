@@ -13,7 +13,6 @@
 #include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsSnapshot.h"
-#include "settings/SettingsStore.h"
 
 namespace sorvane {
 namespace {
@@ -39,9 +38,8 @@ bool ByName(const FolderEntry& first, const FolderEntry& second) {
 
 }  // namespace
 
-// One load of the settings file for all the filter values of a folder.
-InputFilters InputFilters::Read() {
-    const SettingsSnapshot settings = SettingsStore().Snapshot();
+InputFilters InputFilters::Of(const JobSettings& job) {
+    const SettingsSnapshot& settings = job.Snapshot();
     InputFilters filters;
     filters.outputFolder =
         WithoutTrailingSlashes(ReadSettingText(settings, setting::kOutputDirectory));
@@ -56,12 +54,13 @@ InputFilters InputFilters::Read() {
     return filters;
 }
 
-InputScan::InputScan() {
-    std::string pattern = InputFilters::Read().ignorePattern;
-    ignoreValid_ = pattern.empty() || IgnorePattern(pattern) != nullptr;
+InputScan::InputScan(const JobSettings& settings) : filters_(InputFilters::Of(settings)) {
+    ignoreValid_ = filters_.ignorePattern.empty() || IgnorePattern(filters_.ignorePattern) != nullptr;
 }
 
-InputScan::InputScan(JobReporter& reporter, const std::atomic<bool>& stopRequested) : InputScan() {
+InputScan::InputScan(const JobSettings& settings, JobReporter& reporter,
+                     const std::atomic<bool>& stopRequested)
+    : InputScan(settings) {
     reporter_ = &reporter;
     stopRequested_ = &stopRequested;
 }
@@ -79,21 +78,19 @@ const NamePattern* InputScan::IgnorePattern(const std::string& pattern) {
 }
 
 void InputScan::ScanFolder(const std::string& folder, PathList& files) {
-    // The filters are read afresh for every folder, as they are stored now.
-    InputFilters filters = InputFilters::Read();
     std::vector<FolderEntry> entries;
     ListFolder(folder, entries);
     std::sort(entries.begin(), entries.end(), ByName);
-    const std::vector<bool> listed = ListedEntries(filters, folder, entries);
+    const std::vector<bool> listed = ListedEntries(folder, entries);
     std::optional<FolderCompanions> companions;
-    if (filters.keepCompanions) companions.emplace(entries, listed);
+    if (filters_.keepCompanions) companions.emplace(entries, listed);
     for (size_t i = 0; i < entries.size(); ++i) {
         if (Stopped()) return;
         const FolderEntry& entry = entries[i];
         if (entry.hidden) continue;
         if (entry.kind == EntryKind::Folder) {
             std::string path = folder + "/" + entry.name;
-            if (!SkipsSubFolder(filters, path)) ScanFolder(path, files);
+            if (!SkipsSubFolder(path)) ScanFolder(path, files);
             continue;
         }
         if (companions && companions->TravelsWithOther(i)) continue;
@@ -108,13 +105,13 @@ void InputScan::ScanFolder(const std::string& folder, PathList& files) {
 }
 
 // Which entries of a folder are files the filters take.
-std::vector<bool> InputScan::ListedEntries(const InputFilters& filters, const std::string& folder,
+std::vector<bool> InputScan::ListedEntries(const std::string& folder,
                                            const std::vector<FolderEntry>& entries) {
     std::vector<bool> listed(entries.size(), false);
     for (size_t i = 0; i < entries.size() && !Stopped(); ++i) {
         const FolderEntry& entry = entries[i];
         listed[i] = entry.kind == EntryKind::File && !entry.hidden &&
-                    TakesFile(filters, folder, entry.name);
+                    TakesFile(folder, entry.name);
     }
     return listed;
 }
@@ -125,7 +122,8 @@ void InputScan::List(const std::string& folder, const std::string& name, PathLis
     if (reporter_) reporter_->ReportScanned(filesFound_);
 }
 
-bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& path) {
+bool InputScan::SkipsSubFolder(const std::string& path) {
+    const InputFilters& filters = filters_;
     // The output folder itself, however its path is spelt (links, letter case where the file
     // system keeps one number per file): its name is no prefix test, so "Sorted" never hides
     // "SortedOld". By the numbers alone: the scan writes nothing into the folders it looks at.
@@ -141,8 +139,8 @@ bool InputScan::SkipsSubFolder(const InputFilters& filters, const std::string& p
     }
 }
 
-bool InputScan::TakesFile(const InputFilters& filters, const std::string& folder,
-                          const std::string& name) {
+bool InputScan::TakesFile(const std::string& folder, const std::string& name) {
+    const InputFilters& filters = filters_;
     bool isJpg = EndsInJpg(name);
     switch (filters.fileTypes) {
         case FileTypeChoice::JpgOnly:

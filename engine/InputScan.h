@@ -7,6 +7,7 @@
 
 #include "engine/FileUnits.h"
 #include "engine/JobReporter.h"
+#include "engine/JobSettings.h"
 #include "engine/NamePattern.h"
 #include "engine/PathList.h"
 #include "platform/FolderOps.h"
@@ -14,7 +15,7 @@
 
 namespace sorvane {
 
-// The input filters as stored: which files of the input tree a job takes.
+// The input filters of a job: which files of the input tree it takes.
 struct InputFilters {
     std::string outputFolder;
     std::string ignorePattern;
@@ -25,10 +26,10 @@ struct InputFilters {
     uint32_t exifExistToggle = 0;  // 1 keeps files with EXIF, anything else files without
     bool keepCompanions = true;    // pairs and sidecars travel together (FolderCompanions)
 
-    static InputFilters Read();
+    static InputFilters Of(const JobSettings& settings);
 };
 
-// Walks a folder tree depth first and lists every file that passes the stored input filters.
+// Walks a folder tree depth first and lists every file that passes the job's input filters.
 // The entries of each folder are taken in name order (ComesBeforeByName), files and sub-folders
 // alike, so the list is the same on every file system. Hidden entries are never listed or
 // entered, nor is a link to a folder; the output folder (and so all below it) and the
@@ -39,12 +40,13 @@ struct InputFilters {
 class InputScan {
 public:
     // A scan that reports nothing and is never stopped.
-    InputScan();
+    explicit InputScan(const JobSettings& settings);
     // A scan that tells the reporter how many files it has found, after each one, and stops at
     // the next entry once stopRequested is set.
-    InputScan(JobReporter& reporter, const std::atomic<bool>& stopRequested);
+    InputScan(const JobSettings& settings, JobReporter& reporter,
+              const std::atomic<bool>& stopRequested);
 
-    // False when the stored ignore pattern is not a valid regular expression; the scan then
+    // False when the ignore pattern is not a valid regular expression; the scan then
     // skips no sub-folder by it.
     bool IgnorePatternValid() const { return ignoreValid_; }
     // True once the matcher gave up on the ignore pattern for a sub-folder's path; such a
@@ -58,13 +60,14 @@ public:
 
 private:
     bool Stopped() const { return stopRequested_ && stopRequested_->load(); }
-    bool SkipsSubFolder(const InputFilters& filters, const std::string& path);
-    bool TakesFile(const InputFilters& filters, const std::string& folder, const std::string& name);
-    std::vector<bool> ListedEntries(const InputFilters& filters, const std::string& folder,
+    bool SkipsSubFolder(const std::string& path);
+    bool TakesFile(const std::string& folder, const std::string& name);
+    std::vector<bool> ListedEntries(const std::string& folder,
                                     const std::vector<FolderEntry>& entries);
     void List(const std::string& folder, const std::string& name, PathList& files);
     const NamePattern* IgnorePattern(const std::string& pattern);
 
+    InputFilters filters_;
     JobReporter* reporter_ = nullptr;
     const std::atomic<bool>* stopRequested_ = nullptr;
     int filesFound_ = 0;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/FileReport.h"
+
 namespace sorvane {
 
 // What a running job shows. The progress window, the preview, the command line and the tests
@@ -26,6 +28,9 @@ public:
     virtual void ShowCompletion(const std::string& /*line*/) {}
     // After the completion line, only when files were not copied or moved: how many and why.
     virtual void ShowLeftBehind(const std::string& /*line*/) {}
+    // Each file of an executing run as its unit ends, in plan order, before the progress moves
+    // on: where it went or why it stayed, and how it was dated.
+    virtual void ReportFile(const FileReport& /*file*/) {}
     // After each unit a preview plans: the files planned so far, all of a unit's at once.
     virtual void ReportPlanned(int /*fileCount*/, int /*planned*/) {}
 };

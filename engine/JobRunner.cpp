@@ -6,43 +6,41 @@
 #include "engine/InputScan.h"
 #include "engine/RenameRuleChain.h"
 #include "platform/FolderOps.h"
-#include "settings/RuleList.h"
 #include "settings/SettingNames.h"
-#include "settings/SettingsSnapshot.h"
-#include "settings/SettingsStore.h"
 
 namespace sorvane {
 namespace {
 
-uint32_t NameFlagsFromStore(const SettingsStore& store) {
+uint32_t NameFlagsOf(const JobSettings& settings) {
     uint32_t flags = 0;
-    if (ReadSettingNumber(store, setting::kAddWeekday)) flags |= ArrangeJob::kAddWeekday;
-    if (ReadSettingNumber(store, setting::kApplyAdvancedOption)) {
+    if (settings.Number(setting::kAddWeekday)) flags |= ArrangeJob::kAddWeekday;
+    if (settings.Number(setting::kApplyAdvancedOption)) {
         flags |= ArrangeJob::kApplyRenameRules;
         return flags;  // the simple options are not even read
     }
-    if (ReadSettingNumber(store, setting::kAddFocalLengthToName))
-        flags |= ArrangeJob::kAddFocalLength;
-    if (ReadSettingNumber(store, setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
-    if (ReadSettingNumber(store, setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
+    if (settings.Number(setting::kAddFocalLengthToName)) flags |= ArrangeJob::kAddFocalLength;
+    if (settings.Number(setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
+    if (settings.Number(setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
     return flags;
 }
 
-FileDating DatingFromStore(const SettingsSnapshot& settings) {
-    const NameDates nameDates = ReadSettingNumber(settings, setting::kDateFromName) != 0
-                                    ? NameDates::Used
-                                    : NameDates::Ignored;
+FileDating DatingOf(const JobSettings& settings) {
+    const NameDates nameDates =
+        settings.Number(setting::kDateFromName) != 0 ? NameDates::Used : NameDates::Ignored;
     // A signed value: the same four bytes, read as two's complement.
-    const auto minutes =
-        static_cast<int32_t>(ReadSettingNumber(settings, setting::kClockShiftMinutes));
-    return FileDating(nameDates,
-                      ClockShift(minutes, ReadSettingText(settings, setting::kClockShiftModel)));
+    const auto minutes = static_cast<int32_t>(settings.Number(setting::kClockShiftMinutes));
+    return FileDating(nameDates, ClockShift(minutes, settings.Text(setting::kClockShiftModel)));
 }
 
-ArrangeJob::Collisions CollisionsFromStore(const SettingsSnapshot& settings) {
-    return ReadSettingNumber(settings, setting::kNumberCollisions) != 0
-               ? ArrangeJob::Collisions::Numbered
-               : ArrangeJob::Collisions::LeftBehind;
+ArrangeJob::Collisions CollisionsOf(const JobSettings& settings) {
+    return settings.Number(setting::kNumberCollisions) != 0 ? ArrangeJob::Collisions::Numbered
+                                                            : ArrangeJob::Collisions::LeftBehind;
+}
+
+// Where each file of a unit stands in it.
+UnitPlace PlaceInUnit(size_t fileIndex, size_t fileCount) {
+    if (fileCount == 1) return UnitPlace::Alone;
+    return fileIndex == 0 ? UnitPlace::Head : UnitPlace::Member;
 }
 
 }  // namespace
@@ -57,23 +55,25 @@ std::string ScanningLine(int filesFound) {
 
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
+JobRunner::JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings)
+    : settings_(std::move(settings)), mode_(mode), reporter_(reporter) {}
+
 JobRunner::~JobRunner() = default;
 
 LoadResult JobRunner::LoadJob(MessageOwner owner) {
-    SettingsStore store;
-    std::string inputFolder =
-        WithoutTrailingSlashes(ReadSettingText(store, setting::kInputDirectory));
-    std::string outputFolder =
-        WithoutTrailingSlashes(ReadSettingText(store, setting::kOutputDirectory));
+    if (!settings_) settings_ = JobSettings::FromStore();
+    const JobSettings& settings = *settings_;
+    std::string inputFolder = WithoutTrailingSlashes(settings.Text(setting::kInputDirectory));
+    std::string outputFolder = WithoutTrailingSlashes(settings.Text(setting::kOutputDirectory));
     if (inputFolder.empty() || outputFolder.empty()) {
         reporter_.ShowMessage(kNoFoldersMessage);
         return LoadResult::NoFolders;
     }
-    uint32_t nameFlags = NameFlagsFromStore(store);
-    uint32_t folderRule = ReadSettingNumber(store, setting::kFolderCreateOption);
+    uint32_t nameFlags = NameFlagsOf(settings);
+    uint32_t folderRule = settings.Number(setting::kFolderCreateOption);
 
-    InputScan scan(reporter_, stopRequested_);
-    const std::string ignorePattern = ReadSettingText(store, setting::kIgnoreDirectory);
+    InputScan scan(settings, reporter_, stopRequested_);
+    const std::string ignorePattern = settings.Text(setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
         reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
     scan.ScanFolder(inputFolder, *files_);
@@ -93,18 +93,17 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
 
 void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags) {
     job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
-    const SettingsSnapshot settings = SettingsStore().Snapshot();
-    job_->SetDating(DatingFromStore(settings));
-    job_->SetCollisions(CollisionsFromStore(settings));
+    job_->SetDating(DatingOf(*settings_));
+    job_->SetCollisions(CollisionsOf(*settings_));
     if (nameFlags & ArrangeJob::kApplyRenameRules) {
-        for (const ValueRow& row : rule_list::Read()) job_->AddRule(row.pattern, row.replacement);
+        for (const ValueRow& row : settings_->Rules()) job_->AddRule(row.pattern, row.replacement);
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
     facts_ = std::make_unique<FactsSource>(*files_);
 }
 
-std::optional<std::vector<PlanEntry>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
+std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
     std::vector<FileFacts> facts;
     facts.reserve(unit.FileCount());
     for (size_t i = 0; i < unit.FileCount(); ++i) {
@@ -114,14 +113,23 @@ std::optional<std::vector<PlanEntry>> JobRunner::PlanUnit(const FileUnit& unit, 
     }
     std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
     ReportGaveUpRules();
-    std::vector<PlanEntry> rows;
-    rows.reserve(targets.size());
+    const ArrangeJob::UnitDating& dating = job_->CurrentDating();
+    std::vector<FileReport> files(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (mode == PlanMode::Execute && !targets[i].empty())
-            reporter_.ShowPaths(facts[i].path, targets[i]);
-        rows.push_back({std::move(facts[i].path), std::move(targets[i])});
+        FileReport& file = files[i];
+        file.source = std::move(facts[i].path);
+        file.target = std::move(targets[i]);
+        if (file.target.empty()) {
+            // A file that could not be read for its date is not planned, so it stays behind;
+            // so does a sidecar of such a file.
+            file.state = FileState::Unreadable;
+            continue;
+        }
+        file.datedBy = dating.datedBy;
+        file.date = dating.date;
+        if (mode == PlanMode::Execute) reporter_.ShowPaths(file.source, file.target);
     }
-    return rows;
+    return files;
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -148,12 +156,16 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
     for (size_t index = 0; index < fileCount;) {
         if (stopRequested_) return false;
         const FileUnit unit = units_.UnitAt(index);
-        std::optional<std::vector<PlanEntry>> rows = PlanUnit(unit, PlanMode::PlanOnly);
-        if (!rows || job_->ErrorCode() != 0) return false;
-        for (size_t i = 0; i < rows->size(); ++i)
-            if (!(*rows)[i].targetPath.empty()) plan.rows.Add(index + i, (*rows)[i].targetPath);
-        std::erase_if(*rows, [](const PlanEntry& row) { return row.targetPath.empty(); });
-        CountTargetsOnDisk(*rows, plan);
+        std::optional<std::vector<FileReport>> files = PlanUnit(unit, PlanMode::PlanOnly);
+        if (!files || job_->ErrorCode() != 0) return false;
+        SettlePreviewStates(*files, plan);
+        for (size_t i = 0; i < files->size(); ++i) {
+            FileReport& file = (*files)[i];
+            const size_t row = plan.rows.size();
+            plan.rows.Add(index + i, file.target,
+                          {file.state, file.datedBy, PlaceInUnit(i, files->size()), file.date});
+            if (!file.match.empty()) plan.rows.SetState(row, file.state, std::move(file.match));
+        }
         index += unit.FileCount();
         reporter_.ReportPlanned(static_cast<int>(fileCount), static_cast<int>(index));
     }
@@ -162,28 +174,46 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
     return true;
 }
 
-// A unit that meets another file counts once; the files already there with the same bytes each.
-void JobRunner::CountTargetsOnDisk(std::span<const PlanEntry> unitRows, PreviewPlan& plan) {
+// A unit that meets another file counts once, and all its files are collisions: the run carries
+// out none of it; the files already there with the same bytes count each.
+void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan) {
     int alreadyThere = 0;
-    bool collides = false;
-    for (const PlanEntry& row : unitRows) {
-        if (job_->TargetCount(row.targetPath) > 1) {
-            if (job_->SharesTargetWithSameBytes(row)) {
+    bool collides = false, countedByJob = false;
+    for (FileReport& file : unit) {
+        if (file.state == FileState::Unreadable) {
+            ++plan.unreadableCount;
+            continue;
+        }
+        if (job_->TargetCount(file.target) > 1) {
+            if (job_->SharesTargetWithSameBytes({file.source, file.target})) {
+                file.state = FileState::AlreadyThere;
+                file.match = file.target;
                 ++alreadyThere;
                 continue;
             }
-            return;  // planned before in this job: the job counted the unit's collision
+            countedByJob = true;  // planned before in this job: the job counted the collision
+            continue;
         }
-        switch (targetsOnDisk_.Look(row.sourcePath, row.targetPath)) {
+        switch (targetsOnDisk_.Look(file.source, file.target)) {
             case TargetOnDisk::Free: break;
-            case TargetOnDisk::SameContent: ++alreadyThere; break;
+            case TargetOnDisk::SameContent:
+                file.state = FileState::AlreadyThere;
+                file.match = file.target;
+                ++alreadyThere;
+                break;
             case TargetOnDisk::OtherContent: collides = true; break;
         }
     }
-    if (collides)
-        ++plan.collisionCount;
-    else
-        plan.alreadyThereCount += alreadyThere;
+    if (collides || countedByJob) {
+        for (FileReport& file : unit) {
+            if (file.state == FileState::Unreadable) continue;
+            file.state = FileState::Collision;
+            file.match.clear();
+        }
+        if (!countedByJob) ++plan.collisionCount;
+        return;
+    }
+    plan.alreadyThereCount += alreadyThere;
 }
 
 LoadResult JobRunner::StartRun() {
@@ -207,30 +237,35 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
     // An executing run's facts are read in turn and never stop: there is always a plan.
-    const std::vector<PlanEntry> rows = PlanUnit(unit, PlanMode::Execute).value();
+    currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
     if (job_->ErrorCode() == kErrorAccessDenied) {
+        currentUnit_.clear();
         reporter_.ShowMessage(kRefusedMessage);
         return StepResult::Refused;
     }
-    currentUnitFiles_ = unit.FileCount();
-    // A file that could not be read for its date is not planned, so it stays behind; so does
-    // a sidecar of such a file.
-    for (const PlanEntry& row : rows)
-        if (row.targetPath.empty()) currentOutcomes_.push_back(TransferOutcome::SourceUnreadable);
     return StepResult::FileDone;
 }
 
 void JobRunner::TransferPlannedFile() {
     if (!job_ || job_->CurrentUnit().empty()) return;
-    for (const TransferResult& result : job_->TransferCurrent(mode_))
-        currentOutcomes_.push_back(result.outcome);
+    // The job's plan holds the files that got a target, in the unit's order.
+    const std::vector<TransferResult> results = job_->TransferCurrent(mode_);
+    auto result = results.begin();
+    for (FileReport& file : currentUnit_) {
+        if (file.state == FileState::Unreadable || result == results.end()) continue;
+        file.state = StateAfter(result->outcome);
+        if (file.state == FileState::AlreadyThere) file.match = file.target;
+        ++result;
+    }
 }
 
 void JobRunner::FinishFile() {
-    for (TransferOutcome outcome : currentOutcomes_) leftBehind_.Count(outcome);
-    currentOutcomes_.clear();
-    nextIndex_ += currentUnitFiles_;
-    currentUnitFiles_ = 0;
+    for (const FileReport& file : currentUnit_) {
+        leftBehind_.Count(file.state);
+        reporter_.ReportFile(file);
+    }
+    nextIndex_ += currentUnit_.size();
+    currentUnit_.clear();
     reporter_.ShowProgress(static_cast<int>(nextIndex_), static_cast<int>(fileCount_));
 }
 
@@ -244,9 +279,9 @@ void JobRunner::CompleteRun() {
     reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
     if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
     files_->clear();
-    SettingsStore store;
-    std::string inputFolder = ReadSettingText(store, setting::kInputDirectory);
-    if (ReadSettingNumber(store, setting::kDeleteEmptyDirectory) && !inputFolder.empty())
+    // The input folder the job scanned, not the one stored meanwhile.
+    const std::string inputFolder = settings_->Text(setting::kInputDirectory);
+    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty())
         RemoveEmptyFolders(inputFolder);
 }
 

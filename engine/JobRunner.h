@@ -10,9 +10,11 @@
 
 #include "engine/ArrangeJob.h"
 #include "engine/FactsSource.h"
+#include "engine/FileReport.h"
 #include "engine/FileUnits.h"
 #include "engine/JobModes.h"
 #include "engine/JobReporter.h"
+#include "engine/JobSettings.h"
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
 #include "engine/ReadAhead.h"
@@ -20,7 +22,8 @@
 
 namespace sorvane {
 
-// Runs one arranging job from the stored settings: loads and scans, plans each unit of files in
+// Runs one arranging job from the settings it was given, or else as they are stored when it
+// loads (taken once: nothing stored later reaches the job): loads and scans, plans each unit of files in
 // scan order and, when executing, copies or moves it. A unit (FileUnit) is a file alone, or the
 // members of a pair and the sidecars that travel with them: planned and run as one, in one
 // step. The progress window drives it one unit per timer tick, the preview plans with it on a
@@ -44,10 +47,13 @@ public:
         "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
         "마세요!";
 
+    // A job with the settings as stored when it loads.
     JobRunner(TransferMode mode, JobReporter& reporter);
+    // A job with these settings (one-off values laid over the stored ones).
+    JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings);
     ~JobRunner();
 
-    // Reads the stored settings, scans the input folder into Files() and creates the job.
+    // Takes the settings (unless given), scans the input folder into Files() and creates the job.
     LoadResult LoadJob(MessageOwner owner);
 
     // How a preview reads the facts of its files ahead of planning them: at most 16 threads
@@ -64,8 +70,9 @@ public:
     // every file without creating, copying or moving anything; the job goes once the plan is
     // made.
     PreviewPlan PlanPreview();
-    // Plans every listed file into plan, counting the targets that are already on disk: one
-    // with the same content is already there, any other is a collision. False when stopped.
+    // Plans every listed file into plan, one row each with its state, counting the targets that
+    // are already on disk: one with the same content is already there, any other is a
+    // collision. False when stopped.
     bool BuildPreview(PreviewPlan& plan);
 
     // The executing run. StartRun is the first timer tick: it loads the job and sets up the
@@ -89,6 +96,7 @@ public:
 
     // Files of the run so far that were not copied or moved.
     int LeftBehindCount() const { return leftBehind_.Total(); }
+    const LeftBehindTally& LeftBehind() const { return leftBehind_; }
 
     // The files of the job in planning order: what the scan listed, each unit's files together.
     const PathList& Files() const { return *files_; }
@@ -106,9 +114,12 @@ public:
 private:
     void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
     // Takes the facts of the unit's files from the facts source and plans them: for each file
-    // its source and its target, empty for a file that is not planned. Nothing when stopped.
-    std::optional<std::vector<PlanEntry>> PlanUnit(const FileUnit& unit, PlanMode mode);
-    void CountTargetsOnDisk(std::span<const PlanEntry> unitRows, PreviewPlan& plan);
+    // its source, its target (empty for a file that is not planned: Unreadable) and how it was
+    // dated. Nothing when stopped.
+    std::optional<std::vector<FileReport>> PlanUnit(const FileUnit& unit, PlanMode mode);
+    // A preview's states of a unit's planned files, by what the job planned before and what is
+    // on disk; counts the unit's collision or its files already there.
+    void SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan);
     void ReportGaveUpRules();
     void CompleteRun();
 
@@ -117,6 +128,7 @@ private:
     FileUnits units_;
     size_t nextIndex_ = 0;
     std::unique_ptr<ArrangeJob> job_;
+    std::optional<JobSettings> settings_;  // taken once, when the job loads
     TransferMode mode_;
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
@@ -126,10 +138,9 @@ private:
     std::unique_ptr<FactsSource> facts_;
     ReadAheadShape readAhead_ = kPreviewReadAhead;
     TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
-    // The unit in hand: how many files it holds, and how those of them ended that are not
-    // placed (not planned) or whose copy or move is done.
-    size_t currentUnitFiles_ = 0;
-    std::vector<TransferOutcome> currentOutcomes_;
+    // The unit in hand: each of its files, with its state once known (those not planned are
+    // Unreadable from the start).
+    std::vector<FileReport> currentUnit_;
     LeftBehindTally leftBehind_;
 };
 

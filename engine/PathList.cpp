@@ -10,6 +10,11 @@ void PathList::Append(std::string_view folder, std::string_view name) {
 }
 
 void PathList::Append(std::string_view path) {
+    if (path.empty()) {
+        folderOf_.push_back(kNoPath);
+        names_.push_back(texts_.Add(path));
+        return;
+    }
     const size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) throw std::invalid_argument("a path without a folder");
     Append(path.substr(0, slash), path.substr(slash + 1));
@@ -17,7 +22,8 @@ void PathList::Append(std::string_view path) {
 
 // Files come folder by folder, so the folder of the file before is looked at first.
 uint32_t PathList::FolderId(std::string_view folder) {
-    if (!folderOf_.empty() && texts_.View(folders_[folderOf_.back()]) == folder)
+    if (!folderOf_.empty() && folderOf_.back() != kNoPath &&
+        texts_.View(folders_[folderOf_.back()]) == folder)
         return folderOf_.back();
     if (auto known = folderIds_.find(folder); known != folderIds_.end()) return known->second;
     const auto id = static_cast<uint32_t>(folders_.size());
@@ -27,6 +33,7 @@ uint32_t PathList::FolderId(std::string_view folder) {
 }
 
 std::string PathList::operator[](size_t index) const {
+    if (folderOf_[index] == kNoPath) return {};
     const std::string_view folder = texts_.View(folders_[folderOf_[index]]);
     const std::string_view name = texts_.View(names_[index]);
     std::string path;

@@ -19,7 +19,8 @@ class PathList {
 public:
     // Appends the path folder + "/" + name.
     void Append(std::string_view folder, std::string_view name);
-    // Appends a path, which holds a "/" (throws std::invalid_argument otherwise).
+    // Appends a path, which holds a "/" (throws std::invalid_argument otherwise), or is empty:
+    // no path, as for a file that has none to go to.
     void Append(std::string_view path);
 
     size_t size() const { return names_.size(); }
@@ -32,6 +33,8 @@ public:
     void shrink_to_fit();
 
 private:
+    static constexpr uint32_t kNoPath = UINT32_MAX;  // the folder of an empty path
+
     uint32_t FolderId(std::string_view folder);
 
     TextBlocks texts_;

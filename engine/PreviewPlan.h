@@ -8,8 +8,8 @@
 
 namespace sorvane {
 
-// What a preview found: one row for every file that got a target, in scan order, and how many
-// of the targets would not receive their file.
+// What a preview found: one row for every listed file, in scan order, with its state, and how
+// many of the files would not reach their targets.
 struct PreviewPlan {
     LoadResult loaded = LoadResult::NoFolders;
     // False when planning was stopped before the last file.
@@ -19,6 +19,8 @@ struct PreviewPlan {
     int collisionCount = 0;
     // Targets already on disk with the same content as their file: the run skips their copy.
     int alreadyThereCount = 0;
+    // Files that could not be read (or vanished before their turn): they get no target.
+    int unreadableCount = 0;
 
     // The line the preview ends with: the name collisions, the all-clear, or that nothing was
     // found; with a sentence more when files are already in place.

@@ -5,6 +5,14 @@
 
 namespace sorvane {
 
+std::string StoredText(const std::string& text) { return text.substr(0, text.find('\0')) + '\0'; }
+
+std::string StoredDword(uint32_t number) {
+    std::string data(4, '\0');
+    for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((number >> (8 * i)) & 0xff);
+    return data;
+}
+
 SettingsSnapshot::SettingsSnapshot(std::string keyPath, const RegistryKey* key)
     : keyPath_(std::move(keyPath)) {
     if (key) key_ = *key;
@@ -46,6 +54,23 @@ uint32_t SettingsSnapshot::ReadDword(const std::string& name, uint32_t defaultNu
 int SettingsSnapshot::CountValues() const {
     if (!key_) return keyPath_.empty() ? 0 : -1;
     return static_cast<int>(key_->values.size());
+}
+
+bool SettingsSnapshot::SetString(const std::string& name, const std::string& text,
+                                 SettingsWriteError& error) {
+    const size_t limit = TextLimit(keyPath_, name);
+    if (text.size() > limit) {
+        error = SettingsWriteError::TextTooLong(name, limit);
+        return false;
+    }
+    if (!key_) key_.emplace();
+    key_->SetValue({name, kRegSz, StoredText(text)});
+    return true;
+}
+
+void SettingsSnapshot::SetDword(const std::string& name, uint32_t number) {
+    if (!key_) key_.emplace();
+    key_->SetValue({name, kRegBinary, StoredDword(number)});
 }
 
 bool SettingsSnapshot::ReadValueRows(std::vector<ValueRow>& rows) const {

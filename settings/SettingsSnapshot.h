@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "platform/RegistryDocument.h"
+#include "settings/SettingsWriteError.h"
 #include "settings/ValueRow.h"
 
 namespace sorvane {
+
+// The data bytes of a text value (up to its first zero byte, with a terminating zero) and of a
+// DWORD value (four bytes, least significant first), as they are stored.
+std::string StoredText(const std::string& text);
+std::string StoredDword(uint32_t number);
 
 // The values of one key as they stood when the snapshot was taken (SettingsStore::Snapshot):
 // any number of reads from one load of the settings file, each giving exactly what the store's
@@ -27,6 +33,11 @@ public:
     uint32_t QueryValueType(const std::string& name) const;
     int CountValues() const;
     bool ReadValueRows(std::vector<ValueRow>& rows) const;
+
+    // Lays a value over the snapshot, as the store would write it, without storing it anywhere:
+    // a one-off value of a single run. False, with error set, for a text the store would refuse.
+    bool SetString(const std::string& name, const std::string& text, SettingsWriteError& error);
+    void SetDword(const std::string& name, uint32_t number);
 
 private:
     const RegistryValue* FindValue(const std::string& name) const;

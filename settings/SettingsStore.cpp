@@ -1,15 +1,6 @@
 #include "settings/SettingsStore.h"
 
 namespace sorvane {
-namespace {
-
-std::string AsDwordData(uint32_t number) {
-    std::string data(4, '\0');
-    for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((number >> (8 * i)) & 0xff);
-    return data;
-}
-
-}  // namespace
 
 // Values standing before any readable key line belong to the application key: it is the first
 // key of the file, so they are what remains of it when its key line was damaged.
@@ -86,16 +77,15 @@ bool SettingsStore::WriteString(const std::string& name, const std::string& text
         lastWriteError_ = SettingsWriteError::TextTooLong(name, limit);
         return false;
     }
-    RegistryValue value{name, kRegSz, text.substr(0, text.find('\0')) + '\0'};
     return EditValues([&](RegistryKey& key) {
-        key.SetValue(std::move(value));
+        key.SetValue({name, kRegSz, StoredText(text)});
         return true;
     });
 }
 
 bool SettingsStore::WriteDword(const std::string& name, uint32_t number) {
     return EditValues([&](RegistryKey& key) {
-        key.SetValue({name, kRegBinary, AsDwordData(number)});
+        key.SetValue({name, kRegBinary, StoredDword(number)});
         return true;
     });
 }

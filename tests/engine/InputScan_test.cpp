@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/InputScan.h"
+#include "engine/JobSettings.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
@@ -38,7 +39,7 @@ protected:
         std::string folder = temp_ / input;
         Set(setting::kInputDirectory, folder);
         PathList files;
-        InputScan scan;
+        InputScan scan(JobSettings::FromStore());
         scan.ScanFolder(folder, files);
         if (units) *units = scan.Units();
         Names relative;
@@ -239,12 +240,12 @@ TEST_F(InputScanTest, InvalidIgnorePatternSkipsNothing) {
     File("in/Backup/a.jpg");
     File("in/b.jpg");
     Set(setting::kIgnoreDirectory, "([");
-    EXPECT_FALSE(InputScan().IgnorePatternValid());
+    EXPECT_FALSE(InputScan(JobSettings::FromStore()).IgnorePatternValid());
     EXPECT_EQ(Scan(), (Names{"Backup/a.jpg", "b.jpg"}));
     EXPECT_NE(InvalidIgnorePatternMessage("([").find("'(['"), std::string::npos);
 
     Set(setting::kIgnoreDirectory, "");
-    EXPECT_TRUE(InputScan().IgnorePatternValid());
+    EXPECT_TRUE(InputScan(JobSettings::FromStore()).IgnorePatternValid());
 }
 
 TEST_F(InputScanTest, LinksToFilesCountAsFilesAndNothingElseIsFollowed) {

@@ -58,7 +58,7 @@ Strings JobFixture::PreviewTargets(int* collisions) {
     if (collisions) *collisions = plan.collisionCount;
     Strings targets;
     for (const PlanEntry& row : plan.rows)
-        targets.push_back(row.targetPath.substr(Out().size() + 1));
+        if (!row.targetPath.empty()) targets.push_back(row.targetPath.substr(Out().size() + 1));
     return targets;
 }
 
@@ -67,7 +67,8 @@ std::map<std::string, std::string> JobFixture::PreviewTargetsBySource() {
     EXPECT_TRUE(plan.complete);
     std::map<std::string, std::string> targets;
     for (const PlanEntry& row : plan.rows)
-        targets[row.sourcePath.substr(In().size() + 1)] = row.targetPath.substr(Out().size() + 1);
+        if (!row.targetPath.empty())
+            targets[row.sourcePath.substr(In().size() + 1)] = row.targetPath.substr(Out().size() + 1);
     return targets;
 }
 

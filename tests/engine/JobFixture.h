@@ -35,11 +35,13 @@ public:
     void ReportPlanned(int fileCount, int planned) override {
         plannedReports.emplace_back(fileCount, planned);
     }
+    void ReportFile(const FileReport& file) override { files.push_back(file); }
 
     Strings messages, counters, completions, leftBehind;
     std::vector<std::pair<std::string, std::string>> paths;
     std::vector<int> ranges, scanned;
     std::vector<std::pair<int, int>> plannedReports;
+    std::vector<FileReport> files;
 };
 
 // A job whose stored input and output folders are "in" and "out" of a temporary folder, with a
@@ -67,7 +69,8 @@ public:
     // Runs a job the way the progress window does, one unit per step, to its end.
     JobRunner::StepResult RunToEnd(JobRunner& runner);
     PreviewPlan Preview();
-    // The planned targets of a preview below the output folder, in plan order.
+    // The planned targets of a preview below the output folder, in plan order (files left
+    // behind without a target are not among them).
     Strings PreviewTargets(int* collisions = nullptr);
     // The planned target of each source below the input folder, both relative to their folders.
     std::map<std::string, std::string> PreviewTargetsBySource();

@@ -460,11 +460,14 @@ TEST_F(JobRunnerTest, PreviewPlansWhatTheRunDoesAndTouchesNothing) {
     EXPECT_EQ(runTargets, targets);
 }
 
-// The plan of a preview as its reader sees it: rows, counts, messages and progress reports.
+// The plan of a preview as its reader sees it: rows (with each one's state, date source, date and
+// match), counts, messages and progress reports.
 struct PreviewOutcome {
     std::vector<std::pair<std::string, std::string>> rows;
+    Strings rowFacts;
     int collisionCount = 0;
     int alreadyThereCount = 0;
+    int unreadableCount = 0;
     bool complete = false;
     Strings messages;
     std::vector<std::pair<int, int>> plannedReports;
@@ -535,13 +538,20 @@ TEST_P(PreviewReadAhead, PlansExactlyAsTheSequentialPlanner) {
         PreviewPlan plan;
         runners[i]->BuildPreview(plan);
         PreviewOutcome outcome{{},
+                               {},
                                plan.collisionCount,
                                plan.alreadyThereCount,
+                               plan.unreadableCount,
                                plan.complete,
                                reporters[i]->messages,
                                reporters[i]->plannedReports};
-        for (const PlanEntry& row : plan.rows)
-            outcome.rows.emplace_back(row.sourcePath, row.targetPath);
+        for (size_t row = 0; row < plan.rows.size(); ++row) {
+            outcome.rows.emplace_back(plan.rows.SourcePath(row), plan.rows.TargetPath(row));
+            outcome.rowFacts.push_back(
+                std::string(StateCode(plan.rows.State(row), kCopy)) + " " +
+                DatedByCode(plan.rows.DatedByOf(row)) + " " +
+                std::to_string(plan.rows.DateKey(row)) + " " + plan.rows.MatchOf(row));
+        }
         outcomes.push_back(std::move(outcome));
     }
     ASSERT_TRUE(outcomes[0].complete);
