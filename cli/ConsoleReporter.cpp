@@ -41,6 +41,11 @@ void ConsoleReporter::ShowLeftBehind(const std::string& line) {
     out_ << line << "\n";
 }
 
+void ConsoleReporter::ShowFolderProblem(const std::string& line) {
+    EndBar();
+    err_ << line << "\n";
+}
+
 void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planned, fileCount); }
 
 void ConsoleReporter::DrawBar(int done, int count) {

@@ -8,7 +8,8 @@
 
 namespace sorvane::cli {
 
-// Shows a job on the terminal: messages on standard error; when standard error is a terminal,
+// Shows a job on the terminal: messages, and the target folders a run could not make, on
+// standard error; when standard error is a terminal,
 // the count of files found while the input is scanned, then a progress bar, on it; and the
 // completion line, with the line of files left behind, on standard output.
 class ConsoleReporter : public JobReporter {
@@ -24,6 +25,7 @@ public:
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;
     void ShowLeftBehind(const std::string& line) override;
+    void ShowFolderProblem(const std::string& line) override;
     void ReportPlanned(int fileCount, int planned) override;
 
     // Ends the progress bar's line, if one is shown.

@@ -21,7 +21,6 @@ int RunJob(TransferMode mode, std::ostream& out, std::ostream& err) {
     while (true) {
         switch (runner.RunNextFile()) {
             case JobRunner::StepResult::FileDone: break;
-            case JobRunner::StepResult::Refused: return kExitFailure;
             case JobRunner::StepResult::Completed:
                 if (loaded != LoadResult::Loaded) return kExitFailure;
                 return runner.LeftBehindCount() > 0 ? kFilesLeftBehind : kExitOk;

@@ -10,8 +10,7 @@
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
-#include "platform/PathTransfers.h"
-#include "platform/FolderOps.h"
+#include "platform/FileContent.h"
 
 namespace sorvane {
 namespace {
@@ -68,7 +67,10 @@ std::optional<std::string> SidecarEnding(const FileFacts& sidecar,
 }  // namespace
 
 ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags)
-    : outputFolder_(std::move(outputFolder)), folderRule_(folderRule), nameFlags_(nameFlags) {}
+    : outputFolder_(std::move(outputFolder)),
+      folderRule_(folderRule),
+      nameFlags_(nameFlags),
+      targetsOnDisk_(outputFolder_) {}
 
 ArrangeJob::~ArrangeJob() = default;
 
@@ -89,8 +91,10 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
     std::vector<std::string> targets(files.size());
     current_.clear();
     currentDating_ = {};
+    folderTrouble_ = {};
     if (files.size() == 1) {  // a file alone, as most are
         targets.front() = PlanAlone(files.front(), mode);
+        if (folderTrouble_.problem != FolderProblem::None) folderTrouble_.files = {0};
         return targets;
     }
     const std::span<const FileFacts> members = files.first(memberCount);
@@ -103,7 +107,8 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
     if (!basis) return targets;
 
     std::vector<size_t> going;  // the files that get a target, by their index in files
-    std::vector<std::string> sources, endings;
+    std::vector<SourceFile> sources;
+    std::vector<std::string> endings;
     for (size_t i = 0; i < files.size(); ++i) {
         std::optional<std::string> ending;
         if (i < memberCount) {
@@ -113,19 +118,20 @@ std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, 
         }
         if (!ending) continue;
         going.push_back(i);
-        sources.push_back(files[i].path);
+        sources.push_back(files[i].Source());
         endings.push_back(std::move(*ending));
     }
     const std::string stem = SplitFileName(FileNameOf(members[*dating].path)).stem;
     std::vector<std::string> placed = PlanFiles(*basis, stem, sources, endings, mode);
     for (size_t k = 0; k < placed.size(); ++k) targets[going[k]] = std::move(placed[k]);
+    if (folderTrouble_.problem != FolderProblem::None) folderTrouble_.files = std::move(going);
     return targets;
 }
 
 std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
     const FileDate date = dating_.DateOf(facts);
     NoteDating(date);
-    return PlanDated(facts.path, date, mode);
+    return PlanDated(facts.Source(), date, mode);
 }
 
 void ArrangeJob::NoteDating(const FileDate& date) {
@@ -137,7 +143,7 @@ std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTim
     FileDate date;
     date.source = FileDate::Source::LastWriteTime;
     date.lastWriteTime = lastWriteTime;
-    return PlanDated(sourcePath, date, mode);
+    return PlanDated(SourceFile(sourcePath), date, mode);
 }
 
 std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
@@ -148,16 +154,15 @@ std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifRea
     date.source = FileDate::Source::CaptureTime;
     date.photo = &reader;
     date.captureTime = *time;
-    return PlanDated(sourcePath, date, mode);
+    return PlanDated(SourceFile(sourcePath), date, mode);
 }
 
-std::string ArrangeJob::PlanDated(const std::string& sourcePath, const FileDate& date,
-                                  PlanMode mode) {
+std::string ArrangeJob::PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode) {
     const std::optional<NamingBasis> basis = BasisOf(date);
     if (!basis) return {};
-    const SplitName name = SplitFileName(FileNameOf(sourcePath));
+    const SplitName name = SplitFileName(FileNameOf(source.Path()));
     std::vector<std::string> targets =
-        PlanFiles(*basis, name.stem, {&sourcePath, 1}, {&name.extension, 1}, mode);
+        PlanFiles(*basis, name.stem, {&source, 1}, {&name.extension, 1}, mode);
     return targets.empty() ? std::string() : std::move(targets.front());
 }
 
@@ -208,17 +213,26 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
 }
 
 std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const std::string& stem,
-                                               std::span<const std::string> sources,
+                                               std::span<const SourceFile> sources,
                                                std::span<const std::string> endings,
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
-    if (mode == PlanMode::Execute && CreateFolderTree(folder) == kErrorAccessDenied) {
-        errorCode_ = kErrorAccessDenied;
-        return {};
+    folderTrouble_ = {};
+    // A run makes the folder, never through a link; one it cannot make or reach leaves the
+    // unit's files without targets, and the run goes on. A preview plans on as if the folder
+    // were missing; only a link there is its trouble.
+    const bool entered = targetsOnDisk_.EnterFolder(
+        folder, mode == PlanMode::Execute ? FolderCreation::MakeMissing : FolderCreation::OpenOnly);
+    if (!entered) {
+        const FolderOpening& opening = targetsOnDisk_.Folder();
+        if (mode == PlanMode::Execute || opening.problem == FolderProblem::LinkInTheWay)
+            folderTrouble_ = {opening.problem, opening.error, opening.where, {}};
+        if (mode == PlanMode::Execute) return {};
     }
+    current_.clear();
     // The run's first file into a folder: what crashed copies and moves left there goes first.
     if (mode == PlanMode::Execute && !folderPlans_.contains(folder))
-        RemoveStaleTransferFiles(folder, startTime_);
+        targetsOnDisk_.Folder().folder->RemoveStaleTransferFiles(startTime_);
     FolderPlans& plans = folderPlans_[folder];
     const NameRequest request{stem, ++plans.fileCount, basis,
                               *std::max_element(endings.begin(), endings.end(),
@@ -226,20 +240,18 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                     return a.size() < b.size();
                                                 })};
     std::optional<std::string> name;
-    if (collisions_ == Collisions::Numbered)
-        name = FreeName(folder, plans, request, sources, endings);
+    if (collisions_ == Collisions::Numbered) name = FreeName(plans, request, sources, endings);
     // Collisions are counted where they are left to happen: without numbering, or when the
     // numbers ran out.
     const bool countsCollisions = !name;
     if (!name) name = NameFor(request, 1);
 
     std::vector<std::string> targets;
-    current_.clear();
     bool collides = false;
     for (size_t i = 0; i < sources.size(); ++i) {
         std::string fileName = CutAtCharacterBoundary(*name + endings[i], kMaxNameBytes);
         targets.push_back(folder + "/" + fileName);
-        current_.push_back({sources[i], targets.back()});
+        current_.push_back({sources[i].Path(), targets.back(), sources[i].Link()});
         const int count = ++plans.nameCounts[fileName];
         if (count > 1 && countsCollisions) collides = true;
         if (count == 1 && collisions_ == Collisions::Numbered)
@@ -269,15 +281,15 @@ std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
 
 // Every number from the first is tried for every file: a name another file holds for one file
 // may hold the same bytes for the next, which is then already there.
-std::optional<std::string> ArrangeJob::FreeName(const std::string& folder, const FolderPlans& plans,
+std::optional<std::string> ArrangeJob::FreeName(const FolderPlans& plans,
                                                 const NameRequest& request,
-                                                std::span<const std::string> sources,
+                                                std::span<const SourceFile> sources,
                                                 std::span<const std::string> endings) {
     for (int number = 1; number <= kLastNumber; ++number) {
         std::string name = NameFor(request, number);
         bool free = true;
         for (size_t i = 0; i < sources.size() && free; ++i)
-            free = NameFree(folder, plans, CutAtCharacterBoundary(name + endings[i], kMaxNameBytes),
+            free = NameFree(plans, CutAtCharacterBoundary(name + endings[i], kMaxNameBytes),
                             sources[i]);
         if (free) return name;
     }
@@ -285,18 +297,20 @@ std::optional<std::string> ArrangeJob::FreeName(const std::string& folder, const
 }
 
 // A name is free for a file when neither an earlier plan nor the disk holds it for another file
-// with other bytes: a copy of the same bytes is already there, and keeps the name.
-bool ArrangeJob::NameFree(const std::string& folder, const FolderPlans& plans,
-                          const std::string& name, const std::string& source) {
+// with other bytes: a copy of the same bytes is already there, and keeps the name. A link holds
+// a name as any other file does, and is never followed to compare.
+bool ArrangeJob::NameFree(const FolderPlans& plans, const std::string& name,
+                          const SourceFile& source) {
     if (auto planned = plans.nameCounts.find(name); planned != plans.nameCounts.end()) {
         auto earlier = plans.sources.find(name);
         if (earlier == plans.sources.end()) return false;
-        const ContentMatch match = CompareFileContent(source, earlier->second);
+        const ContentMatch match = CompareSources(source, earlier->second);
         if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
         // A move has taken the earlier file away already: it stands under the name now.
-        return CompareFileContent(source, folder + "/" + name) == ContentMatch::Same;
+        return targetsOnDisk_.Look(source, name) == TargetOnDisk::SameContent;
     }
-    return targetsOnDisk_.Look(source, folder + "/" + name) != TargetOnDisk::OtherContent;
+    const TargetOnDisk onDisk = targetsOnDisk_.Look(source, name);
+    return onDisk == TargetOnDisk::Free || onDisk == TargetOnDisk::SameContent;
 }
 
 bool ArrangeJob::SharesTargetWithSameBytes(const PlanEntry& entry) const {
@@ -307,8 +321,9 @@ bool ArrangeJob::SharesTargetWithSameBytes(const PlanEntry& entry) const {
     auto plans = folderPlans_.find(target.substr(0, slash));
     if (plans == folderPlans_.end()) return false;
     auto earlier = plans->second.sources.find(target.substr(slash + 1));
-    return earlier != plans->second.sources.end() && earlier->second != entry.sourcePath &&
-           CompareFileContent(entry.sourcePath, earlier->second) == ContentMatch::Same;
+    return earlier != plans->second.sources.end() && earlier->second.Path() != entry.sourcePath &&
+           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), earlier->second) ==
+               ContentMatch::Same;
 }
 
 std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
@@ -346,20 +361,41 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
     return &known->second;
 }
 
+std::vector<TargetOnDisk> ArrangeJob::CurrentTargetsOnDisk() const {
+    std::vector<TargetOnDisk> onDisk;
+    for (const PlanEntry& entry : current_)
+        onDisk.push_back(targetsOnDisk_.Look(SourceFile(entry.sourcePath, entry.sourceLink),
+                                             FileNameOf(entry.targetPath)));
+    return onDisk;
+}
+
+// What keeps a unit of several files from going, when one of its names is held: a link, which
+// is then the reason for all of them, or another file.
+std::optional<TransferOutcome> ArrangeJob::UnitBlocked() const {
+    if (current_.size() < 2) return std::nullopt;
+    const std::vector<TargetOnDisk> onDisk = CurrentTargetsOnDisk();
+    if (std::ranges::count(onDisk, TargetOnDisk::LinkInTheWay) > 0)
+        return TransferOutcome::LinkInTheWay;
+    if (std::ranges::count(onDisk, TargetOnDisk::OtherContent) > 0)
+        return TransferOutcome::TargetTaken;
+    return std::nullopt;
+}
+
 std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     std::vector<TransferResult> results;
-    const bool blocked =
-        current_.size() > 1 &&
-        std::any_of(current_.begin(), current_.end(), [](const PlanEntry& e) {
-            return LookAtTarget(e.sourcePath, e.targetPath) == TargetOnDisk::OtherContent;
-        });
+    const FolderOpening& folder = targetsOnDisk_.Folder();
+    const std::optional<TransferOutcome> blocked = folder ? UnitBlocked() : std::nullopt;
     for (const PlanEntry& entry : current_) {
-        if (blocked)
-            results.push_back({TransferOutcome::TargetTaken, 0});
+        const SourceFile source(entry.sourcePath, entry.sourceLink);
+        const std::string name = FileNameOf(entry.targetPath);
+        if (!folder)  // planned by a preview: there is no folder made to place into
+            results.push_back({TransferOutcome::Failed, folder.error});
+        else if (blocked)
+            results.push_back({*blocked, EEXIST});
         else if (mode == TransferMode::Move)
-            results.push_back(MoveFileNoReplace(entry.sourcePath, entry.targetPath));
+            results.push_back(MoveFileNoReplace(source, *folder.folder, name));
         else
-            results.push_back(CopyFileNoReplace(entry.sourcePath, entry.targetPath));
+            results.push_back(CopyFileNoReplace(source, *folder.folder, name));
     }
     current_.clear();
     return results;

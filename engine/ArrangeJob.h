@@ -1,7 +1,7 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,8 +19,10 @@
 #include "engine/RenameRule.h"
 #include "engine/TargetsOnDisk.h"
 #include "engine/TextMap.h"
-#include "platform/PathTransfers.h"
+#include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
+#include "platform/OutputFolder.h"
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
@@ -69,8 +71,9 @@ public:
     // extension, each sidecar its shape (NEW.xmp, or NEW.JPG.xmp with its photo's extension).
     // The unit counts once in its folder's numbering and at most once as a collision. Gives a
     // target for each file, in order: empty for a file that could not be read, for a sidecar
-    // whose photo could not, and for every file when the folder could not be created (then
-    // ErrorCode is 5). When executing the target folder is created first.
+    // whose photo could not, and, when executing, for every file when the target folder could
+    // not be made or a link stands where it or a folder above it should be (CurrentFolder says
+    // which). When executing the target folder is made first, never through a link.
     std::vector<std::string> PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                       PlanMode mode);
     // One file alone, by its last-write time or by its photo values (as read, not shifted).
@@ -78,10 +81,11 @@ public:
                                PlanMode mode);
     std::string PlanByPhoto(const std::string& sourcePath, const ExifReader& reader, PlanMode mode);
 
-    // Carries out the current plan without ever replacing an existing file, and clears it: one
-    // result for each file. A unit of several files is carried out only when none of its targets
-    // is held by a file with other bytes; otherwise none of it is copied or moved and each of
-    // its files is TargetTaken.
+    // Carries out the current plan without ever replacing an existing file or following a link,
+    // and clears it: one result for each file. A unit of several files is carried out only when
+    // none of its targets is held by a file with other bytes or by a link; otherwise none of it
+    // is copied or moved and each of its files is LinkInTheWay (a link holds a name) or
+    // TargetTaken.
     std::vector<TransferResult> TransferCurrent(TransferMode mode);
     // The same for a plan of one file.
     TransferResult MoveCurrent();
@@ -100,7 +104,22 @@ public:
     // Its first entry; both paths empty when there is none.
     const PlanEntry& Current() const;
     int CollisionCount() const { return collisionCount_; }
-    uint32_t ErrorCode() const { return errorCode_; }
+    // Why the target folder of the unit planned last was not entered: a link where it or a
+    // folder above it should be, or, when executing, a folder that could not be made (a preview
+    // plans on as if the folder were missing). None when it was entered, or when the unit never
+    // came as far as its folder.
+    struct FolderTrouble {
+        FolderProblem problem = FolderProblem::None;
+        int error = 0;      // the system's error number of NotMade
+        std::string where;  // the link, or the folder that could not be made
+        // The unit's files it concerns, by their place in the unit: those that would have gone.
+        std::vector<size_t> files;
+    };
+    const FolderTrouble& CurrentFolderTrouble() const { return folderTrouble_; }
+    // What each target of the unit planned last holds on disk, in the order of CurrentUnit().
+    std::vector<TargetOnDisk> CurrentTargetsOnDisk() const;
+    // Flushes the output's file system to disk (a copy job's last step).
+    bool SyncOutput() { return targetsOnDisk_.SyncFileSystem(); }
     // How many times a target path has been planned (0 when never).
     int TargetCount(std::string_view targetPath) const;
     // Whether a numbering job let this entry keep a target planned before for another file,
@@ -137,28 +156,28 @@ private:
         TextMap<int> nameCounts;
         // A numbering job's first source of each name, to tell a copy of the same bytes from
         // another file.
-        TextMap<std::string> sources;
+        TextMap<SourceFile> sources;
     };
 
     std::string PlanAlone(const FileFacts& facts, PlanMode mode);
     void NoteDating(const FileDate& date);
     // One file by the date it has: the target, or empty when it is not planned.
-    std::string PlanDated(const std::string& sourcePath, const FileDate& date, PlanMode mode);
+    std::string PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode);
     std::optional<NamingBasis> BasisOf(const FileDate& date);
     // Folder creation, numbering, naming and collision counting, shared by every plan: the
-    // targets of the sources, each with its ending; none when the folder was refused.
+    // targets of the sources, each with its ending; none when a run could not enter the folder.
     std::vector<std::string> PlanFiles(const NamingBasis& basis, const std::string& stem,
-                                       std::span<const std::string> sources,
+                                       std::span<const SourceFile> sources,
                                        std::span<const std::string> endings, PlanMode mode);
     std::string NameFor(const NameRequest& request, int number);
     // The first name, unnumbered or numbered, under which no file of the unit meets another
     // file; nothing when even the last number tried does not give one.
-    std::optional<std::string> FreeName(const std::string& folder, const FolderPlans& plans,
-                                        const NameRequest& request,
-                                        std::span<const std::string> sources,
+    std::optional<std::string> FreeName(const FolderPlans& plans, const NameRequest& request,
+                                        std::span<const SourceFile> sources,
                                         std::span<const std::string> endings);
-    bool NameFree(const std::string& folder, const FolderPlans& plans, const std::string& name,
-                  const std::string& source);
+    // Whether name in the unit's folder is free for source.
+    bool NameFree(const FolderPlans& plans, const std::string& name, const SourceFile& source);
+    std::optional<TransferOutcome> UnitBlocked() const;
     std::string RenamedStem(const std::string& stem, int id, const KeywordSource& keywordSource);
     // What the name options append to a photo's stem.
     std::string PhotoOptions(const ExifReader& reader, int hour, int minute) const;
@@ -170,21 +189,22 @@ private:
     std::string outputFolder_;
     std::vector<PlanEntry> current_;
     UnitDating currentDating_;
+    FolderTrouble folderTrouble_;
     uint32_t folderRule_;
     uint32_t nameFlags_;
     int collisionCount_ = 0;
-    uint32_t errorCode_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;
     Collisions collisions_ = Collisions::LeftBehind;
     TextMap<FolderPlans> folderPlans_;
-    TargetsOnDisk targetsOnDisk_;             // a numbering job's look at the names it gives
+    TargetsOnDisk targetsOnDisk_;             // the unit's target folder and what its names hold
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
     std::set<std::string> gaveUpPatterns_;        // every pattern the matcher gave up on
     std::vector<std::string> newGaveUpPatterns_;  // those not taken yet
-    // When the run began: pending files of copies and moves older than that were left by a crash.
-    PointInTime startTime_ = std::time(nullptr);
+    // When the run began: pending files of copies and moves that no transfer holds, and claims
+    // older than that, were left by a crash.
+    std::chrono::system_clock::time_point startTime_ = std::chrono::system_clock::now();
 };
 
 }  // namespace sorvane

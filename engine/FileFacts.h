@@ -7,6 +7,7 @@
 #include "engine/ShootingTime.h"
 #include "metadata/MediaReader.h"
 #include "platform/LocalTime.h"
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
@@ -16,6 +17,8 @@ namespace sorvane {
 // could not be opened has none of them and is not planned at all.
 struct FileFacts {
     std::string path;
+    // Whether the scan found a link to a file at path, which counts as that file.
+    SourceLink link = SourceLink::None;
     // The reader that read a photo or video whose capture time is complete and plausible as read
     // (before any clock shift); nullptr for every other file.
     std::unique_ptr<MediaReader> capture;
@@ -27,6 +30,8 @@ struct FileFacts {
     std::optional<PointInTime> lastWriteTime;
 
     bool Readable() const { return lastWriteTime.has_value(); }
+    // The file as the scan found it.
+    SourceFile Source() const { return SourceFile(path, link); }
     // The photo values of the capture reader; nullptr without one.
     const ExifReader* Photo() const { return capture ? &capture->Exif() : nullptr; }
 };

@@ -34,12 +34,15 @@ void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
 
 }  // namespace
 
-FileFacts FileFactsReader::Read(const std::string& path) const {
+FileFacts FileFactsReader::Read(const SourceFile& source) const {
     FileFacts facts;
-    facts.path = path;
-    // Non-blocking, so that a named pipe in the input tree cannot hang the run.
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) return facts;  // not planned at all
+    facts.path = source.Path();
+    facts.link = source.Link();
+    const std::string& path = facts.path;
+    // Without waiting, a regular file only, through a link only where the scan found one.
+    const OpenedSource opened = source.Open();
+    if (!opened) return facts;  // not planned at all
+    const UniqueFd& fd = opened.fd;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);

@@ -4,8 +4,8 @@
 #include "engine/FileName.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
+#include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
-#include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 
 namespace sorvane {
@@ -127,9 +127,30 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
         }
         file.datedBy = dating.datedBy;
         file.date = dating.date;
-        if (mode == PlanMode::Execute) reporter_.ShowPaths(file.source, file.target);
     }
+    SettleFolderTrouble(files, mode);
+    if (mode == PlanMode::Execute)
+        for (const FileReport& file : files)
+            if (file.state == FileState::Planned) reporter_.ShowPaths(file.source, file.target);
     return files;
+}
+
+// The unit's files that its target folder keeps from going: a link where the folder should be
+// (a preview's rows keep their targets), or a folder a run could not make. The run names each
+// such folder once.
+void JobRunner::SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode) {
+    const ArrangeJob::FolderTrouble& trouble = job_->CurrentFolderTrouble();
+    if (trouble.problem == FolderProblem::None) return;
+    const bool link = trouble.problem == FolderProblem::LinkInTheWay;
+    for (size_t i : trouble.files) {
+        FileReport& file = files[i];
+        file.state = link ? FileState::LinkInTheWay : FileState::FolderRefused;
+        file.datedBy = job_->CurrentDating().datedBy;  // dated, only not placed
+        file.date = job_->CurrentDating().date;
+    }
+    if (mode != PlanMode::Execute || !troubledFolders_.insert(trouble.where).second) return;
+    reporter_.ShowFolderProblem(link ? messages::FolderLinkLine(trouble.where)
+                                     : messages::FolderNotMadeLine(trouble.where, trouble.error));
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -157,7 +178,7 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         if (stopRequested_) return false;
         const FileUnit unit = units_.UnitAt(index);
         std::optional<std::vector<FileReport>> files = PlanUnit(unit, PlanMode::PlanOnly);
-        if (!files || job_->ErrorCode() != 0) return false;
+        if (!files) return false;
         SettlePreviewStates(*files, plan);
         for (size_t i = 0; i < files->size(); ++i) {
             FileReport& file = (*files)[i];
@@ -175,13 +196,23 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
 }
 
 // A unit that meets another file counts once, and all its files are collisions: the run carries
-// out none of it; the files already there with the same bytes count each.
+// out none of it; the files already there with the same bytes count each. A link at a name, or
+// where the folder should be, keeps the whole unit back as well, and each of its files counts.
 void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan) {
     int alreadyThere = 0;
-    bool collides = false, countedByJob = false;
+    bool collides = false, countedByJob = false, linked = false;
+    // What the job's planned targets hold on disk, in the order of the files that got one.
+    const std::vector<TargetOnDisk> onDisk = job_->CurrentTargetsOnDisk();
+    size_t planned = 0;
     for (FileReport& file : unit) {
         if (file.state == FileState::Unreadable) {
             ++plan.unreadableCount;
+            continue;
+        }
+        const TargetOnDisk disk = planned < onDisk.size() ? onDisk[planned] : TargetOnDisk::Free;
+        ++planned;
+        if (file.state == FileState::LinkInTheWay) {
+            linked = true;
             continue;
         }
         if (job_->TargetCount(file.target) > 1) {
@@ -194,7 +225,7 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& 
             countedByJob = true;  // planned before in this job: the job counted the collision
             continue;
         }
-        switch (targetsOnDisk_.Look(file.source, file.target)) {
+        switch (disk) {
             case TargetOnDisk::Free: break;
             case TargetOnDisk::SameContent:
                 file.state = FileState::AlreadyThere;
@@ -202,15 +233,17 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& 
                 ++alreadyThere;
                 break;
             case TargetOnDisk::OtherContent: collides = true; break;
+            case TargetOnDisk::LinkInTheWay: linked = true; break;
         }
     }
-    if (collides || countedByJob) {
+    if (linked || collides || countedByJob) {
         for (FileReport& file : unit) {
             if (file.state == FileState::Unreadable) continue;
-            file.state = FileState::Collision;
+            file.state = linked ? FileState::LinkInTheWay : FileState::Collision;
             file.match.clear();
+            if (linked) ++plan.linkCount;
         }
-        if (!countedByJob) ++plan.collisionCount;
+        if (!linked && !countedByJob) ++plan.collisionCount;
         return;
     }
     plan.alreadyThereCount += alreadyThere;
@@ -236,13 +269,9 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
         return StepResult::Completed;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
-    // An executing run's facts are read in turn and never stop: there is always a plan.
+    // An executing run's facts are read in turn and never stop: there is always a plan. A folder
+    // that cannot be made leaves its files behind, and the run goes on.
     currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
-    if (job_->ErrorCode() == kErrorAccessDenied) {
-        currentUnit_.clear();
-        reporter_.ShowMessage(kRefusedMessage);
-        return StepResult::Refused;
-    }
     return StepResult::FileDone;
 }
 
@@ -252,7 +281,7 @@ void JobRunner::TransferPlannedFile() {
     const std::vector<TransferResult> results = job_->TransferCurrent(mode_);
     auto result = results.begin();
     for (FileReport& file : currentUnit_) {
-        if (file.state == FileState::Unreadable || result == results.end()) continue;
+        if (file.state != FileState::Planned || result == results.end()) continue;
         file.state = StateAfter(result->outcome);
         if (file.state == FileState::AlreadyThere) file.match = file.target;
         ++result;
@@ -275,7 +304,7 @@ unsigned JobRunner::TickInterval() const {
 
 void JobRunner::CompleteRun() {
     // Copies are flushed to disk once, before the user is told they are done.
-    if (mode_ == TransferMode::Copy && job_) SyncFileSystemOf(job_->OutputFolder());
+    if (mode_ == TransferMode::Copy && job_) job_->SyncOutput();
     reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
     if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
     files_->clear();

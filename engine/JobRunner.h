@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,9 +24,9 @@
 namespace sorvane {
 
 // Runs one arranging job from the settings it was given, or else as they are stored when it
-// loads (taken once: nothing stored later reaches the job): loads and scans, plans each unit of files in
-// scan order and, when executing, copies or moves it. A unit (FileUnit) is a file alone, or the
-// members of a pair and the sidecars that travel with them: planned and run as one, in one
+// loads (taken once: nothing stored later reaches the job): loads and scans, plans each unit of
+// files in scan order and, when executing, copies or moves it. A unit (FileUnit) is a file alone,
+// or the members of a pair and the sidecars that travel with them: planned and run as one, in one
 // step. The progress window drives it one unit per timer tick, the preview plans with it on a
 // worker thread, and the command line runs it in a loop; what it shows goes to its reporter.
 //
@@ -38,14 +39,11 @@ public:
     // nothing; any other owner (the preview) is told nothing about an empty scan.
     enum class MessageOwner { RunWindow, Other };
     // How one step of an executing run ended.
-    enum class StepResult { FileDone, Completed, Refused };
+    enum class StepResult { FileDone, Completed };
 
     static constexpr const char* kNoFoldersMessage = "입력 또는 출력 디렉토리가 이상합니다";
     static constexpr const char* kNoFilesMessage =
         "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !";
-    static constexpr const char* kRefusedMessage =
-        "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
-        "마세요!";
 
     // A job with the settings as stored when it loads.
     JobRunner(TransferMode mode, JobReporter& reporter);
@@ -120,6 +118,7 @@ private:
     // A preview's states of a unit's planned files, by what the job planned before and what is
     // on disk; counts the unit's collision or its files already there.
     void SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan);
+    void SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode);
     void ReportGaveUpRules();
     void CompleteRun();
 
@@ -137,7 +136,7 @@ private:
     // one that reads ahead as readAhead_ says.
     std::unique_ptr<FactsSource> facts_;
     ReadAheadShape readAhead_ = kPreviewReadAhead;
-    TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
+    std::set<std::string> troubledFolders_;  // the folders a run named as not made or linked
     // The unit in hand: each of its files, with its state once known (those not planned are
     // Unreadable from the start).
     std::vector<FileReport> currentUnit_;

@@ -5,7 +5,7 @@
 
 #include "engine/FileState.h"
 #include "engine/JobModes.h"
-#include "platform/PathTransfers.h"
+#include "platform/FileTransfer.h"
 
 namespace sorvane {
 

@@ -1,5 +1,7 @@
 #include "engine/Messages.h"
 
+#include <system_error>
+
 namespace sorvane::messages {
 namespace {
 
@@ -51,5 +53,16 @@ const char* LeftBehindLineFormat(TransferMode mode) {
     return mode == TransferMode::Move ? "%d개의 파일이 이동되지 않았습니다 (%s)."
                                       : "%d개의 파일이 복사되지 않았습니다 (%s).";
 }
+
+std::string FolderNotMadeLine(const std::string& folder, int error) {
+    return "폴더를 만들 수 없습니다: " + folder + " (" + std::generic_category().message(error) +
+           ")";
+}
+
+std::string FolderLinkLine(const std::string& link) {
+    return "폴더 자리에 링크가 있어 따라가지 않습니다: " + link;
+}
+
+const char* LinksInTheWayFormat() { return "%d개의 파일은 그 자리에 링크가 있어 건너뜁니다."; }
 
 }  // namespace sorvane::messages

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/FileState.h"
 #include "engine/JobModes.h"
 
@@ -18,5 +20,15 @@ const char* LeftBehindReasonFormat(FileState state);
 
 // The left-behind line, with %d for the total and %s for the reasons.
 const char* LeftBehindLineFormat(TransferMode mode);
+
+// A run's line for a target folder it could not make, with the system's reason:
+// "폴더를 만들 수 없습니다: /out/2008 (Permission denied)".
+std::string FolderNotMadeLine(const std::string& folder, int error);
+// A run's line for a link where a target folder should be: "폴더 자리에 링크가 있어 따라가지
+// 않습니다: /out/2008-05-30".
+std::string FolderLinkLine(const std::string& link);
+
+// A preview's sentence for the files whose target folder or name holds a link, with %d.
+const char* LinksInTheWayFormat();
 
 }  // namespace sorvane::messages

@@ -21,6 +21,8 @@ struct PreviewPlan {
     int alreadyThereCount = 0;
     // Files that could not be read (or vanished before their turn): they get no target.
     int unreadableCount = 0;
+    // Files whose target name, or folder, a link holds: the run leaves them where they are.
+    int linkCount = 0;
 
     // The line the preview ends with: the name collisions, the all-clear, or that nothing was
     // found; with a sentence more when files are already in place.

@@ -36,9 +36,10 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-EntryKind KindOf(int folderFd, const struct dirent& entry) {
+EntryKind KindOf(int folderFd, const struct dirent& entry, bool& isLink) {
     // Most file systems name the kind in the entry itself, which spares a status call per file;
     // a link, or a file system that does not say, needs a look.
+    isLink = false;
     switch (entry.d_type) {
         case DT_REG: return EntryKind::File;
         case DT_DIR: return EntryKind::Folder;
@@ -49,7 +50,7 @@ EntryKind KindOf(int folderFd, const struct dirent& entry) {
     const char* name = entry.d_name;
     struct stat status;
     if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
-    bool isLink = S_ISLNK(status.st_mode);
+    isLink = S_ISLNK(status.st_mode);
     if (isLink && fstatat(folderFd, name, &status, 0) != 0) return EntryKind::Other;
     if (S_ISDIR(status.st_mode)) return isLink ? EntryKind::LinkToFolder : EntryKind::Folder;
     if (S_ISREG(status.st_mode)) return EntryKind::File;
@@ -97,7 +98,9 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
     while (struct dirent* entry = readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        entries.push_back({std::string(name), KindOf(folderFd, *entry), name[0] == '.'});
+        bool link = false;
+        const EntryKind kind = KindOf(folderFd, *entry, link);
+        entries.push_back({std::string(name), kind, name[0] == '.', link});
     }
     return true;
 }

@@ -30,6 +30,7 @@ struct FolderEntry {
     std::string name;
     EntryKind kind = EntryKind::Other;
     bool hidden = false;  // the name begins with "."
+    bool link = false;    // a symbolic link: a File entry then is a link to a file
 };
 
 // The entries of a folder in the order the file system gives them, without "." and "..";

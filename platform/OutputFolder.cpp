@@ -180,4 +180,10 @@ FolderOpening OutputFolder::Open(const std::string& folderPath, FolderCreation c
     return Opened(std::move(current), folderPath);
 }
 
+bool OutputFolder::SyncFileSystem() const {
+    if (!root_) return false;
+    UniqueFd fd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+    return fd && syncfs(fd.Get()) == 0;
+}
+
 }  // namespace sorvane

@@ -52,6 +52,10 @@ public:
     // refused (NotMade, EINVAL).
     FolderOpening Open(const std::string& folderPath, FolderCreation creation);
 
+    // Flushes the file system that holds the output folder to disk, as a copy job does once
+    // before it reports completion; false when the folder was never opened.
+    bool SyncFileSystem() const;
+
 private:
     // The output folder's descriptor, opened (and made, when asked) the first time it is there.
     FolderOpening OpenRoot(FolderCreation creation);

@@ -60,6 +60,4 @@ bool TargetFolder::Sync() const {
     return RetryOnInterrupt([&] { return fsync(fd_.Get()); }) == 0;
 }
 
-bool TargetFolder::SyncFileSystem() const { return syncfs(fd_.Get()) == 0; }
-
 }  // namespace sorvane

@@ -61,8 +61,6 @@ public:
 
     // Flushes the folder's entries to disk; false with errno when that fails.
     bool Sync() const;
-    // Flushes the whole file system that holds the folder to disk.
-    bool SyncFileSystem() const;
 
 private:
     UniqueFd fd_;

@@ -181,17 +181,20 @@ TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
     }
 }
 
-TEST_F(JobCommands, RefusedFolderCreationEndsTheRunWithOne) {
+// A folder that cannot be made changes nothing for its files: they are left behind, the folder
+// is named on standard error, the run completes and exits with 2.
+TEST_F(JobCommands, ARefusedFolderLeavesItsFilesBehindAndExitsWithTwo) {
     fs::create_directories(temp_ / "locked");
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp_ / "locked");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
     Set(setting::kOutputDirectory, temp_ / "locked/out");
     CliResult move = RunCli({"move"});
-    EXPECT_EQ(move.exitCode, 1);
+    EXPECT_EQ(move.exitCode, 2);
     EXPECT_EQ(move.err,
-              "파일 생성에 실패했습니다. 관리자 권한이 필요한 디렉토리는 출력 디렉토리로 지정하지 "
-              "마세요!\n");
-    EXPECT_EQ(move.out, "");
+              "폴더를 만들 수 없습니다: " + temp_ / "locked/out" + " (Read-only file system)\n");
+    EXPECT_EQ(move.out,
+              "모든 작업(총 3건)이 완료되었습니다.\n"
+              "3개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 3개).\n");
     EXPECT_EQ(testing::ReadTree(In()), input_);
 }
 

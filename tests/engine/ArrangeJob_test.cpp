@@ -169,7 +169,7 @@ TEST(Execute, CreatesTheTargetFolderOnlyWhenExecuting) {
     EXPECT_TRUE(std::filesystem::is_directory(temp / "out/2017/06/25"));
 }
 
-TEST(Execute, RefusedFolderCreationChangesNothingButTheErrorCode) {
+TEST(Execute, ARefusedFolderGivesNoTargetAndChangesNothingElse) {
     TempFolder temp;
     std::filesystem::create_directory(temp / "locked");
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp / "locked");
@@ -182,7 +182,9 @@ TEST(Execute, RefusedFolderCreationChangesNothingButTheErrorCode) {
     EXPECT_EQ(planned, folder + "a#0001.png");
 
     EXPECT_EQ(job.PlanByFileTime("/in/b.png", time, kExecute), "");
-    EXPECT_EQ(job.ErrorCode(), 5u);
+    EXPECT_EQ(job.CurrentFolderTrouble().problem, FolderProblem::NotMade);
+    EXPECT_EQ(job.CurrentFolderTrouble().error, EROFS);
+    EXPECT_EQ(job.CurrentFolderTrouble().where, temp / "locked/out");
     EXPECT_EQ(job.Current().sourcePath, "/in/a.png");
     EXPECT_EQ(job.Current().targetPath, planned);
     EXPECT_EQ(job.TargetCount(folder + "b#0002.png"), 0);

@@ -3,11 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/PathText.h"
 #include "platform/UniqueFd.h"
@@ -27,11 +24,6 @@ std::string LeavePendingFile(const std::string& target, PendingPurpose purpose,
     std::string path = folder + "/" + pending->Name();
     pending->ForgetName();
     return path;
-}
-
-void WaitForTheNextSecond() {
-    std::time_t start = std::time(nullptr);
-    while (std::time(nullptr) <= start) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 }  // namespace sorvane::testing

@@ -213,7 +213,9 @@ private slots:
         QVERIFY(Bar(dialog).maximum() > 0);
     }
 
-    void refusedFolderCreationClosesTheWindowWithItsMessage() {
+    // A folder that cannot be made is one reason among others: the run completes and tells it
+    // below the frame, with no message box, and the files stay where they are.
+    void refusedFolderLeavesItsFilesBehindAndTheRunCompletes() {
         MessageRecorder messages;
         JobFolders folders;
         LockedFolder locked(folders.Root() + "/locked");
@@ -226,11 +228,13 @@ private slots:
                                              folders.Root() + "/locked/out");
         const Tree input = ThreeFiles(folders);
         CProgressDlg dialog(TransferMode::Move);
-        QCOMPARE(RunModal(dialog), IDCANCEL);
-        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kRefusedMessage});
-        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 std::string("모든 작업(총 3건)이 완료되었습니다."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND),
+                 std::string("3개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 3개)."));
+        QVERIFY(messages.requests.empty());
         QCOMPARE(JobFolders::Tree(folders.In()), input);
     }
 

@@ -87,7 +87,6 @@ void CProgressDlg::OnFileTimer() {
     KillTimer(kFileTimer);
     switch (runner_.PlanNextFile()) {
         case JobRunner::StepResult::Completed: return;  // the window now waits for the user
-        case JobRunner::StepResult::Refused: EndDialog(IDCANCEL); return;
         case JobRunner::StepResult::FileDone:
             StartWork(
                 Work::Transferring, [this] { runner_.TransferPlannedFile(); },
