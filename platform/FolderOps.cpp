@@ -11,26 +11,6 @@
 namespace sorvane {
 namespace {
 
-int ErrorCodeOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS: return kErrorAccessDenied;
-        case ENOENT:
-        case ENOTDIR: return kErrorPathNotFound;
-        case EEXIST: return kErrorFileExists;
-        default: return kErrorOther;
-    }
-}
-
-// mkdir of one level; EEXIST of an existing folder is success.
-int MakeOneFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0) return kFolderCreated;
-    int error = errno;
-    if (error == EEXIST) return IsFolder(path) ? kErrorAlreadyExists : kErrorFileExists;
-    return ErrorCodeOf(error);
-}
-
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -58,20 +38,6 @@ EntryKind KindOf(int folderFd, const struct dirent& entry, bool& isLink) {
 }
 
 }  // namespace
-
-int CreateFolderTree(const std::string& path) {
-    if (path.empty()) return kErrorPathNotFound;
-    if (IsFolder(path)) return kErrorAlreadyExists;
-    int result = kFolderCreated;
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        if (path[slash - 1] == '/') continue;
-        result = MakeOneFolder(path.substr(0, slash));
-        if (result != kFolderCreated && result != kErrorAlreadyExists) return result;
-    }
-    if (path.back() == '/') return result;
-    return MakeOneFolder(path);
-}
 
 bool IsFolder(const std::string& path) {
     struct stat status;

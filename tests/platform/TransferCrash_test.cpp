@@ -5,13 +5,13 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/FileTransfer.h"
-#include "platform/FolderOps.h"
 #include "platform/PathText.h"
 #include "platform/TransferTestSeams.h"
 #include "tests/platform/TransferPlaces.h"
@@ -75,7 +75,7 @@ TEST_P(TransferCrashTest, TheKillLeavesOnlyWhatItsMomentAllowsAndTheRerunFinishe
     std::string folder = places.TargetRoot() + "/2017/06/25";
     std::string target = folder + "/DSC_0001.JPG";
     WriteFile(source, content);
-    CreateFolderTree(folder);
+    std::filesystem::create_directories(folder);
 
     ChildProcess child([&] {
         SetPlacementMethodsForTests(crash.methods);

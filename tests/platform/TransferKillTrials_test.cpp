@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileTransfer.h"
-#include "platform/FolderOps.h"
 #include "platform/PathText.h"
 #include "platform/TransferTestSeams.h"
 #include "tests/platform/TransferPlaces.h"
@@ -132,7 +131,7 @@ public:
         for (const TrialFile& file : files_) {
             if (!Exists(file.source)) continue;
             std::string folder = FolderOf(file.target);
-            CreateFolderTree(folder);
+            std::filesystem::create_directories(folder);
             if (report.foldersWritten.insert(folder).second)
                 testing::RemoveStaleTransferFiles(folder, runStart);
             TransferResult result = Transfer(operation, file.source, file.target);
