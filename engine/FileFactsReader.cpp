@@ -40,7 +40,7 @@ FileFacts FileFactsReader::Read(const SourceFile& source) const {
     facts.link = source.Link();
     const std::string& path = facts.path;
     // Without waiting, a regular file only, through a link only where the scan found one.
-    const OpenedSource opened = source.Open();
+    const OpenedFile opened = source.Open();
     if (!opened) return facts;  // not planned at all
     const UniqueFd& fd = opened.fd;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);

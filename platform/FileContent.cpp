@@ -107,8 +107,8 @@ ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int sec
 }
 
 ContentMatch CompareSources(const SourceFile& first, const SourceFile& second) {
-    OpenedSource a = first.Open();
-    OpenedSource b = second.Open();
+    OpenedFile a = first.Open();
+    OpenedFile b = second.Open();
     if (!a || !b) return ContentMatch::Unreadable;
     return CompareOpenFiles(a.fd.Get(), a.status, b.fd.Get(), b.status);
 }

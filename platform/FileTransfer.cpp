@@ -52,7 +52,7 @@ TransferResult TargetFailure(int error) {
 }
 
 // A source that could not be opened: a link where the scan found a file is left behind for it.
-TransferResult SourceFailure(const OpenedSource& opened) {
+TransferResult SourceFailure(const OpenedFile& opened) {
     if (opened.LinkInTheWay()) return Result(TransferOutcome::LinkInTheWay, ELOOP);
     return Result(TransferOutcome::SourceUnreadable, opened.error);
 }
@@ -178,7 +178,7 @@ struct PlacedCopy {
 PlacedCopy Copied(TransferResult result) { return {result}; }
 
 // The copy itself, of a source open as in, once the target name was seen free.
-PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedSource& in,
+PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
                             const TargetFolder& folder, const std::string& name,
                             Durability durability, Ownership ownership) {
     Nameless nameless =
@@ -230,10 +230,10 @@ int RemoveSource(const SourceFile& source, const struct stat& copied) {
 // case they may be one entry, and removing the source would remove the file.
 TransferResult MoveOntoExisting(const SourceFile& source, const TargetFolder& folder,
                                 const std::string& name) {
-    OpenedSource in = source.Open();
+    OpenedFile in = source.Open();
     if (!in) return SourceFailure(in);
-    OpenedTarget target = folder.OpenFile(name);
-    if (!target && target.error == ELOOP) return Result(TransferOutcome::LinkInTheWay, EEXIST);
+    OpenedFile target = folder.OpenFile(name);
+    if (target.LinkInTheWay()) return Result(TransferOutcome::LinkInTheWay, EEXIST);
     if (!target || CompareOpenFiles(in.fd.Get(), in.status, target.fd.Get(), target.status) !=
                        ContentMatch::Same)
         return Result(TransferOutcome::TargetTaken, EEXIST);
@@ -251,7 +251,7 @@ TransferResult MoveByCopy(const SourceFile& source, const TargetFolder& folder,
     // A source that cannot be removed would leave the file in two places: leave it in one.
     if (access(FolderOf(source.Path()).c_str(), W_OK) != 0)
         return Result(TransferOutcome::Failed, errno);
-    OpenedSource in = source.Open();
+    OpenedFile in = source.Open();
     if (!in) return SourceFailure(in);
     PlacedCopy copy =
         CopyIntoFreeName(source, in, folder, name, Durability::Immediate, Ownership::Source);
@@ -327,7 +327,7 @@ TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& f
                                  const std::string& name, Durability durability) {
     // A taken target is settled at once, before a large file is copied for nothing.
     if (NameTaken(folder, name)) return ExistingTarget(source, folder, name);
-    OpenedSource in = source.Open();
+    OpenedFile in = source.Open();
     if (!in) return SourceFailure(in);
     return CopyIntoFreeName(source, in, folder, name, durability, Ownership::Copier).result;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
-#include "platform/UniqueFd.h"
+#include "platform/OpenedFile.h"
 
 namespace sorvane {
 
@@ -12,18 +10,6 @@ namespace sorvane {
 enum class SourceLink {
     None,      // as a file of its own: a link found in its place later is never followed
     Followed,  // as a symbolic link to a file, which counts as that file
-};
-
-// A source opened for reading: its descriptor and status, or the system's error number.
-struct OpenedSource {
-    UniqueFd fd;
-    struct stat status = {};
-    // 0 when open; ELOOP when a link stands where the scan found a file of its own; EISDIR or
-    // EINVAL for a folder, pipe or device; otherwise what the system said.
-    int error = 0;
-
-    explicit operator bool() const { return static_cast<bool>(fd); }
-    bool LinkInTheWay() const { return error == ELOOP; }
 };
 
 // One input file as the scan listed it: its path, and whether the scan found a link there. The
@@ -40,7 +26,7 @@ public:
 
     // Opens the file for reading: a regular file only, and through a link only where the scan
     // found one. Without waiting, so that a pipe put in its place cannot hang the run.
-    OpenedSource Open() const;
+    OpenedFile Open() const;
 
 private:
     std::string path_;

@@ -17,20 +17,8 @@ std::string TargetFolder::PathOf(std::string_view name) const {
     return path.append(name);
 }
 
-OpenedTarget TargetFolder::OpenFile(const std::string& name) const {
-    OpenedTarget opened;
-    opened.fd = UniqueFd(RetryOnInterrupt([&] {
-        return openat(fd_.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    }));
-    if (!opened.fd) {
-        opened.error = errno;
-    } else if (fstat(opened.fd.Get(), &opened.status) != 0) {
-        opened.error = errno;
-    } else if (!S_ISREG(opened.status.st_mode)) {
-        opened.error = S_ISDIR(opened.status.st_mode) ? EISDIR : EINVAL;
-    }
-    if (opened.error != 0) opened.fd.Reset();
-    return opened;
+OpenedFile TargetFolder::OpenFile(const std::string& name) const {
+    return OpenedFile::Regular(fd_.Get(), name.c_str(), O_NOFOLLOW);
 }
 
 TargetHolds TargetFolder::Holds(const SourceFile& source, const std::string& name) const {
@@ -39,9 +27,9 @@ TargetHolds TargetFolder::Holds(const SourceFile& source, const std::string& nam
         return errno == ENOENT ? TargetHolds::Nothing : TargetHolds::OtherContent;
     if (S_ISLNK(status.st_mode)) return TargetHolds::Link;
     // Compared on the descriptor that was opened: what the name holds by then is what counts.
-    OpenedTarget target = OpenFile(name);
-    if (!target) return target.error == ELOOP ? TargetHolds::Link : TargetHolds::OtherContent;
-    OpenedSource opened = source.Open();
+    OpenedFile target = OpenFile(name);
+    if (!target) return target.LinkInTheWay() ? TargetHolds::Link : TargetHolds::OtherContent;
+    OpenedFile opened = source.Open();
     if (!opened) return TargetHolds::OtherContent;
     if (opened.status.st_dev == target.status.st_dev &&
         opened.status.st_ino == target.status.st_ino)

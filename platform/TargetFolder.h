@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <string>
 #include <string_view>
 
+#include "platform/OpenedFile.h"
 #include "platform/SourceFile.h"
 #include "platform/UniqueFd.h"
 
@@ -19,16 +18,6 @@ enum class TargetHolds {
     SameContent,   // another regular file with the source's bytes
     OtherContent,  // anything else: another file, a folder, what cannot be read, or a source
                    // that cannot be read to tell
-};
-
-// A regular file under a name in a target folder, opened for reading without following a link:
-// its descriptor and status, or the system's error number (ELOOP for a link at the name).
-struct OpenedTarget {
-    UniqueFd fd;
-    struct stat status = {};
-    int error = 0;
-
-    explicit operator bool() const { return static_cast<bool>(fd); }
 };
 
 // One folder that files are placed into, held open by a descriptor from the moment it was opened
@@ -48,7 +37,7 @@ public:
     std::string PathOf(std::string_view name) const;
 
     // Opens the regular file under name for reading, never through a link, without waiting.
-    OpenedTarget OpenFile(const std::string& name) const;
+    OpenedFile OpenFile(const std::string& name) const;
     // What name holds for source. Nothing is written.
     TargetHolds Holds(const SourceFile& source, const std::string& name) const;
 
