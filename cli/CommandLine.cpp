@@ -26,12 +26,16 @@ const Command kCommands[] = {
 
 }  // namespace
 
+std::span<const Command> Commands() { return kCommands; }
+
 void PrintUsage(std::ostream& stream) {
     stream << "usage: sorvane-cli COMMAND [ARGUMENTS]\n"
               "       sorvane-cli --version\n\n"
               "Reads and changes Sorvane's settings and runs its jobs without the window.\n\n"
               "commands:\n";
     for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
+    stream << "\nThe manual page sorvane-cli(1) describes every command, option and setting, the\n"
+              "JSON output and the exit codes: man sorvane-cli\n";
 }
 
 int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err) {

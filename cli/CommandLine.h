@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Command {
     const char* usage;  // one or more lines of the usage text
     int (*run)(const Arguments& arguments, std::ostream& out, std::ostream& err);
 };
+
+// Every command, in the order the usage lists them.
+std::span<const Command> Commands();
 
 // Runs sorvane-cli with the words after the program name; prints the usage text on a usage error.
 int RunCommandLine(const Arguments& words, std::ostream& out, std::ostream& err);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/TerminalText.h"
 #include "engine/JobRunner.h"
 
 namespace sorvane::cli {
@@ -14,9 +15,10 @@ constexpr int kBarWidth = 40;
 ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar)
     : out_(out), err_(err), showBar_(showBar) {}
 
+// A message may name a file or folder: what is in a name never reaches the terminal raw.
 void ConsoleReporter::ShowMessage(const std::string& text) {
     EndBar();
-    err_ << text << "\n";
+    err_ << TerminalSafeLines(text) << "\n";
 }
 
 void ConsoleReporter::ReportScanned(int filesFound) {

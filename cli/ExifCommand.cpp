@@ -1,69 +1,72 @@
-// sorvane-cli exif FILE...: what the program reads from each photo or video, one tab-separated
-// line per file, so a user can see which date and values a job will use.
-#include <cstdio>
+// sorvane-cli exif [--json] FILE...: what the program reads from each photo or video, one line
+// per file, so a user can see which date and values a job will use.
 #include <cstring>
 #include <ostream>
-#include <string_view>
 
 #include "cli/CommandLine.h"
+#include "cli/CommandOptions.h"
+#include "cli/JsonLine.h"
+#include "cli/TerminalText.h"
 #include "metadata/MediaReader.h"
 
 namespace sorvane::cli {
 namespace {
 
-// A text as one column: a tab, a line break or another control byte inside it would break
-// the line apart, so those are written escaped, and the backslash with them.
-std::string Column(std::string_view text) {
-    std::string column;
-    column.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '\\': column += "\\\\"; continue;
-            case '\t': column += "\\t"; continue;
-            case '\n': column += "\\n"; continue;
-            case '\r': column += "\\r"; continue;
-            default: break;
-        }
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            column += escaped;
-        } else {
-            column += c;
-        }
+constexpr CommandOptions::Option kExifOptions[] = {{"--json", false}};
+
+// The values of one file, by the names its JSON object gives them, in the order of the
+// tab-separated line.
+struct PhotoValues {
+    std::string path;
+    bool read;
+    const ExifReader& reader;
+
+    template <class Visit>
+    void ForEach(Visit visit) const {
+        visit("file", path);
+        visit("date_time", reader.DateTimeText());
+        visit("maker", reader.MakerWord(0));
+        visit("model", reader.ModelWord(0));
+        visit("f_number", reader.FNumberText());
+        visit("focal_length", reader.FocalLengthText());
+        visit("iso", reader.IsoText());
+        visit("error", reader.LastError());
     }
-    return column;
+};
+
+// One line of tab-separated columns, each escaped so that a tab or a line break in a name or a
+// camera's text cannot break the line apart.
+void PrintLine(std::ostream& out, const PhotoValues& values) {
+    const char* separator = "";
+    values.ForEach([&](const char* name, const std::string& text) {
+        out << separator << TerminalSafe(text);
+        separator = "\t";
+        if (std::strcmp(name, "file") == 0) out << separator << (values.read ? "ok" : "failed");
+    });
+    out << '\n';
 }
 
-void PrintPhotoLine(std::ostream& out, const std::string& path, bool read,
-                    const ExifReader& reader) {
-    const std::string columns[] = {path,
-                                   read ? "ok" : "failed",
-                                   reader.DateTimeText(),
-                                   reader.MakerWord(0),
-                                   reader.ModelWord(0),
-                                   reader.FNumberText(),
-                                   reader.FocalLengthText(),
-                                   reader.IsoText(),
-                                   reader.LastError()};
-    const char* separator = "";
-    for (const std::string& column : columns) {
-        out << separator << Column(column);
-        separator = "\t";
-    }
-    out << '\n';
+void PrintJson(std::ostream& out, const PhotoValues& values) {
+    JsonLine line;
+    values.ForEach([&](const char* name, const std::string& text) {
+        line.Text(name, text);
+        if (std::strcmp(name, "file") == 0) line.Bool("read", values.read);
+    });
+    line.WriteTo(out);
 }
 
 }  // namespace
 
 int RunExifCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) {
+    CommandOptions options;
+    if (!options.Read(arguments, kExifOptions, err)) return kExitUsage;
+    if (options.Rest().empty()) {
         err << "sorvane-cli: exif needs at least one file\n";
         return kExitUsage;
     }
+    const bool json = options.Has("--json");
     int code = kExitOk;
-    for (const std::string& path : arguments) {
+    for (const std::string& path : options.Rest()) {
         MediaReader reader;
         const MediaReader::Result result = reader.Read(path);
         if (result == MediaReader::Result::kCannotOpen ||
@@ -71,11 +74,16 @@ int RunExifCommand(const Arguments& arguments, std::ostream& out, std::ostream& 
             const char* reason = result == MediaReader::Result::kCannotOpen
                                      ? std::strerror(reader.OpenError())
                                      : "not a regular file";
-            err << "sorvane-cli: cannot open " << Column(path) << ": " << reason << '\n';
+            err << "sorvane-cli: cannot open " << TerminalSafe(path) << ": " << reason << '\n';
             code = kExitFailure;
             continue;
         }
-        PrintPhotoLine(out, path, result == MediaReader::Result::kRead, reader.Exif());
+        const PhotoValues values{path, result == MediaReader::Result::kRead, reader.Exif()};
+        if (json) {
+            PrintJson(out, values);
+        } else {
+            PrintLine(out, values);
+        }
     }
     return code;
 }

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "cli/TerminalText.h"
 #include "engine/RenameRuleTest.h"
 #include "settings/RuleList.h"
 
@@ -90,6 +91,24 @@ int TestRule(const Arguments& arguments, std::ostream& out) {
     return result.Passed() ? kExitOk : kExitFailure;
 }
 
+// Names what is wrong with the words after "rules": an action it does not know, or the words an
+// action takes.
+int WrongRuleWords(const Arguments& arguments, std::ostream& err) {
+    static constexpr std::pair<const char*, const char*> kActions[] = {
+        {"add", "add PATTERN REPLACEMENT"}, {"test", "test SAMPLE PATTERN REPLACEMENT"},
+        {"delete", "delete N"},             {"up", "up N"},
+        {"down", "down N"},
+    };
+    for (const auto& [action, shape] : kActions) {
+        if (arguments[0] == action) {
+            err << "sorvane-cli: rules takes " << shape << "\n";
+            return kExitUsage;
+        }
+    }
+    err << "sorvane-cli: rules has no '" << TerminalSafe(arguments[0]) << "'\n";
+    return kExitUsage;
+}
+
 }  // namespace
 
 int RunRulesCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -100,7 +119,7 @@ int RunRulesCommand(const Arguments& arguments, std::ostream& out, std::ostream&
     if (action == "test" && arguments.size() == 4) return TestRule(arguments, out);
     if ((action == "delete" || action == "up" || action == "down") && arguments.size() == 2)
         return ChangeRule(action, arguments[1], err);
-    return kExitUsage;
+    return WrongRuleWords(arguments, err);
 }
 
 }  // namespace sorvane::cli

@@ -1,13 +1,10 @@
 // sorvane-cli list, get and set: every setting of the application key, scriptable.
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <ostream>
-#include <string_view>
 
 #include "cli/CommandLine.h"
+#include "cli/SettingValue.h"
+#include "cli/TerminalText.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 
@@ -28,38 +25,6 @@ std::string ValueText(const SettingsSnapshot& snapshot, const SettingDefinition&
     return "";
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// The four bytes a number is stored as: decimal digits only (strtoll alone would also take
-// blanks and a plus), with a minus in front only for a signed setting.
-bool ParseNumber(const std::string& text, SettingKind kind, uint32_t& stored) {
-    bool negative = kind == SettingKind::SignedDword && text.starts_with('-');
-    std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
-    if (!AllDigits(digits)) return false;
-    errno = 0;
-    long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno != 0) return false;
-    bool fits = kind == SettingKind::SignedDword ? value >= INT32_MIN && value <= INT32_MAX
-                                                 : value >= 0 && value <= UINT32_MAX;
-    if (!fits) return false;
-    stored = static_cast<uint32_t>(value);  // a negative number as its two's complement
-    return true;
-}
-
-const char* NumberRange(SettingKind kind) {
-    return kind == SettingKind::SignedDword ? "from -2147483648 to 2147483647"
-                                            : "from 0 to 4294967295";
-}
-
-const SettingDefinition* KnownSetting(const std::string& name, std::ostream& err) {
-    const SettingDefinition* definition = FindSetting(name);
-    if (!definition) err << "sorvane-cli: no setting is called '" << name << "'\n";
-    return definition;
-}
-
 int ReportWrite(bool written, const SettingsStore& store, std::ostream& err) {
     if (written) return kExitOk;
     err << "sorvane-cli: the setting could not be stored: " << store.LastWriteError().Text()
@@ -67,10 +32,16 @@ int ReportWrite(bool written, const SettingsStore& store, std::ostream& err) {
     return kExitFailure;
 }
 
+int WrongWords(const std::string& what, std::ostream& err) {
+    err << "sorvane-cli: " << what << "\n";
+    return kExitUsage;
+}
+
 }  // namespace
 
-int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream&) {
-    if (!arguments.empty()) return kExitUsage;
+int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    if (!arguments.empty())
+        return WrongWords("list takes no argument '" + TerminalSafe(arguments[0]) + "'", err);
     SettingsSnapshot snapshot = SettingsStore().Snapshot();
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
@@ -82,7 +53,7 @@ int RunListCommand(const Arguments& arguments, std::ostream& out, std::ostream&)
 }
 
 int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.size() != 1) return kExitUsage;
+    if (arguments.size() != 1) return WrongWords("get takes NAME", err);
     const SettingDefinition* definition = KnownSetting(arguments[0], err);
     if (!definition) return kExitFailure;
     out << ValueText(SettingsStore().Snapshot(), *definition) << "\n";
@@ -90,21 +61,14 @@ int RunGetCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
 }
 
 int RunSetCommand(const Arguments& arguments, std::ostream&, std::ostream& err) {
-    if (arguments.size() != 2) return kExitUsage;
-    const SettingDefinition* definition = KnownSetting(arguments[0], err);
-    if (!definition) return kExitFailure;
-    const std::string& value = arguments[1];
+    if (arguments.size() != 2) return WrongWords("set takes NAME VALUE", err);
+    const std::optional<SettingValue> value = ReadSettingValue(arguments[0], arguments[1], err);
+    if (!value) return kExitFailure;
     SettingsStore store;
-    if (definition->kind != SettingKind::Text) {
-        uint32_t number = 0;
-        if (!ParseNumber(value, definition->kind, number)) {
-            err << "sorvane-cli: " << definition->name << " takes a number "
-                << NumberRange(definition->kind) << "\n";
-            return kExitFailure;
-        }
-        return ReportWrite(store.WriteDword(definition->name, number), store, err);
-    }
-    return ReportWrite(store.WriteString(definition->name, value), store, err);
+    const char* name = value->definition->name;
+    return ReportWrite(value->IsText() ? store.WriteString(name, value->text)
+                                       : store.WriteDword(name, value->number),
+                       store, err);
 }
 
 }  // namespace sorvane::cli

@@ -8,4 +8,9 @@ namespace sorvane {
 // for a bare name).
 std::string FolderOf(const std::string& path);
 
+// A path given by the user as a clean absolute one: taken from the current folder when relative,
+// without "." and ".." steps (resolved as written, not through links) and without a "/" at its
+// end. "" stays "".
+std::string AbsolutePath(const std::string& path);
+
 }  // namespace sorvane

@@ -24,6 +24,8 @@ public:
     bool AnotherInstanceRuns() const { return state_ == State::kTaken; }
     // The lock file tried, or "" when no folder for it could be found.
     const std::string& Path() const { return path_; }
+    // Where the holder listens for a second start (InstanceChannel): beside the lock file.
+    std::string ChannelPath() const { return path_.empty() ? "" : path_ + ".socket"; }
 
     // The folder that holds the lock files: $XDG_RUNTIME_DIR, or where that is unset, a
     // folder "sorvane-UID" of the user's own (mode 0700) in the temporary folder. "" when

@@ -11,16 +11,18 @@
 
 namespace sorvane::testing {
 
-// The program beside this build's test executables: <build>/cli/sorvane-cli.
-std::string CliPath() {
+// The build folder: the one that holds this test executable's tests/ folder.
+std::string BuiltFile(const std::string& relative) {
     if (const char* binaryDir = std::getenv("SORVANE_BINARY_DIR"))
-        return std::string(binaryDir) + "/cli/sorvane-cli";
+        return std::string(binaryDir) + "/" + relative;
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) throw std::runtime_error("cannot find the test executable");
     std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind("/tests/")) + "/cli/sorvane-cli";
+    return path.substr(0, path.rfind("/tests/")) + "/" + relative;
 }
+
+std::string CliPath() { return BuiltFile("cli/sorvane-cli"); }
 
 namespace {
 
@@ -38,7 +40,11 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& arguments) {
-    std::string program = CliPath();
+    return RunProgram(CliPath(), arguments);
+}
+
+CliResult RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    std::string program = path;
     if (access(program.c_str(), X_OK) != 0) throw std::runtime_error(program + " is not built");
     int outFd = memfd_create("cli-out", 0), errFd = memfd_create("cli-err", 0);
     std::vector<char*> argv{program.data()};

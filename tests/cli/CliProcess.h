@@ -18,5 +18,10 @@ std::string CliPath();
 // Runs the built sorvane-cli with these arguments and the test's environment (so a
 // ScopedConfigHome applies to it), standard input closed.
 CliResult RunCli(const std::vector<std::string>& arguments);
+// The same for any program.
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// A file the build made, by its path below the build folder.
+std::string BuiltFile(const std::string& relative);
 
 }  // namespace sorvane::testing

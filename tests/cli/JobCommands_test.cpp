@@ -66,9 +66,9 @@ TEST_F(JobCommands, PreviewListsThePlanInNameOrderAndTheCollisionLine) {
     EXPECT_EQ(
         Lines(preview.out),
         (std::vector<std::string>{
-            In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
-            In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG"),
-            In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG"),
+            In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG") + "\t예정\t촬영 시각",
+            In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG") + "\t이름 중복\t촬영 시각",
+            In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG") + "\t예정\t촬영 시각",
             "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"}));
     EXPECT_FALSE(fs::exists(Out()));
 

@@ -12,7 +12,8 @@ using enum ControlKind;
 
 constexpr ControlSpec kControls[] = {
     {-1, Icon, nullptr, 14, 14, 20, 20, Style::None, IDR_MAINFRAME},
-    {-1, Label, "Sorvane, 버전 1.13 ( Released on 2017-06-25 )", 42, 14, 169, 8},
+    {-1, Label, "Sorvane, 버전 " SORVANE_VERSION " ( Released on " SORVANE_RELEASE_DATE " )", 42,
+     14, 169, 8},
     {-1, Label, CAboutDlg::kCreditLine, 42, 28, 118, 8, Style::Transparent},
     {IDOK, DefPushButton, "확인", 161, 102, 50, 14, Style::Group},
     {-1, Label, "문의사항이 있는 경우 여기에 문의하세요.", 13, 61, 129, 8},

@@ -112,7 +112,15 @@ struct CSorvaneDlg::FolderRole {
     const char* title;
     int ownField;
     int otherField;
+
+    static const FolderRole kInput;
+    static const FolderRole kOutput;
 };
+
+const CSorvaneDlg::FolderRole CSorvaneDlg::FolderRole::kInput{
+    setting::kInputDirectory, kInputTitle, IDC_INPUT_FOLDER, IDC_OUTPUT_FOLDER};
+const CSorvaneDlg::FolderRole CSorvaneDlg::FolderRole::kOutput{
+    setting::kOutputDirectory, kOutputTitle, IDC_OUTPUT_FOLDER, IDC_INPUT_FOLDER};
 
 std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
     static constexpr EventEntry<D> kEntries[] = {
@@ -214,12 +222,12 @@ void CSorvaneDlg::ShowFirstRunMessage() {
     SettingsStore().WriteString(setting::kVersion, kCurrentVersion);
 }
 
-void CSorvaneDlg::OnOpenInput() {
-    ChooseFolderFor({setting::kInputDirectory, kInputTitle, IDC_INPUT_FOLDER, IDC_OUTPUT_FOLDER});
-}
+void CSorvaneDlg::OnOpenInput() { ChooseFolderFor(FolderRole::kInput); }
 
-void CSorvaneDlg::OnOpenOutput() {
-    ChooseFolderFor({setting::kOutputDirectory, kOutputTitle, IDC_OUTPUT_FOLDER, IDC_INPUT_FOLDER});
+void CSorvaneDlg::OnOpenOutput() { ChooseFolderFor(FolderRole::kOutput); }
+
+void CSorvaneDlg::TakeInputFolder(const std::string& folder) {
+    if (!RefusesFolder(FolderRole::kInput, folder)) StoreFolder(FolderRole::kInput, folder);
 }
 
 // Input and output must differ, byte for byte; the user is asked again until they do or the
@@ -231,34 +239,43 @@ void CSorvaneDlg::ChooseFolderFor(const FolderRole& role) {
             browseStartFolder = stored;
         }
         const std::string chosen = ChooseFolder(role);
-        if (chosen.empty()) {
+        if (chosen.empty() || StoreFolder(role, chosen)) {
             return;
         }
-        if (chosen == Text(role.otherField)) {
-            MessageBox(this, kSameFolder);
-            continue;
-        }
-        SettingsStore store;
-        if (!store.WriteString(role.settingName, chosen)) TellUnstoredSetting(this, store);
-        SetText(role.ownField, chosen);
-        return;
     }
 }
 
 // The chosen folder, or "" when the chooser was cancelled or the folder is refused.
 std::string CSorvaneDlg::ChooseFolder(const FolderRole& role) {
     const std::string chosen = sorvane::ChooseFolder(this, role.title, browseStartFolder);
-    if (chosen == kRootFolder) {
+    return RefusesFolder(role, chosen) ? std::string() : chosen;
+}
+
+// Whether a folder is refused for the field, saying why.
+bool CSorvaneDlg::RefusesFolder(const FolderRole& role, const std::string& folder) {
+    if (folder == kRootFolder) {
         MessageBox(this, kRootRefused);
-        return {};
+        return true;
     }
     // The jobs read the store: a folder it could not keep would show a folder no job uses.
     const size_t limit = MaxTextBytes(role.settingName);
-    if (chosen.size() > limit) {
+    if (folder.size() > limit) {
         MessageBox(this, CMyEdit::PathTooLongMessage(limit));
-        return {};
+        return true;
     }
-    return chosen;
+    return false;
+}
+
+// Stores the folder and shows it in its field, unless it is the other field's folder.
+bool CSorvaneDlg::StoreFolder(const FolderRole& role, const std::string& folder) {
+    if (folder == Text(role.otherField)) {
+        MessageBox(this, kSameFolder);
+        return false;
+    }
+    SettingsStore store;
+    if (!store.WriteString(role.settingName, folder)) TellUnstoredSetting(this, store);
+    SetText(role.ownField, folder);
+    return true;
 }
 
 void CSorvaneDlg::OnPreview() {

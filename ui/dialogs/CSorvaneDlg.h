@@ -44,7 +44,8 @@ public:
     static constexpr int IDC_CREDIT_CAPTION = 1079;
     static constexpr int IDC_BANNER = 1073;
 
-    static constexpr const char* kTitle = "Sorvane - Lumetra !  ( Ver 1.13 - 2017.06.25 )";
+    static constexpr const char* kTitle =
+        "Sorvane - Lumetra !  ( Ver " SORVANE_VERSION " - " SORVANE_RELEASE_DATE_DOTTED " )";
     static constexpr const char* kCreditCaption = "프로그램 제작 :";
     static constexpr const char* kCurrentVersion = "1.1";
     static constexpr const char* kFirstRunCaption = "Sorvane by Tarnel";
@@ -71,6 +72,10 @@ public:
     explicit CSorvaneDlg(QWidget* parent = nullptr);
     ~CSorvaneDlg() override;
 
+    // A folder given from outside (the program's command line, or a second start of it) taken
+    // as the input folder: checked and stored exactly as if chosen with the input's open button.
+    void TakeInputFolder(const std::string& folder);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -89,6 +94,8 @@ private:
     void OnOpenOutput();
     void ChooseFolderFor(const FolderRole& role);
     std::string ChooseFolder(const FolderRole& role);
+    bool RefusesFolder(const FolderRole& role, const std::string& folder);
+    bool StoreFolder(const FolderRole& role, const std::string& folder);
 
     void OnPreview();
     void OnCopy();
