@@ -8,15 +8,12 @@
 #include "engine/FolderRules.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
+#include "engine/TargetsOnDisk.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
-#include "platform/FileContent.h"
 
 namespace sorvane {
 namespace {
-
-// A numbering job gives up on a name past this number and lets the file collide.
-constexpr int kLastNumber = 100000;
 
 // A number from 0 to 99 as two digits.
 std::string TwoDigits(int number) {
@@ -70,7 +67,7 @@ ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t n
     : outputFolder_(std::move(outputFolder)),
       folderRule_(folderRule),
       nameFlags_(nameFlags),
-      targetsOnDisk_(outputFolder_) {}
+      numbering_(outputFolder_) {}
 
 ArrangeJob::~ArrangeJob() = default;
 
@@ -88,10 +85,19 @@ std::string ArrangeJob::InvalidRulesMessage() { return Chain().InvalidPatternsMe
 
 std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                               PlanMode mode) {
-    std::vector<std::string> targets(files.size());
-    current_.clear();
     currentDating_ = {};
     folderTrouble_ = {};
+    std::vector<std::string> targets = PlanTargets(files, memberCount, mode);
+    // A unit left without targets leaves no plan to carry out.
+    const bool planned =
+        std::any_of(targets.begin(), targets.end(), [](const auto& t) { return !t.empty(); });
+    if (!planned) current_.clear();
+    return targets;
+}
+
+std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> files,
+                                                 size_t memberCount, PlanMode mode) {
+    std::vector<std::string> targets(files.size());
     if (files.size() == 1) {  // a file alone, as most are
         targets.front() = PlanAlone(files.front(), mode);
         if (folderTrouble_.problem != FolderProblem::None) folderTrouble_.files = {0};
@@ -136,25 +142,6 @@ std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
 
 void ArrangeJob::NoteDating(const FileDate& date) {
     currentDating_ = {DatedByOf(date), WallClockOf(date)};
-}
-
-std::string ArrangeJob::PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
-                                       PlanMode mode) {
-    FileDate date;
-    date.source = FileDate::Source::LastWriteTime;
-    date.lastWriteTime = lastWriteTime;
-    return PlanDated(SourceFile(sourcePath), date, mode);
-}
-
-std::string ArrangeJob::PlanByPhoto(const std::string& sourcePath, const ExifReader& reader,
-                                    PlanMode mode) {
-    std::optional<ShootingTime> time = ParseShootingTime(reader.DateTimeText());
-    if (!time) return {};
-    FileDate date;
-    date.source = FileDate::Source::CaptureTime;
-    date.photo = &reader;
-    date.captureTime = *time;
-    return PlanDated(SourceFile(sourcePath), date, mode);
 }
 
 std::string ArrangeJob::PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode) {
@@ -221,43 +208,35 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
     // A run makes the folder, never through a link; one it cannot make or reach leaves the
     // unit's files without targets, and the run goes on. A preview plans on as if the folder
     // were missing; only a link there is its trouble.
-    const bool entered = targetsOnDisk_.EnterFolder(
+    TargetsOnDisk& onDisk = numbering_.OnDisk();
+    const bool entered = onDisk.EnterFolder(
         folder, mode == PlanMode::Execute ? FolderCreation::MakeMissing : FolderCreation::OpenOnly);
     if (!entered) {
-        const FolderOpening& opening = targetsOnDisk_.Folder();
+        const FolderOpening& opening = onDisk.Folder();
         if (mode == PlanMode::Execute || opening.problem == FolderProblem::LinkInTheWay)
             folderTrouble_ = {opening.problem, opening.error, opening.where, {}};
         if (mode == PlanMode::Execute) return {};
     }
-    current_.clear();
     // The run's first file into a folder: what crashed copies and moves left there goes first.
-    if (mode == PlanMode::Execute && !folderPlans_.contains(folder))
-        targetsOnDisk_.Folder().folder->RemoveStaleTransferFiles(startTime_);
-    FolderPlans& plans = folderPlans_[folder];
-    const NameRequest request{stem, ++plans.fileCount, basis,
+    if (mode == PlanMode::Execute && !numbering_.HasUnitsIn(folder))
+        onDisk.Folder().folder->RemoveStaleTransferFiles(startTime_);
+    const NameRequest request{stem, numbering_.CountUnit(folder), basis,
                               *std::max_element(endings.begin(), endings.end(),
                                                 [](const std::string& a, const std::string& b) {
                                                     return a.size() < b.size();
                                                 })};
-    std::optional<std::string> name;
-    if (collisions_ == Collisions::Numbered) name = FreeName(plans, request, sources, endings);
-    // Collisions are counted where they are left to happen: without numbering, or when the
-    // numbers ran out.
-    const bool countsCollisions = !name;
-    if (!name) name = NameFor(request, 1);
+    const UnitNaming naming{[&](int number) { return NameFor(request, number); },
+                            numbering_.Numbers() ? NameThatNumbersExtend(request) : std::nullopt,
+                            sources, endings};
+    FolderNumbering::NamedUnit named = numbering_.NameUnit(folder, naming);
+    if (named.collides) ++collisionCount_;
 
     std::vector<std::string> targets;
-    bool collides = false;
+    current_.clear();
     for (size_t i = 0; i < sources.size(); ++i) {
-        std::string fileName = CutAtCharacterBoundary(*name + endings[i], kMaxNameBytes);
-        targets.push_back(folder + "/" + fileName);
+        targets.push_back(folder + "/" + named.fileNames[i]);
         current_.push_back({sources[i].Path(), targets.back(), sources[i].Link()});
-        const int count = ++plans.nameCounts[fileName];
-        if (count > 1 && countsCollisions) collides = true;
-        if (count == 1 && collisions_ == Collisions::Numbered)
-            plans.sources.emplace(std::move(fileName), sources[i]);
     }
-    if (collides) ++collisionCount_;
     return targets;
 }
 
@@ -265,7 +244,7 @@ std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
     const KeywordSource& keywords = request.basis.keywords;
     NameParts parts{RenamedStem(request.stem, request.id, keywords), request.basis.appended,
                     request.longestEnding};
-    if (number > 1) parts.appended += "_" + std::to_string(number);
+    parts.appended += FolderNumbering::NumberSuffix(number);
     // A name too long for the platform loses the end of the original stem, not what the rules
     // or options add to it: the rules run again on the shortened stem until the name fits (or
     // the original stem is gone, and SafeNameWithoutExtension cuts what is left).
@@ -279,51 +258,14 @@ std::string ArrangeJob::NameFor(const NameRequest& request, int number) {
     return SafeNameWithoutExtension(parts);
 }
 
-// Every number from the first is tried for every file: a name another file holds for one file
-// may hold the same bytes for the next, which is then already there.
-std::optional<std::string> ArrangeJob::FreeName(const FolderPlans& plans,
-                                                const NameRequest& request,
-                                                std::span<const SourceFile> sources,
-                                                std::span<const std::string> endings) {
-    for (int number = 1; number <= kLastNumber; ++number) {
-        std::string name = NameFor(request, number);
-        bool free = true;
-        for (size_t i = 0; i < sources.size() && free; ++i)
-            free = NameFree(plans, CutAtCharacterBoundary(name + endings[i], kMaxNameBytes),
-                            sources[i]);
-        if (free) return name;
-    }
-    return std::nullopt;
-}
-
-// A name is free for a file when neither an earlier plan nor the disk holds it for another file
-// with other bytes: a copy of the same bytes is already there, and keeps the name. A link holds
-// a name as any other file does, and is never followed to compare.
-bool ArrangeJob::NameFree(const FolderPlans& plans, const std::string& name,
-                          const SourceFile& source) {
-    if (auto planned = plans.nameCounts.find(name); planned != plans.nameCounts.end()) {
-        auto earlier = plans.sources.find(name);
-        if (earlier == plans.sources.end()) return false;
-        const ContentMatch match = CompareSources(source, earlier->second);
-        if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
-        // A move has taken the earlier file away already: it stands under the name now.
-        return targetsOnDisk_.Look(source, name) == TargetOnDisk::SameContent;
-    }
-    const TargetOnDisk onDisk = targetsOnDisk_.Look(source, name);
-    return onDisk == TargetOnDisk::Free || onDisk == TargetOnDisk::SameContent;
-}
-
-bool ArrangeJob::SharesTargetWithSameBytes(const PlanEntry& entry) const {
-    if (collisions_ != Collisions::Numbered) return false;
-    const std::string_view target = entry.targetPath;
-    const size_t slash = target.rfind('/');
-    if (slash == std::string_view::npos) return false;
-    auto plans = folderPlans_.find(target.substr(0, slash));
-    if (plans == folderPlans_.end()) return false;
-    auto earlier = plans->second.sources.find(target.substr(slash + 1));
-    return earlier != plans->second.sources.end() && earlier->second.Path() != entry.sourcePath &&
-           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), earlier->second) ==
-               ContentMatch::Same;
+std::optional<std::string> ArrangeJob::NameThatNumbersExtend(const NameRequest& request) {
+    const NameParts parts{RenamedStem(request.stem, request.id, request.basis.keywords),
+                          request.basis.appended, request.longestEnding};
+    NameParts longest = parts;
+    longest.appended += FolderNumbering::NumberSuffix(FolderNumbering::kLastNumber);
+    // A byte to spare for the "_" that a stem beginning with "." gets.
+    if (parts.stem.size() + 1 > StemRoom(longest)) return std::nullopt;
+    return SafeNameWithoutExtension(parts);
 }
 
 std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
@@ -364,13 +306,13 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
 std::vector<TargetOnDisk> ArrangeJob::CurrentTargetsOnDisk() const {
     std::vector<TargetOnDisk> onDisk;
     for (const PlanEntry& entry : current_)
-        onDisk.push_back(targetsOnDisk_.Look(SourceFile(entry.sourcePath, entry.sourceLink),
-                                             FileNameOf(entry.targetPath)));
+        onDisk.push_back(numbering_.OnDisk().Look(SourceFile(entry.sourcePath, entry.sourceLink),
+                                                  FileNameOf(entry.targetPath)));
     return onDisk;
 }
 
-// What keeps a unit of several files from going, when one of its names is held: a link, which
-// is then the reason for all of them, or another file.
+// A link holding one of the unit's names is then the reason for all of its files; else another
+// file holding one.
 std::optional<TransferOutcome> ArrangeJob::UnitBlocked() const {
     if (current_.size() < 2) return std::nullopt;
     const std::vector<TargetOnDisk> onDisk = CurrentTargetsOnDisk();
@@ -383,7 +325,7 @@ std::optional<TransferOutcome> ArrangeJob::UnitBlocked() const {
 
 std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     std::vector<TransferResult> results;
-    const FolderOpening& folder = targetsOnDisk_.Folder();
+    const FolderOpening& folder = numbering_.OnDisk().Folder();
     const std::optional<TransferOutcome> blocked = folder ? UnitBlocked() : std::nullopt;
     for (const PlanEntry& entry : current_) {
         const SourceFile source(entry.sourcePath, entry.sourceLink);
@@ -399,30 +341,6 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     }
     current_.clear();
     return results;
-}
-
-TransferResult ArrangeJob::MoveCurrent() {
-    std::vector<TransferResult> results = TransferCurrent(TransferMode::Move);
-    return results.empty() ? TransferResult{} : results.front();
-}
-
-TransferResult ArrangeJob::CopyCurrent() {
-    std::vector<TransferResult> results = TransferCurrent(TransferMode::Copy);
-    return results.empty() ? TransferResult{} : results.front();
-}
-
-const PlanEntry& ArrangeJob::Current() const {
-    static const PlanEntry kNone;
-    return current_.empty() ? kNone : current_.front();
-}
-
-int ArrangeJob::TargetCount(std::string_view targetPath) const {
-    size_t slash = targetPath.rfind('/');
-    if (slash == std::string_view::npos) return 0;
-    auto plans = folderPlans_.find(targetPath.substr(0, slash));
-    if (plans == folderPlans_.end()) return 0;
-    auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));
-    return count == plans->second.nameCounts.end() ? 0 : count->second;
 }
 
 }  // namespace sorvane

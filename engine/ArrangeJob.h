@@ -13,12 +13,11 @@
 #include "engine/FileDating.h"
 #include "engine/FileFacts.h"
 #include "engine/FileName.h"
+#include "engine/FolderNumbering.h"
 #include "engine/JobModes.h"
 #include "engine/KeywordSource.h"
 #include "engine/PlanEntry.h"
 #include "engine/RenameRule.h"
-#include "engine/TargetsOnDisk.h"
-#include "engine/TextMap.h"
 #include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
 #include "platform/OutputFolder.h"
@@ -42,12 +41,7 @@ public:
     static constexpr uint32_t kAddShootTime = 8;
     static constexpr uint32_t kApplyRenameRules = 16;
 
-    // What becomes of a file whose target name another file holds: planned before in the job,
-    // or on disk with other bytes.
-    enum class Collisions {
-        LeftBehind,  // it keeps the name, is counted as a collision and stays where it is
-        Numbered,    // it takes the first free name stem_2.ext, stem_3.ext, ... of its folder
-    };
+    using Collisions = FolderNumbering::Collisions;
 
     ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags);
     ~ArrangeJob();
@@ -59,7 +53,7 @@ public:
     // How files are dated; by default by their capture time as read, else by a date in their
     // name, else by their last-write time.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
-    void SetCollisions(Collisions collisions) { collisions_ = collisions; }
+    void SetCollisions(Collisions collisions) { numbering_.SetCollisions(collisions); }
 
     // The target folder of a date; nothing when the date cannot be placed.
     std::optional<std::string> FolderFor(int year, int month, int day) const;
@@ -72,14 +66,10 @@ public:
     // The unit counts once in its folder's numbering and at most once as a collision. Gives a
     // target for each file, in order: empty for a file that could not be read, for a sidecar
     // whose photo could not, and, when executing, for every file when the target folder could
-    // not be made or a link stands where it or a folder above it should be (CurrentFolder says
-    // which). When executing the target folder is made first, never through a link.
+    // not be made or a link stands where it or a folder above it should be (CurrentFolderTrouble
+    // says which). When executing the target folder is made first, never through a link.
     std::vector<std::string> PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                       PlanMode mode);
-    // One file alone, by its last-write time or by its photo values (as read, not shifted).
-    std::string PlanByFileTime(const std::string& sourcePath, PointInTime lastWriteTime,
-                               PlanMode mode);
-    std::string PlanByPhoto(const std::string& sourcePath, const ExifReader& reader, PlanMode mode);
 
     // Carries out the current plan without ever replacing an existing file or following a link,
     // and clears it: one result for each file. A unit of several files is carried out only when
@@ -87,9 +77,6 @@ public:
     // is copied or moved and each of its files is LinkInTheWay (a link holds a name) or
     // TargetTaken.
     std::vector<TransferResult> TransferCurrent(TransferMode mode);
-    // The same for a plan of one file.
-    TransferResult MoveCurrent();
-    TransferResult CopyCurrent();
 
     const std::string& OutputFolder() const { return outputFolder_; }
     // The plan of the unit planned last, one entry for each file that got a target.
@@ -101,8 +88,6 @@ public:
         std::optional<LocalDateTime> date;
     };
     const UnitDating& CurrentDating() const { return currentDating_; }
-    // Its first entry; both paths empty when there is none.
-    const PlanEntry& Current() const;
     int CollisionCount() const { return collisionCount_; }
     // Why the target folder of the unit planned last was not entered: a link where it or a
     // folder above it should be, or, when executing, a folder that could not be made (a preview
@@ -119,12 +104,16 @@ public:
     // What each target of the unit planned last holds on disk, in the order of CurrentUnit().
     std::vector<TargetOnDisk> CurrentTargetsOnDisk() const;
     // Flushes the output's file system to disk (a copy job's last step).
-    bool SyncOutput() { return targetsOnDisk_.SyncFileSystem(); }
+    bool SyncOutput() { return numbering_.OnDisk().SyncFileSystem(); }
     // How many times a target path has been planned (0 when never).
-    int TargetCount(std::string_view targetPath) const;
+    int TargetCount(std::string_view targetPath) const {
+        return numbering_.TargetCount(targetPath);
+    }
     // Whether a numbering job let this entry keep a target planned before for another file,
     // because both hold the same bytes: once the earlier one is there, so is this one.
-    bool SharesTargetWithSameBytes(const PlanEntry& entry) const;
+    bool SharesTargetWithSameBytes(const PlanEntry& entry) const {
+        return numbering_.SharesTargetWithSameBytes(entry);
+    }
 
     // The rule patterns on which the matcher gave up since the last call, each named once per
     // job, in the order it first gave up.
@@ -145,20 +134,8 @@ private:
         const NamingBasis& basis;
         const std::string& longestEnding;  // for the room a name has
     };
-    // The counts of targetCounts and folderCounts, kept per target folder: the number of units
-    // planned into it, and how often each name in it was planned. A name never holds "/", so a
-    // target path is exactly its folder, "/" and its name, and counting the names of each folder
-    // counts whole target paths as exact bytes, without storing every folder's path again for
-    // each of its files. Hashed: thousands of paths share a long prefix, which an ordered map
-    // would compare again at every level of its tree.
-    struct FolderPlans {
-        int fileCount = 0;
-        TextMap<int> nameCounts;
-        // A numbering job's first source of each name, to tell a copy of the same bytes from
-        // another file.
-        TextMap<SourceFile> sources;
-    };
-
+    std::vector<std::string> PlanTargets(std::span<const FileFacts> files, size_t memberCount,
+                                         PlanMode mode);
     std::string PlanAlone(const FileFacts& facts, PlanMode mode);
     void NoteDating(const FileDate& date);
     // One file by the date it has: the target, or empty when it is not planned.
@@ -169,15 +146,12 @@ private:
     std::vector<std::string> PlanFiles(const NamingBasis& basis, const std::string& stem,
                                        std::span<const SourceFile> sources,
                                        std::span<const std::string> endings, PlanMode mode);
-    std::string NameFor(const NameRequest& request, int number);
-    // The first name, unnumbered or numbered, under which no file of the unit meets another
-    // file; nothing when even the last number tried does not give one.
-    std::optional<std::string> FreeName(const FolderPlans& plans, const NameRequest& request,
-                                        std::span<const SourceFile> sources,
-                                        std::span<const std::string> endings);
-    // Whether name in the unit's folder is free for source.
-    bool NameFree(const FolderPlans& plans, const std::string& name, const SourceFile& source);
+    // What keeps the unit planned last from going, when one of its names is held.
     std::optional<TransferOutcome> UnitBlocked() const;
+    std::string NameFor(const NameRequest& request, int number);
+    // The unit's name under number 1 when no number brings it near the length limit, so that
+    // every number only appends its suffix; nothing otherwise.
+    std::optional<std::string> NameThatNumbersExtend(const NameRequest& request);
     std::string RenamedStem(const std::string& stem, int id, const KeywordSource& keywordSource);
     // What the name options append to a photo's stem.
     std::string PhotoOptions(const ExifReader& reader, int hour, int minute) const;
@@ -195,9 +169,7 @@ private:
     int collisionCount_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;
-    Collisions collisions_ = Collisions::LeftBehind;
-    TextMap<FolderPlans> folderPlans_;
-    TargetsOnDisk targetsOnDisk_;             // the unit's target folder and what its names hold
+    FolderNumbering numbering_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
     std::set<std::string> gaveUpPatterns_;        // every pattern the matcher gave up on

@@ -1,5 +1,8 @@
 #include "engine/TargetsOnDisk.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace sorvane {
 
 bool TargetsOnDisk::EnterFolder(const std::string& folderPath, FolderCreation creation) {
@@ -31,6 +34,12 @@ TargetOnDisk TargetsOnDisk::Look(const SourceFile& source, const std::string& na
         case TargetHolds::OtherContent: break;
     }
     return TargetOnDisk::OtherContent;
+}
+
+bool TargetsOnDisk::Holds(const std::string& name) const {
+    struct stat status;
+    return folder_ &&
+           fstatat(folder_.folder->Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace sorvane

@@ -34,6 +34,11 @@ public:
     // What name holds in the folder entered last, for source; Free where that folder is not
     // there (a preview's fresh output) or stands behind a link.
     TargetOnDisk Look(const SourceFile& source, const std::string& name) const;
+    // Whether anything, a link included, holds name in the folder entered last.
+    bool Holds(const std::string& name) const;
+
+    // The output folder, for reaching a file below it later (FileToRead).
+    OutputFolder& Output() { return output_; }
 
     // Flushes the output's file system to disk; false when it was never opened.
     bool SyncFileSystem() { return output_.SyncFileSystem(); }

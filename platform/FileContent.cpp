@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/PathText.h"
 #include "platform/PendingFile.h"
@@ -17,8 +17,6 @@
 
 namespace sorvane {
 namespace {
-
-constexpr size_t kChunkBytes = 1 << 18;
 
 // Reads up to size bytes from offset; fewer only at the end of the file. -1 on a read error.
 ssize_t ReadFullAt(int fd, char* buffer, size_t size, off_t offset) {
@@ -94,14 +92,16 @@ ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int sec
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
     if (firstStatus.st_size != secondStatus.st_size) return ContentMatch::Different;
-    std::vector<char> bufferA(kChunkBytes), bufferB(kChunkBytes);
-    for (off_t offset = 0;; offset += static_cast<off_t>(kChunkBytes)) {
-        ssize_t gotA = ReadFullAt(first, bufferA.data(), kChunkBytes, offset);
-        ssize_t gotB = ReadFullAt(second, bufferB.data(), kChunkBytes, offset);
+    const size_t chunk = OpenedFile::ReadChunkBytes(firstStatus);
+    auto bufferA = std::make_unique_for_overwrite<char[]>(chunk);
+    auto bufferB = std::make_unique_for_overwrite<char[]>(chunk);
+    for (off_t offset = 0;; offset += static_cast<off_t>(chunk)) {
+        ssize_t gotA = ReadFullAt(first, bufferA.get(), chunk, offset);
+        ssize_t gotB = ReadFullAt(second, bufferB.get(), chunk, offset);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
         if (gotA != gotB) return ContentMatch::Different;  // one changed size meanwhile
         if (gotA == 0) return ContentMatch::Same;
-        if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(gotA)) != 0)
+        if (std::memcmp(bufferA.get(), bufferB.get(), static_cast<size_t>(gotA)) != 0)
             return ContentMatch::Different;
     }
 }

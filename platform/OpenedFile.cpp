@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+
 #include "platform/RetryOnInterrupt.h"
 
 namespace sorvane {
@@ -20,6 +22,11 @@ OpenedFile OpenedFile::Regular(int folderFd, const char* name, int flags) {
     }
     if (opened.error != 0) opened.fd.Reset();
     return opened;
+}
+
+size_t OpenedFile::ReadChunkBytes(const struct stat& status) {
+    constexpr size_t kChunkBytes = 1 << 18;
+    return std::clamp<size_t>(static_cast<size_t>(status.st_size), 1, kChunkBytes);
 }
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstddef>
 
 #include "platform/UniqueFd.h"
 
@@ -24,6 +25,10 @@ struct OpenedFile {
     // reading, with the extra open flags given (O_NOFOLLOW), and without waiting, so that a pipe
     // put in a file's place cannot hang the program. Anything but a regular file is refused.
     static OpenedFile Regular(int folderFd, const char* name, int flags);
+
+    // How many bytes to read from a regular file of this status at a time: a chunk of 256 KiB,
+    // or the whole file when it is smaller, since a fresh buffer costs in proportion to its size.
+    static size_t ReadChunkBytes(const struct stat& status);
 };
 
 }  // namespace sorvane

@@ -101,11 +101,12 @@ struct FolderStep {
 };
 
 FolderStep OpenStep(int parent, const std::string& name, int flags, FolderCreation creation) {
+    int error = ENOENT;
     for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
         UniqueFd fd(
             RetryOnInterrupt([&] { return openat(parent, name.c_str(), flags | O_NOFOLLOW); }));
         if (fd) return {std::move(fd)};
-        const int error = errno;
+        error = errno;
         if (error == ENOENT) {
             if (creation == FolderCreation::OpenOnly) return {{}, FolderProblem::Missing, ENOENT};
             // Made here, or by another meanwhile: either way it is opened as it is now, and
@@ -117,14 +118,21 @@ FolderStep OpenStep(int parent, const std::string& name, int flags, FolderCreati
         // With O_DIRECTORY a link at the name says ENOTDIR, as a file there does; a look tells.
         if (error == ENOTDIR || error == ELOOP) {
             struct stat status;
-            if (fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISLNK(status.st_mode))
-                return {{}, FolderProblem::LinkInTheWay, ELOOP};
+            const bool seen = fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+            if (seen && S_ISLNK(status.st_mode)) return {{}, FolderProblem::LinkInTheWay, ELOOP};
+            // A folder now, something else a moment ago: swapped meanwhile; it is opened again.
+            if (seen && S_ISDIR(status.st_mode)) {
+                error = ELOOP;
+                continue;
+            }
             return {{}, FolderProblem::NotMade, ENOTDIR};
         }
         return {{}, FolderProblem::NotMade, error};
     }
-    return {{}, FolderProblem::NotMade, ENOENT};
+    // Still changing after every try: what stood there when it was opened was no folder, and a
+    // link for all that is known.
+    if (error == ELOOP) return {{}, FolderProblem::LinkInTheWay, ELOOP};
+    return {{}, FolderProblem::NotMade, error};
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 #include "platform/OpenedFile.h"
@@ -27,6 +30,9 @@ public:
     // Opens the file for reading: a regular file only, and through a link only where the scan
     // found one. Without waiting, so that a pipe put in its place cannot hang the run.
     OpenedFile Open() const;
+    // The status of the regular file the scan found (through its link where it found one), without
+    // opening it; nothing for anything else.
+    std::optional<struct stat> Status() const;
 
 private:
     std::string path_;

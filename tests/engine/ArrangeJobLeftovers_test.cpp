@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ArrangeJob.h"
 #include "settings/SettingNames.h"
@@ -18,6 +19,14 @@ using testing::WriteFile;
 
 constexpr int64_t kOldTime = 1498386600;  // 2017-06-25
 
+// The input file a.jpg, known by its last-write time.
+FileFacts InputFile(const TempFolder& temp) {
+    FileFacts facts;
+    facts.path = temp / "in/a.jpg";
+    facts.lastWriteTime = kOldTime;
+    return facts;
+}
+
 // A copy killed while it held its target name left a hidden pending file and an empty file
 // under that name. An executing run clears both before its first file goes into the folder, so
 // the rerun finishes instead of colliding with its own leftovers; a preview touches nothing.
@@ -31,14 +40,17 @@ TEST(ArrangeJobLeftoversTest, AnExecutingRunClearsCrashLeftoversBeforeItsFirstFi
     std::string pending = LeavePendingFile(target, PendingPurpose::CopyData, "pho");
 
     ArrangeJob preview(out, kFolderRuleWithoutDateFolders, 0);
-    EXPECT_EQ(preview.PlanByFileTime(temp / "in/a.jpg", kOldTime, PlanMode::PlanOnly), target);
+    const FileFacts file = InputFile(temp);
+    EXPECT_EQ(preview.PlanUnit({&file, 1}, 1, PlanMode::PlanOnly), std::vector{target});
     EXPECT_TRUE(Exists(pending));
     EXPECT_TRUE(Exists(target));
 
     ArrangeJob run(out, kFolderRuleWithoutDateFolders, 0);
-    ASSERT_EQ(run.PlanByFileTime(temp / "in/a.jpg", kOldTime, PlanMode::Execute), target);
+    ASSERT_EQ(run.PlanUnit({&file, 1}, 1, PlanMode::Execute), std::vector{target});
     EXPECT_FALSE(Exists(pending));
-    EXPECT_EQ(run.CopyCurrent().outcome, TransferOutcome::Placed);
+    const std::vector<TransferResult> results = run.TransferCurrent(TransferMode::Copy);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().outcome, TransferOutcome::Placed);
     EXPECT_EQ(ReadFile(target), "photo");
 }
 

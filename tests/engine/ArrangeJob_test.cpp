@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/ArrangeJob.h"
+#include "engine/FileFactsReader.h"
 #include "engine/FileName.h"
-#include "metadata/ExifReader.h"
 #include "platform/FileTransfer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
@@ -26,26 +26,41 @@ using testing::TestPhoto;
 constexpr uint32_t kRuleDay = 0;
 constexpr uint32_t kRuleNoDateFolders = 19;
 
-// Reads a JPG the way the job does before planning it by its photo values.
-std::unique_ptr<ExifReader> ReadPhoto(const std::string& path) {
-    auto reader = std::make_unique<ExifReader>();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    EXPECT_NE(file, nullptr) << path;
-    if (file) {
-        EXPECT_TRUE(reader->ReadJpegSections(file)) << path << ": " << reader->LastError();
-        std::fclose(file);
-    }
-    return reader;
+constexpr PlanMode kPlanOnly = PlanMode::PlanOnly, kExecute = PlanMode::Execute;
+
+// Plans one file as a unit of its own, as a run does; its target.
+std::string PlanAlone(ArrangeJob& job, const FileFacts& facts, PlanMode mode) {
+    return job.PlanUnit({&facts, 1}, 1, mode).front();
 }
 
+// A file known by its path and last-write time alone, as the scan gives a file without a capture
+// time or a date in its name; it need not exist.
+std::string PlanByFileTime(ArrangeJob& job, const std::string& path, int64_t lastWrite,
+                           PlanMode mode) {
+    FileFacts facts;
+    facts.path = path;
+    facts.lastWriteTime = lastWrite;
+    return PlanAlone(job, facts, mode);
+}
+
+// Writes a JPG into the input folder and plans it from the facts read of it, by its photo values.
 std::string PlanPhoto(ArrangeJob& job, const TempFolder& temp, const std::string& name,
                       const TestPhoto& photo, PlanMode mode = PlanMode::PlanOnly) {
     std::string path = temp / ("in/" + name);
     testing::WriteJpeg(path, photo);
-    return job.PlanByPhoto(path, *ReadPhoto(path), mode);
+    FileFacts facts = FileFactsReader().Read(SourceFile(path));
+    EXPECT_NE(facts.Photo(), nullptr) << path;
+    return PlanAlone(job, facts, mode);
 }
 
-constexpr PlanMode kPlanOnly = PlanMode::PlanOnly, kExecute = PlanMode::Execute;
+// Carries out the plan of one file; its result.
+TransferResult TransferAlone(ArrangeJob& job, TransferMode mode) {
+    std::vector<TransferResult> results = job.TransferCurrent(mode);
+    EXPECT_EQ(results.size(), 1u);
+    return results.empty() ? TransferResult{} : results.front();
+}
+
+constexpr TransferMode kCopy = TransferMode::Copy, kMove = TransferMode::Move;
 
 // Every regular file below a folder, as paths relative to it.
 std::vector<std::string> FilesBelow(const std::string& folder) {
@@ -104,7 +119,7 @@ TEST(FileTimeNames, KeepTheNameWhateverTheSimpleOptions) {
     int64_t sunday = LocalTime(2017, 6, 25, 14, 5);
     for (const char* name :
          {"README", "a.tar.gz", "scan.jpeg", "page.tiff", "photo.png", "IMG_1.JPG"}) {
-        EXPECT_EQ(job.PlanByFileTime("/in/" + std::string(name), sunday, kPlanOnly),
+        EXPECT_EQ(PlanByFileTime(job, "/in/" + std::string(name), sunday, kPlanOnly),
                   temp / "out/2017-06-25(일)/" + name);
     }
 }
@@ -115,22 +130,22 @@ TEST(FileTimeNames, RulesChangeOnlyTheStem) {
     job.AddRule("tar|gz", "zip");
     job.AddRule("^README$", "LIESMICH");
     int64_t time = LocalTime(2017, 6, 25);
-    EXPECT_EQ(job.PlanByFileTime("/in/a.tar.gz", time, kPlanOnly), temp / "out/a.zip.gz");
-    EXPECT_EQ(job.PlanByFileTime("/in/README", time, kPlanOnly), temp / "out/LIESMICH");
+    EXPECT_EQ(PlanByFileTime(job, "/in/a.tar.gz", time, kPlanOnly), temp / "out/a.zip.gz");
+    EXPECT_EQ(PlanByFileTime(job, "/in/README", time, kPlanOnly), temp / "out/LIESMICH");
 }
 
 TEST(Collisions, CountEveryRepeatedTargetByExactBytes) {
     ArrangeJob job("/out", kRuleDay, 0);
     int64_t time = LocalTime(2017, 6, 25);
-    std::string first = job.PlanByFileTime("/in/a/IMG_1.JPG", time, kPlanOnly);
-    EXPECT_EQ(job.PlanByFileTime("/in/b/IMG_1.JPG", time, kPlanOnly), first);
-    EXPECT_EQ(job.PlanByFileTime("/in/c/IMG_1.JPG", time, kPlanOnly), first);
+    std::string first = PlanByFileTime(job, "/in/a/IMG_1.JPG", time, kPlanOnly);
+    EXPECT_EQ(PlanByFileTime(job, "/in/b/IMG_1.JPG", time, kPlanOnly), first);
+    EXPECT_EQ(PlanByFileTime(job, "/in/c/IMG_1.JPG", time, kPlanOnly), first);
     EXPECT_EQ(job.CollisionCount(), 2);
     EXPECT_EQ(job.TargetCount(first), 3);
 
     ArrangeJob caseJob("/out", kRuleDay, 0);
-    caseJob.PlanByFileTime("/in/IMG_1.JPG", time, kPlanOnly);
-    caseJob.PlanByFileTime("/in/img_1.jpg", time, kPlanOnly);
+    PlanByFileTime(caseJob, "/in/IMG_1.JPG", time, kPlanOnly);
+    PlanByFileTime(caseJob, "/in/img_1.jpg", time, kPlanOnly);
     EXPECT_EQ(caseJob.CollisionCount(), 0);
     EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/IMG_1.JPG"), 1);
     EXPECT_EQ(caseJob.TargetCount("/out/2017-06-25/img_1.jpg"), 1);
@@ -145,7 +160,7 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
     perDay.AddRule("^IMG", "{ID}");
     std::vector<std::string> targets;
     for (int64_t time : times)
-        targets.push_back(perDay.PlanByFileTime("/in/IMG.JPG", time, kPlanOnly));
+        targets.push_back(PlanByFileTime(perDay, "/in/IMG.JPG", time, kPlanOnly));
     EXPECT_EQ(targets,
               (std::vector<std::string>{"/out/2017-06-25/0001.JPG", "/out/2017-06-26/0001.JPG",
                                         "/out/2017-06-25/0002.JPG", "/out/2017-06-25/0003.JPG",
@@ -154,8 +169,9 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
     // Without date folders every file shares the output folder, so the numbers run through.
     ArrangeJob oneFolder("/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
     oneFolder.AddRule("^IMG", "{ID}");
-    for (int64_t time : times) oneFolder.PlanByFileTime("/in/IMG.JPG", time, kPlanOnly);
-    EXPECT_EQ(oneFolder.Current().targetPath, "/out/0005.JPG");
+    for (int64_t time : times) PlanByFileTime(oneFolder, "/in/IMG.JPG", time, kPlanOnly);
+    ASSERT_EQ(oneFolder.CurrentUnit().size(), 1u);
+    EXPECT_EQ(oneFolder.CurrentUnit().front().targetPath, "/out/0005.JPG");
     EXPECT_EQ(oneFolder.CollisionCount(), 0);
 }
 
@@ -163,9 +179,9 @@ TEST(Execute, CreatesTheTargetFolderOnlyWhenExecuting) {
     TempFolder temp;
     ArrangeJob job(temp / "out", 5, 0);
     int64_t time = LocalTime(2017, 6, 25);
-    job.PlanByFileTime("/in/a.png", time, kPlanOnly);
+    PlanByFileTime(job, "/in/a.png", time, kPlanOnly);
     EXPECT_FALSE(testing::Exists(temp / "out"));
-    EXPECT_EQ(job.PlanByFileTime("/in/a.png", time, kExecute), temp / "out/2017/06/25/a.png");
+    EXPECT_EQ(PlanByFileTime(job, "/in/a.png", time, kExecute), temp / "out/2017/06/25/a.png");
     EXPECT_TRUE(std::filesystem::is_directory(temp / "out/2017/06/25"));
 }
 
@@ -178,19 +194,19 @@ TEST(Execute, ARefusedFolderGivesNoTargetAndChangesNothingElse) {
     job.AddRule("$", "#{ID}");
     int64_t time = LocalTime(2017, 6, 25);
     const std::string folder = temp / "locked/out/2017-06-25/";
-    std::string planned = job.PlanByFileTime("/in/a.png", time, kPlanOnly);
+    std::string planned = PlanByFileTime(job, "/in/a.png", time, kPlanOnly);
     EXPECT_EQ(planned, folder + "a#0001.png");
 
-    EXPECT_EQ(job.PlanByFileTime("/in/b.png", time, kExecute), "");
+    EXPECT_EQ(PlanByFileTime(job, "/in/b.png", time, kExecute), "");
     EXPECT_EQ(job.CurrentFolderTrouble().problem, FolderProblem::NotMade);
     EXPECT_EQ(job.CurrentFolderTrouble().error, EROFS);
     EXPECT_EQ(job.CurrentFolderTrouble().where, temp / "locked/out");
-    EXPECT_EQ(job.Current().sourcePath, "/in/a.png");
-    EXPECT_EQ(job.Current().targetPath, planned);
+    EXPECT_TRUE(job.CurrentUnit().empty())
+        << "the run goes on: nothing of a's plan is left to redo";
     EXPECT_EQ(job.TargetCount(folder + "b#0002.png"), 0);
     EXPECT_EQ(job.CollisionCount(), 0);
     // Nor was b numbered: the next file of its folder is the second.
-    EXPECT_EQ(job.PlanByFileTime("/in/c.png", time, kPlanOnly), folder + "c#0002.png");
+    EXPECT_EQ(PlanByFileTime(job, "/in/c.png", time, kPlanOnly), folder + "c#0002.png");
 }
 
 TEST(Transfer, CopyAndMoveNeverReplaceAnExistingFile) {
@@ -200,13 +216,12 @@ TEST(Transfer, CopyAndMoveNeverReplaceAnExistingFile) {
     ArrangeJob job(temp / "out", kRuleNoDateFolders, 0);
     int64_t time = LocalTime(2017, 6, 25);
 
-    job.PlanByFileTime(temp / "in/a.png", time, kExecute);
-    EXPECT_EQ(job.CopyCurrent().outcome, TransferOutcome::TargetTaken);
-    EXPECT_EQ(job.Current().sourcePath, "");
-    EXPECT_EQ(job.Current().targetPath, "");
-    job.PlanByFileTime(temp / "in/a.png", time, kExecute);
-    EXPECT_EQ(job.MoveCurrent().outcome, TransferOutcome::TargetTaken);
-    EXPECT_EQ(job.Current().targetPath, "");
+    PlanByFileTime(job, temp / "in/a.png", time, kExecute);
+    EXPECT_EQ(TransferAlone(job, kCopy).outcome, TransferOutcome::TargetTaken);
+    EXPECT_TRUE(job.CurrentUnit().empty());
+    PlanByFileTime(job, temp / "in/a.png", time, kExecute);
+    EXPECT_EQ(TransferAlone(job, kMove).outcome, TransferOutcome::TargetTaken);
+    EXPECT_TRUE(job.CurrentUnit().empty());
     EXPECT_EQ(testing::ReadFile(temp / "out/a.png"), "old");
     EXPECT_EQ(testing::ReadFile(temp / "in/a.png"), "new");
 }
@@ -217,10 +232,10 @@ TEST(Transfer, CopyKeepsAndMoveRemovesTheSource) {
     testing::WriteFile(temp / "in/b.png", "B");
     ArrangeJob job(temp / "out", kRuleDay, 0);
     int64_t time = LocalTime(2017, 6, 25);
-    job.PlanByFileTime(temp / "in/a.png", time, kExecute);
-    EXPECT_EQ(job.CopyCurrent().outcome, TransferOutcome::Placed);
-    job.PlanByFileTime(temp / "in/b.png", time, kExecute);
-    EXPECT_EQ(job.MoveCurrent().outcome, TransferOutcome::Placed);
+    PlanByFileTime(job, temp / "in/a.png", time, kExecute);
+    EXPECT_EQ(TransferAlone(job, kCopy).outcome, TransferOutcome::Placed);
+    PlanByFileTime(job, temp / "in/b.png", time, kExecute);
+    EXPECT_EQ(TransferAlone(job, kMove).outcome, TransferOutcome::Placed);
     EXPECT_EQ(testing::ReadFile(temp / "out/2017-06-25/a.png"), "A");
     EXPECT_EQ(testing::ReadFile(temp / "out/2017-06-25/b.png"), "B");
     EXPECT_TRUE(testing::Exists(temp / "in/a.png"));
@@ -287,11 +302,11 @@ TEST(SafeFileName, NothingLeavesTheOutputFolderOrHidesItself) {
     int64_t time = LocalTime(2017, 6, 25);
     for (const char* name : {"rule", "slash", "dots", "gone.png"}) {
         testing::WriteFile(temp / ("in/" + std::string(name)), name);
-        job.PlanByFileTime(temp / ("in/" + std::string(name)), time, kExecute);
-        EXPECT_TRUE(job.CopyCurrent().Done()) << name;
+        PlanByFileTime(job, temp / ("in/" + std::string(name)), time, kExecute);
+        EXPECT_TRUE(TransferAlone(job, kCopy).Done()) << name;
     }
     PlanPhoto(job, temp, "maker.JPG", photo, kExecute);
-    EXPECT_TRUE(job.CopyCurrent().Done());
+    EXPECT_TRUE(TransferAlone(job, kCopy).Done());
 
     EXPECT_EQ(FilesBelow(temp / "a"),
               (std::vector<std::string>{"b/out/_..", "b/out/_.._...JPG", "b/out/_.._.._x",

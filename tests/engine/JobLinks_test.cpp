@@ -174,7 +174,7 @@ TEST_F(JobLinksTest, AFolderSwappedForALinkDuringARunRedirectsNothing) {
         for (const FileReport& file : files) {
             const std::string name = file.source.substr(In().size() + 1);
             ASSERT_TRUE(file.state == FileState::Placed || file.state == FileState::LinkInTheWay)
-                << name << " " << StateCode(file.state, mode);
+                << name << " " << ReasonCode(file.state);
             if (file.state == FileState::Placed) {
                 ++placed;
                 bool found = false;

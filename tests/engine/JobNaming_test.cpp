@@ -131,6 +131,10 @@ TEST_F(JobNamingTest, ShiftedTimeNamesTheFile) {
 // stem_N; the same bytes are already there and keep the name. The preview shows the numbered
 // names and no collision, and the run, copy or move, places them all.
 TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
+    const std::string jpg = testing::JpegBytes(Photo("2015:03:04 10:30:00", "jpg"));
+    const std::string raw = testing::TiffBytes(Photo("2015:03:04 10:30:00", "raw"));
+    const std::string other = testing::JpegBytes(Photo("2015:03:04 10:30:00", "another"));
+    const std::string longStem(250, 'L');
     struct Case {
         const char* label;
         Tree onDisk;  // below the day's folder
@@ -167,6 +171,43 @@ TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
          {{"x.txt", "old"}, {"x_3.txt", "older"}},
          {{"a/x.txt", "A"}, {"b/x.txt", "B"}},
          {"x_2.txt", "x_4.txt"},
+         0},
+        // Where an index of each folder's names could go wrong. The text files are of one size,
+        // so that only their bytes tell them apart; a photo and its RAW file are one unit.
+        {"the same bytes on disk below and above the first free number",
+         {{"x.txt", "o1"}, {"x_2.txt", "o2"}, {"x_3.txt", "A1"}, {"x_5.txt", "B1"}},
+         {{"a/x.txt", "C1"}, {"b/x.txt", "A1"}, {"c/x.txt", "B1"}, {"d/x.txt", "D1"}},
+         {"x_4.txt", "x_3.txt", "x_5.txt", "x_6.txt"},
+         2},
+        {"the same bytes on disk past a free number",
+         {{"x.txt", "o1"}, {"x_3.txt", "A1"}},
+         {{"a/x.txt", "A1"}},
+         {"x_2.txt"},
+         0},
+        {"a photo's numbered name holds its bytes, its RAW file's another file",
+         {{"IMG_1.JPG", other}, {"IMG_1_2.JPG", jpg}, {"IMG_1_2.CR2", raw + "x"}},
+         {{"IMG_1.CR2", raw}, {"IMG_1.JPG", jpg}},
+         {"IMG_1_3.CR2", "IMG_1_3.JPG"},
+         0},
+        {"a photo's numbered name holds its bytes, its RAW file's is free",
+         {{"IMG_1.CR2", raw + "x"}, {"IMG_1_2.JPG", jpg}},
+         {{"IMG_1.CR2", raw}, {"IMG_1.JPG", jpg}},
+         {"IMG_1_2.CR2", "IMG_1_2.JPG"},
+         1},
+        {"a RAW file's numbered name holds its bytes, its photo's is free",
+         {{"IMG_1.JPG", other}, {"IMG_1_2.CR2", raw}},
+         {{"IMG_1.CR2", raw}, {"IMG_1.JPG", jpg}},
+         {"IMG_1_2.CR2", "IMG_1_2.JPG"},
+         1},
+        {"earlier sources of the same bytes, gone when moved",
+         {},
+         {{"a/x.txt", "A1"}, {"b/x.txt", "B1"}, {"c/x.txt", "A1"}, {"d/x.txt", "B1"}},
+         {"x.txt", "x_2.txt", "x.txt", "x_2.txt"},
+         2},
+        {"a long name cut more for a number",
+         {},
+         {{"a/" + longStem + ".txt", "A1"}, {"b/" + longStem + ".txt", "B1"}},
+         {longStem + ".txt", longStem.substr(1) + "_2.txt"},
          0},
     };
     Set(setting::kNumberCollisions, 1u);
