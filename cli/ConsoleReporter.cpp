@@ -4,6 +4,7 @@
 
 #include "cli/TerminalText.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 
 namespace sorvane::cli {
 namespace {
@@ -12,8 +13,9 @@ constexpr int kBarWidth = 40;
 
 }  // namespace
 
-ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar)
-    : out_(out), err_(err), showBar_(showBar) {}
+ConsoleReporter::ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar,
+                                 TransferMode mode)
+    : out_(out), err_(err), showBar_(showBar), mode_(mode) {}
 
 // A message may name a file or folder: what is in a name never reaches the terminal raw.
 void ConsoleReporter::ShowMessage(const std::string& text) {
@@ -49,6 +51,22 @@ void ConsoleReporter::ShowFolderProblem(const std::string& line) {
 }
 
 void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planned, fileCount); }
+
+void ConsoleReporter::ReportFile(const FileReport& file) {
+    if (IsLeftBehind(file.state))
+        leftFiles_.push_back(messages::LeftFileLine(file.state, mode_, file.source, file.target));
+}
+
+// The files never taken up are read from the run's own list, not kept twice.
+void ConsoleReporter::ListLeftFiles(const JobRunner& runner) {
+    EndBar();
+    for (const std::string& line : leftFiles_) err_ << line << "\n";
+    const PathList& files = runner.Files();
+    for (size_t index = runner.NextIndex(); index < runner.NextIndex() + runner.UnreachedCount();
+         ++index) {
+        err_ << messages::LeftFileLine(FileState::Stopped, mode_, files[index], "") << "\n";
+    }
+}
 
 void ConsoleReporter::DrawBar(int done, int count) {
     if (!showBar_ || count <= 0) return;

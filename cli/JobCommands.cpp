@@ -1,9 +1,11 @@
 // sorvane-cli preview, copy and move: the arranging job from the stored settings, as the
 // preview and progress windows run it, or with one-off values laid over them for this run.
+#include <signal.h>
 #include <unistd.h>
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <variant>
 
 #include "cli/CommandLine.h"
@@ -21,11 +23,18 @@
 namespace sorvane::cli {
 namespace {
 
-constexpr CommandOptions::Option kJobOptions[] = {
+constexpr const char* kNoSpaceCheck = "--no-space-check";
+
+constexpr CommandOptions::Option kPreviewOptions[] = {
     {"--json", false},
     {"--input", true},
     {"--output", true},
     {"--set", true},
+};
+// A copy or move may also start although its files would not fit the output's disk.
+constexpr CommandOptions::Option kRunOptions[] = {
+    {"--json", false}, {"--input", true},      {"--output", true},
+    {"--set", true},   {kNoSpaceCheck, false},
 };
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
@@ -34,6 +43,7 @@ bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 struct JobRequest {
     JobSettings settings;
     bool json = false;
+    bool checkSpace = true;
 };
 
 // Lays one one-off value over the settings; false, with the reason on err, for a value the
@@ -84,9 +94,10 @@ bool SetsAreAssignments(const CommandOptions& options, std::ostream& err) {
 // option or an argument (preview, copy and move take none), a failure for a one-off value a
 // setting cannot take.
 std::variant<JobRequest, int> ReadJobRequest(const char* command, const Arguments& arguments,
+                                             std::span<const CommandOptions::Option> known,
                                              std::ostream& err) {
     CommandOptions options;
-    if (!options.Read(arguments, kJobOptions, err)) return kExitUsage;
+    if (!options.Read(arguments, known, err)) return kExitUsage;
     if (!options.Rest().empty()) {
         err << "sorvane-cli: " << command << " takes no argument '"
             << TerminalSafe(options.Rest().front()) << "'\n";
@@ -94,7 +105,8 @@ std::variant<JobRequest, int> ReadJobRequest(const char* command, const Argument
     }
     if (!SetsAreAssignments(options, err)) return kExitUsage;
     // Applied in the order given: a later value for the same setting wins.
-    JobRequest request{JobSettings::FromStore(), options.Has("--json")};
+    JobRequest request{JobSettings::FromStore(), options.Has("--json"),
+                       !options.Has(kNoSpaceCheck)};
     for (const CommandOptions::Given& option : options.Options())
         if (!Apply(request.settings, option, err)) return kExitFailure;
     return request;
@@ -112,25 +124,73 @@ void PrintPreview(const PreviewPlan& plan, std::ostream& out) {
     out << plan.ResultLine() << "\n";
 }
 
+// While a run works, Ctrl+C (SIGINT) or SIGTERM stops it as the window's stop button does: after
+// the unit in hand, saying what was done. A second one ends the program at once, as it would
+// have without the run.
+class StopOnSignals {
+public:
+    explicit StopOnSignals(JobRunner& runner) {
+        running_ = &runner;
+        struct sigaction stop = {};
+        stop.sa_handler = Stop;
+        stop.sa_flags = SA_RESETHAND;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, &previousInterrupt_);
+        sigaction(SIGTERM, &stop, &previousTerminate_);
+    }
+    ~StopOnSignals() {
+        sigaction(SIGINT, &previousInterrupt_, nullptr);
+        sigaction(SIGTERM, &previousTerminate_, nullptr);
+        running_ = nullptr;
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    // Only sets the runner's atomic flag: safe in a signal handler.
+    static void Stop(int) {
+        if (running_ != nullptr) running_->RequestStop();
+    }
+
+    static inline JobRunner* running_ = nullptr;
+    struct sigaction previousInterrupt_ = {};
+    struct sigaction previousTerminate_ = {};
+};
+
+// Before the first file: the files must fit the output's disk, unless told to start anyway.
+bool RefusedForSpace(const JobRunner& runner, std::ostream& err) {
+    const std::optional<SpaceNeed> need = runner.NeedOfSpace();
+    if (!need || need->Fits()) return false;
+    err << messages::NotEnoughSpace(need->bytesNeeded, need->bytesFree) << "\n"
+        << "sorvane-cli: nothing was done; " << kNoSpaceCheck << " starts the run anyway\n";
+    return true;
+}
+
+// 0 when every file is in place and flushed; 1 when the run could not start; 2 when it ended
+// with files left behind, was stopped, or its copies could not be flushed.
 int RunJob(TransferMode mode, JobRequest request, std::ostream& out, std::ostream& err) {
     std::optional<JsonReporter> json;
     std::optional<ConsoleReporter> console;
     ConsoleReporter& reporter = request.json
                                     ? json.emplace(mode, out, err, StandardErrorIsTerminal())
-                                    : console.emplace(out, err, StandardErrorIsTerminal());
+                                    : console.emplace(out, err, StandardErrorIsTerminal(), mode);
     JobRunner runner(mode, reporter, std::move(request.settings));
-    LoadResult loaded = runner.StartRun();
-    if (loaded == LoadResult::NoFiles) return kExitFailure;
-    while (runner.RunNextFile() == JobRunner::StepResult::FileDone) {
-    }
+    StopOnSignals stopOnSignals(runner);
+    const LoadResult loaded = runner.StartRun();
+    // The runner has said that the scan found nothing; a scan stopped early ends as a stop.
+    if (loaded == LoadResult::NoFiles && !runner.StopRequested()) return kExitFailure;
+    if (loaded == LoadResult::Loaded && request.checkSpace && RefusedForSpace(runner, err))
+        return kExitFailure;
+    while (runner.RunNextFile() == JobRunner::StepResult::FileDone) {}
     if (json) json->WriteSummary(runner.LeftBehind());
-    if (loaded != LoadResult::Loaded) return kExitFailure;
-    return runner.LeftBehindCount() > 0 ? kFilesLeftBehind : kExitOk;
+    reporter.ListLeftFiles(runner);
+    if (runner.End() == JobRunner::RunEnd::NotStarted) return kExitFailure;
+    return runner.Succeeded() ? kExitOk : kFilesLeftBehind;
 }
 
 int RunJobCommand(TransferMode mode, const char* command, const Arguments& arguments,
                   std::ostream& out, std::ostream& err) {
-    std::variant<JobRequest, int> request = ReadJobRequest(command, arguments, err);
+    std::variant<JobRequest, int> request = ReadJobRequest(command, arguments, kRunOptions, err);
     if (const int* code = std::get_if<int>(&request)) return *code;
     return RunJob(mode, std::move(std::get<JobRequest>(request)), out, err);
 }
@@ -138,7 +198,7 @@ int RunJobCommand(TransferMode mode, const char* command, const Arguments& argum
 }  // namespace
 
 int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    std::variant<JobRequest, int> read = ReadJobRequest("preview", arguments, err);
+    std::variant<JobRequest, int> read = ReadJobRequest("preview", arguments, kPreviewOptions, err);
     if (const int* code = std::get_if<int>(&read)) return *code;
     JobRequest& request = std::get<JobRequest>(read);
     ConsoleReporter reporter(out, err, StandardErrorIsTerminal());

@@ -25,7 +25,7 @@ const char* LeftReasonCode(FileState state) {
 }  // namespace
 
 JsonReporter::JsonReporter(TransferMode mode, std::ostream& out, std::ostream& err, bool showBar)
-    : ConsoleReporter(out, err, showBar), mode_(mode), out_(out) {}
+    : ConsoleReporter(out, err, showBar, mode), mode_(mode), out_(out) {}
 
 void JsonReporter::ShowCompletion(const std::string&) { EndBar(); }
 

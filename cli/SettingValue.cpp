@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "settings/SettingsWriteError.h"
@@ -18,24 +19,21 @@ bool AllDigits(std::string_view text) {
 }
 
 // The four bytes a number is stored as: decimal digits only (strtoll alone would also take
-// blanks and a plus), with a minus in front only for a signed setting.
-bool ParseNumber(const std::string& text, SettingKind kind, uint32_t& stored) {
-    bool negative = kind == SettingKind::SignedDword && text.starts_with('-');
+// blanks and a plus), with a minus in front only for a signed setting, within the setting's range.
+bool ParseNumber(const std::string& text, const SettingDefinition& definition, uint32_t& stored) {
+    bool negative = definition.kind == SettingKind::SignedDword && text.starts_with('-');
     std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
     if (!AllDigits(digits)) return false;
     errno = 0;
     long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno != 0) return false;
-    bool fits = kind == SettingKind::SignedDword ? value >= INT32_MIN && value <= INT32_MAX
-                                                 : value >= 0 && value <= UINT32_MAX;
-    if (!fits) return false;
+    if (errno != 0 || !SettingNumberRange(definition).Holds(value)) return false;
     stored = static_cast<uint32_t>(value);  // a negative number as its two's complement
     return true;
 }
 
-const char* NumberRange(SettingKind kind) {
-    return kind == SettingKind::SignedDword ? "from -2147483648 to 2147483647"
-                                            : "from 0 to 4294967295";
+std::string RangeText(const SettingDefinition& definition) {
+    const NumberRange range = SettingNumberRange(definition);
+    return "from " + std::to_string(range.lowest) + " to " + std::to_string(range.highest);
 }
 
 }  // namespace
@@ -58,9 +56,9 @@ std::optional<SettingValue> ReadSettingValue(const std::string& name, const std:
             return std::nullopt;
         }
         checked.text = value;
-    } else if (!ParseNumber(value, definition->kind, checked.number)) {
-        err << "sorvane-cli: " << definition->name << " takes a number "
-            << NumberRange(definition->kind) << "\n";
+    } else if (!ParseNumber(value, *definition, checked.number)) {
+        err << "sorvane-cli: " << definition->name << " takes a number " << RangeText(*definition)
+            << "\n";
         return std::nullopt;
     }
     return checked;

@@ -1,6 +1,7 @@
 #include "engine/ArrangeJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <utility>
 
@@ -183,16 +184,18 @@ std::optional<ArrangeJob::NamingBasis> ArrangeJob::BasisOf(const FileDate& date)
     return std::nullopt;
 }
 
-// The simple options exist only for files dated by their capture time.
+// The simple options exist only for files dated by their capture time. A value the file does
+// not carry (a video has no aperture) is left out, and with it the parentheses when none is left.
 std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int minute) const {
-    std::string options;
-    const bool aperture = nameFlags_ & kAddAperture, focalLength = nameFlags_ & kAddFocalLength;
-    if (aperture && focalLength)
-        options += "(" + reader.FNumberText() + ", " + reader.FocalLengthText() + ")";
-    else if (aperture)
-        options += "(" + reader.FNumberText() + ")";
-    else if (focalLength)
-        options += "(" + reader.FocalLengthText() + ")";
+    std::string values;
+    const auto add = [&values](const std::string& value) {
+        if (value.empty()) return;
+        if (!values.empty()) values += ", ";
+        values += value;
+    };
+    if (nameFlags_ & kAddAperture) add(reader.FNumberText());
+    if (nameFlags_ & kAddFocalLength) add(reader.FocalLengthText());
+    std::string options = values.empty() ? "" : "(" + values + ")";
     // "(%02d시%02d분)" of a plausible time, without a formatted print for every photo.
     if (nameFlags_ & kAddShootTime)
         options += "(" + TwoDigits(hour) + "시" + TwoDigits(minute) + "분)";

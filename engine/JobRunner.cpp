@@ -1,7 +1,10 @@
 #include "engine/JobRunner.h"
 
+#include <cerrno>
+
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
+#include "engine/FolderCheck.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/Messages.h"
@@ -69,6 +72,11 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         reporter_.ShowMessage(kNoFoldersMessage);
         return LoadResult::NoFolders;
     }
+    if (const std::string problem = JobFoldersProblem(inputFolder, outputFolder);
+        !problem.empty()) {
+        reporter_.ShowMessage(problem);
+        return LoadResult::NoFolders;
+    }
     uint32_t nameFlags = NameFlagsOf(settings);
     uint32_t folderRule = settings.Number(setting::kFolderCreateOption);
 
@@ -83,7 +91,9 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     files_->shrink_to_fit();  // kept for the whole run
     fileCount_ = files_->size();
     if (files_->empty()) {
-        if (owner == MessageOwner::RunWindow) reporter_.ShowMessage(kNoFilesMessage);
+        // A scan the user stopped found nothing yet: that is no news to tell.
+        if (owner == MessageOwner::RunWindow && !stopRequested_)
+            reporter_.ShowMessage(kNoFilesMessage);
         return LoadResult::NoFiles;
     }
 
@@ -137,7 +147,7 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
 
 // The unit's files that its target folder keeps from going: a link where the folder should be
 // (a preview's rows keep their targets), or a folder a run could not make. The run names each
-// such folder once.
+// such folder once, and goes on.
 void JobRunner::SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode) {
     const ArrangeJob::FolderTrouble& trouble = job_->CurrentFolderTrouble();
     if (trouble.problem == FolderProblem::None) return;
@@ -149,8 +159,8 @@ void JobRunner::SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mod
         file.date = job_->CurrentDating().date;
     }
     if (mode != PlanMode::Execute || !troubledFolders_.insert(trouble.where).second) return;
-    reporter_.ShowFolderProblem(link ? messages::FolderLinkLine(trouble.where)
-                                     : messages::FolderNotMadeLine(trouble.where, trouble.error));
+    reporter_.ShowFolderProblem(messages::FolderProblem(messages::FolderRole::Target, trouble.where,
+                                                        link ? ELOOP : trouble.error));
 }
 
 void JobRunner::ReportGaveUpRules() {
@@ -264,9 +274,10 @@ JobRunner::StepResult JobRunner::RunNextFile() {
 }
 
 JobRunner::StepResult JobRunner::PlanNextFile() {
-    if (nextIndex_ >= fileCount_) {
-        CompleteRun();
-        return StepResult::Completed;
+    if (const RunEnd end = EndDue(); end != RunEnd::Running) {
+        EndRun(end);
+        return end == RunEnd::Completed || end == RunEnd::NotStarted ? StepResult::Completed
+                                                                     : StepResult::Stopped;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
     // An executing run's facts are read in turn and never stop: there is always a plan. A folder
@@ -275,13 +286,23 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
     return StepResult::FileDone;
 }
 
+// Between two units: a full disk, on which no other file would fit; every file handled; a stop
+// asked for (during the scan too); or nothing loaded to run.
+JobRunner::RunEnd JobRunner::EndDue() const {
+    if (diskFullAt_ != SIZE_MAX) return RunEnd::DiskFull;
+    const bool allHandled = nextIndex_ >= fileCount_;
+    if (allHandled && job_) return RunEnd::Completed;
+    if (stopRequested_) return RunEnd::Stopped;
+    return allHandled ? RunEnd::NotStarted : RunEnd::Running;
+}
+
 void JobRunner::TransferPlannedFile() {
     if (!job_ || job_->CurrentUnit().empty()) return;
     // The job's plan holds the files that got a target, in the unit's order.
     const std::vector<TransferResult> results = job_->TransferCurrent(mode_);
     auto result = results.begin();
     for (FileReport& file : currentUnit_) {
-        if (file.state != FileState::Planned || result == results.end()) continue;
+        if (file.state == FileState::Unreadable || result == results.end()) continue;
         file.state = StateAfter(result->outcome);
         if (file.state == FileState::AlreadyThere) file.match = file.target;
         ++result;
@@ -291,6 +312,9 @@ void JobRunner::TransferPlannedFile() {
 void JobRunner::FinishFile() {
     for (const FileReport& file : currentUnit_) {
         leftBehind_.Count(file.state);
+        if (file.state == FileState::Placed) ++placedCount_;
+        if (file.state == FileState::AlreadyThere) ++alreadyThereCount_;
+        if (file.state == FileState::NoSpace && diskFullAt_ == SIZE_MAX) diskFullAt_ = nextIndex_;
         reporter_.ReportFile(file);
     }
     nextIndex_ += currentUnit_.size();
@@ -302,11 +326,36 @@ unsigned JobRunner::TickInterval() const {
     return fileCount_ == 0 ? 0 : 500u / static_cast<unsigned>(fileCount_);
 }
 
-void JobRunner::CompleteRun() {
-    // Copies are flushed to disk once, before the user is told they are done.
-    if (mode_ == TransferMode::Copy && job_) job_->SyncOutput();
-    reporter_.ShowCompletion(CompletionLine(static_cast<int>(fileCount_)));
-    if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftBehind_.Line(mode_));
+std::optional<SpaceNeed> JobRunner::NeedOfSpace() const {
+    if (!job_) return std::nullopt;
+    return SpaceNeedOf(*files_, nextIndex_, job_->OutputFolder(), mode_);
+}
+
+bool JobRunner::Succeeded() const {
+    return end_ == RunEnd::Completed && leftBehind_.Total() == 0 && flushed_;
+}
+
+void JobRunner::EndRun(RunEnd end) {
+    end_ = end;
+    leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
+    // Copies are flushed to disk once, before the user is told they are done; a flush that
+    // fails leaves them in doubt, and the run is no success.
+    if (mode_ == TransferMode::Copy && placedCount_ > 0 &&
+        !job_->SyncOutput()) {
+        flushed_ = false;
+        reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), errno));
+    }
+    reporter_.ShowCompletion(EndLine());
+    std::string leftLine = leftBehind_.Line(mode_);
+    if (end == RunEnd::DiskFull) {
+        // What the rest needs: the files from the unit that met the full disk on.
+        const std::optional<SpaceNeed> rest =
+            SpaceNeedOf(*files_, diskFullAt_, job_->OutputFolder(), mode_);
+        leftLine += " " + messages::SpaceStillNeeded(rest ? rest->bytesNeeded : 0);
+    }
+    if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftLine);
+    // The files not reached stay listed for whoever shows them; after a whole run none is left.
+    if (end != RunEnd::Completed) return;
     files_->clear();
     // The input folder the job scanned, not the one stored meanwhile.
     const std::string inputFolder = settings_->Text(setting::kInputDirectory);
@@ -315,5 +364,18 @@ void JobRunner::CompleteRun() {
 }
 
 void JobRunner::RequestStop() { stopRequested_ = true; }
+
+std::string JobRunner::EndLine() const {
+    const int files = static_cast<int>(fileCount_), left = leftBehind_.Total();
+    switch (end_) {
+        case RunEnd::NotStarted: return messages::RunNotStartedLine();
+        case RunEnd::Stopped: return messages::RunStoppedLine(files, static_cast<int>(nextIndex_));
+        case RunEnd::DiskFull:
+            return messages::DiskFullLine(mode_, files, placedCount_, alreadyThereCount_, left);
+        default: break;
+    }
+    if (Succeeded()) return CompletionLine(files);
+    return messages::RunEndedLine(mode_, files, placedCount_, alreadyThereCount_, left);
+}
 
 }  // namespace sorvane

@@ -19,14 +19,15 @@
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
 #include "engine/ReadAhead.h"
+#include "engine/SpaceCheck.h"
 #include "engine/TargetsOnDisk.h"
 
 namespace sorvane {
 
 // Runs one arranging job from the settings it was given, or else as they are stored when it
-// loads (taken once: nothing stored later reaches the job): loads and scans, plans each unit of
-// files in scan order and, when executing, copies or moves it. A unit (FileUnit) is a file alone,
-// or the members of a pair and the sidecars that travel with them: planned and run as one, in one
+// loads (taken once: nothing stored later reaches the job): loads and scans, plans each unit of files in
+// scan order and, when executing, copies or moves it. A unit (FileUnit) is a file alone, or the
+// members of a pair and the sidecars that travel with them: planned and run as one, in one
 // step. The progress window drives it one unit per timer tick, the preview plans with it on a
 // worker thread, and the command line runs it in a loop; what it shows goes to its reporter.
 //
@@ -38,8 +39,11 @@ public:
     // Who owns the messages of LoadJob: the run's own window ends itself when the scan finds
     // nothing; any other owner (the preview) is told nothing about an empty scan.
     enum class MessageOwner { RunWindow, Other };
-    // How one step of an executing run ended.
-    enum class StepResult { FileDone, Completed };
+    // How one step of an executing run ended: a unit done and more to come, or the run's end
+    // (every file handled; stopped by the user or by a full disk).
+    enum class StepResult { FileDone, Completed, Stopped };
+    // How an executing run ended, once it has.
+    enum class RunEnd { Running, NotStarted, Completed, Stopped, DiskFull };
 
     static constexpr const char* kNoFoldersMessage = "입력 또는 출력 디렉토리가 이상합니다";
     static constexpr const char* kNoFilesMessage =
@@ -96,6 +100,19 @@ public:
     int LeftBehindCount() const { return leftBehind_.Total(); }
     const LeftBehindTally& LeftBehind() const { return leftBehind_; }
 
+    // Before the first unit: what the files to be written take in the output's file system, and
+    // the room there; nothing when the output's file system cannot be looked at.
+    std::optional<SpaceNeed> NeedOfSpace() const;
+
+    // How the run ended; Running until it has.
+    RunEnd End() const { return end_; }
+    // True when the run ended with every file in place and its copies flushed to disk: only then
+    // does it say that all was done.
+    bool Succeeded() const;
+    // After a run that did not reach every file: the files it never took up, which stay where
+    // they are (Stopped), from Files()[NextIndex()] to the end.
+    size_t UnreachedCount() const { return end_ == RunEnd::Running ? 0 : fileCount_ - nextIndex_; }
+
     // The files of the job in planning order: what the scan listed, each unit's files together.
     const PathList& Files() const { return *files_; }
     size_t NextIndex() const { return nextIndex_; }
@@ -105,9 +122,10 @@ public:
     // How BuildPreview reads ahead (kPreviewReadAhead unless set): for comparisons.
     void SetReadAhead(ReadAheadShape shape) { readAhead_ = shape; }
 
-    // Scanning and planning stop at the next entry or file (the preview window closing);
-    // thread-safe.
+    // Scanning and planning stop at the next entry or file (the preview window closing), and an
+    // executing run after the unit in hand; thread-safe.
     void RequestStop();
+    bool StopRequested() const { return stopRequested_; }
 
 private:
     void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
@@ -120,7 +138,11 @@ private:
     void SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan);
     void SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode);
     void ReportGaveUpRules();
-    void CompleteRun();
+    // How the run ends before the next unit, or Running when it goes on.
+    RunEnd EndDue() const;
+    // Ends the run: flushes the copies, counts the files never taken up, and tells how it ended.
+    void EndRun(RunEnd end);
+    std::string EndLine() const;
 
     // Shared with the rows of a preview, which name their sources by their place in it.
     std::shared_ptr<PathList> files_ = std::make_shared<PathList>();
@@ -141,6 +163,11 @@ private:
     // Unreadable from the start).
     std::vector<FileReport> currentUnit_;
     LeftBehindTally leftBehind_;
+    int placedCount_ = 0;
+    int alreadyThereCount_ = 0;
+    size_t diskFullAt_ = SIZE_MAX;  // the first file of the unit that met a full disk
+    RunEnd end_ = RunEnd::Running;
+    bool flushed_ = true;
 };
 
 // The completion line of an executing run.

@@ -5,8 +5,8 @@
 
 namespace sorvane {
 
-void LeftBehindTally::Count(FileState state) {
-    if (IsLeftBehind(state)) ++counts_[static_cast<size_t>(state)];
+void LeftBehindTally::Count(FileState state, int files) {
+    if (IsLeftBehind(state)) counts_[static_cast<size_t>(state)] += files;
 }
 
 int LeftBehindTally::Total() const {

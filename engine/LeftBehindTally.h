@@ -14,8 +14,9 @@ namespace sorvane {
 // for that), a folder that refused the file, any other failure.
 class LeftBehindTally {
 public:
-    // Counts one file as it ended; a placed file, or one already there, is no loss.
-    void Count(FileState state);
+    // Counts one file as it ended (or several that ended alike); a placed file, or one already
+    // there, is no loss.
+    void Count(FileState state, int files = 1);
     // Counts the outcome of one copy or move.
     void Count(TransferOutcome outcome) { Count(StateAfter(outcome)); }
 

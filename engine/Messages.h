@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/FileState.h"
@@ -21,12 +22,42 @@ const char* LeftBehindReasonFormat(FileState state);
 // The left-behind line, with %d for the total and %s for the reasons.
 const char* LeftBehindLineFormat(TransferMode mode);
 
-// A run's line for a target folder it could not make, with the system's reason:
-// "폴더를 만들 수 없습니다: /out/2008 (Permission denied)".
-std::string FolderNotMadeLine(const std::string& folder, int error);
-// A run's line for a link where a target folder should be: "폴더 자리에 링크가 있어 따라가지
-// 않습니다: /out/2008-05-30".
-std::string FolderLinkLine(const std::string& link);
+// One file left behind as a line of tab-separated texts: why it stayed, where it is and where it
+// was to go (nothing after the last tab for a file that got no target). The command line lists
+// them so, and the window copies them so.
+std::string LeftFileLine(FileState state, TransferMode mode, const std::string& source,
+                         const std::string& target);
+
+// The rule test's success: the sample name and what the rule made of it.
+std::string RuleTestResult(const std::string& sampleName, const std::string& resultName);
+
+// How a run ended when not every file arrived: "작업이 끝났습니다: 214건 중 52건 복사, 0건 이미
+// 있음, 162건 남김".
+std::string RunEndedLine(TransferMode mode, int fileCount, int placed, int alreadyThere, int left);
+// How a run ended that the user stopped: "작업을 중지했습니다: N건 중 M건 완료."
+std::string RunStoppedLine(int fileCount, int filesDone);
+// How a run ended that stopped because the output's disk was full.
+std::string DiskFullLine(TransferMode mode, int fileCount, int placed, int alreadyThere, int left);
+// After a full disk: the room the files not copied or moved would need.
+std::string SpaceStillNeeded(uint64_t bytes);
+// A run that could not start (its folders, or no file to take).
+std::string RunNotStartedLine();
+// The files a copy wrote could not be flushed to the disk of folder: error is the system's.
+std::string FlushFailed(const std::string& folder, int error);
+// Before a run: the output's file system has less room than the files to be written need.
+std::string NotEnoughSpace(uint64_t bytesNeeded, uint64_t bytesFree);
+// A number of bytes as a person reads it: "512 바이트", "1.5 KB", "3.2 GB".
+std::string SizeWords(uint64_t bytes);
+
+// Which of a job's folders a problem is about: the input folder it reads, the output folder it
+// writes into, or a folder it makes below the output folder.
+enum class FolderRole { Input, Output, Target };
+
+// What keeps a job from using a folder: which folder (its role and path) and why, from the
+// system's error number (ENOENT missing, ENOTDIR not a folder, EACCES no rights, EROFS read-only
+// file system, ENOSPC full, any other by the system's words). The same words wherever a job
+// meets the folder: the main window, the preview, the progress window and the command line.
+std::string FolderProblem(FolderRole role, const std::string& path, int error);
 
 // A preview's sentence for the files whose target folder or name holds a link, with %d.
 const char* LinksInTheWayFormat();

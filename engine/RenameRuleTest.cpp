@@ -5,6 +5,7 @@
 
 #include "engine/FileName.h"
 #include "engine/KeywordExpander.h"
+#include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
 
 namespace sorvane {
@@ -30,9 +31,8 @@ RuleTestResult Refusal(RuleTestOutcome outcome, const char* message, RuleTestFoc
 }
 
 RuleTestResult Success(const std::string& sampleName, const std::string& resultName) {
-    std::string message =
-        "-- Replaced Result --\n\n  From : " + sampleName + "\n  To   : " + resultName + "\n";
-    return {RuleTestOutcome::kSuccess, std::move(message), RuleTestFocus::kNone, resultName};
+    return {RuleTestOutcome::kSuccess, messages::RuleTestResult(sampleName, resultName),
+            RuleTestFocus::kNone, resultName};
 }
 
 }  // namespace

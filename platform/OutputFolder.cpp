@@ -191,7 +191,16 @@ FolderOpening OutputFolder::Open(const std::string& folderPath, FolderCreation c
 bool OutputFolder::SyncFileSystem() const {
     if (!root_) return false;
     UniqueFd fd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
-    return fd && syncfs(fd.Get()) == 0;
+    if (!fd || syncfs(fd.Get()) != 0) return false;
+    // An output folder removed while the run worked took the copies with it: flushed, they are
+    // still not where the run put them.
+    struct stat status;
+    if (fstat(fd.Get(), &status) != 0) return false;
+    if (status.st_nlink == 0) {
+        errno = ENOENT;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sorvane

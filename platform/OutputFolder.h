@@ -53,7 +53,8 @@ public:
     FolderOpening Open(const std::string& folderPath, FolderCreation creation);
 
     // Flushes the file system that holds the output folder to disk, as a copy job does once
-    // before it reports completion; false when the folder was never opened.
+    // before it reports completion; false (errno says why) when the folder was never opened,
+    // the flush failed, or the folder has been removed since it was opened (ENOENT).
     bool SyncFileSystem() const;
 
 private:

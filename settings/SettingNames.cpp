@@ -1,5 +1,6 @@
 #include "settings/SettingNames.h"
 
+#include <cstdint>
 #include <iterator>
 
 #include "settings/SettingsStore.h"
@@ -31,7 +32,8 @@ const SettingDefinition kDefinitions[] = {
     {setting::kKeepCompanions, Dword, "", 1, 0},
     {setting::kDateFromName, Dword, "", 1, 0},
     {setting::kNumberCollisions, Dword, "", 0, 0},
-    {setting::kClockShiftMinutes, SignedDword, "", 0, 0},
+    {setting::kClockShiftMinutes, SignedDword, "", 0, 0,
+     NumberRange{-kMaxClockShiftMinutes, kMaxClockShiftMinutes}},
     {setting::kClockShiftModel, Text, "", 0, kMaxTextBytes},
 };
 // clang-format on
@@ -52,6 +54,12 @@ const SettingDefinition* FindSetting(std::string_view name) {
 size_t MaxTextBytes(std::string_view name) {
     const SettingDefinition* definition = FindSetting(name);
     return definition && definition->kind == Text ? definition->maxTextBytes : kMaxTextBytes;
+}
+
+NumberRange SettingNumberRange(const SettingDefinition& definition) {
+    if (definition.limits) return *definition.limits;
+    if (definition.kind == SignedDword) return {INT32_MIN, INT32_MAX};
+    return {0, UINT32_MAX};
 }
 
 std::string ReadSettingText(const SettingsSnapshot& snapshot, const char* name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,12 +54,26 @@ inline constexpr size_t kMaxPathBytes = 4095;
 // DWORD, such as a clock shift that may go back) as a two's-complement one.
 enum class SettingKind { Text, Dword, SignedDword };
 
+// The numbers a DWORD value takes, both ends included.
+struct NumberRange {
+    int64_t lowest;
+    int64_t highest;
+
+    bool Holds(int64_t number) const { return number >= lowest && number <= highest; }
+};
+
+// The furthest a camera clock is shifted, either way: ten years of 365 days, in minutes.
+// Further than that no clock is wrong; such a number is a slip of the keyboard.
+inline constexpr int64_t kMaxClockShiftMinutes = 10 * 365 * 24 * 60;
+
 struct SettingDefinition {
     const char* name;
     SettingKind kind;
     const char* textDefault;  // for text values
     uint32_t numberDefault;   // for DWORD values
     size_t maxTextBytes;      // for text values
+    // For DWORD values that take fewer numbers than their four bytes hold.
+    std::optional<NumberRange> limits = std::nullopt;
 };
 
 // The value table, in the order the settings are listed.
@@ -67,6 +82,8 @@ const SettingDefinition* SettingDefinitions(size_t& count);
 const SettingDefinition* FindSetting(std::string_view name);
 // The longest text a value of the application key holds (kMaxTextBytes for unknown names).
 size_t MaxTextBytes(std::string_view name);
+// The numbers a DWORD value may be set to: its limits, else what its four bytes hold.
+NumberRange SettingNumberRange(const SettingDefinition& definition);
 
 class SettingsStore;
 class SettingsSnapshot;

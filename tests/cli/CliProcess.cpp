@@ -1,6 +1,7 @@
 #include "tests/cli/CliProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,29 +44,38 @@ CliResult RunCli(const std::vector<std::string>& arguments) {
     return RunProgram(CliPath(), arguments);
 }
 
-CliResult RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
-    std::string program = path;
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    return RunningCli(arguments, program).Finish();
+}
+
+RunningCli::RunningCli(const std::vector<std::string>& arguments, std::string program) {
     if (access(program.c_str(), X_OK) != 0) throw std::runtime_error(program + " is not built");
-    int outFd = memfd_create("cli-out", 0), errFd = memfd_create("cli-err", 0);
+    outFd_ = memfd_create("cli-out", 0);
+    errFd_ = memfd_create("cli-err", 0);
     std::vector<char*> argv{program.data()};
     std::vector<std::string> words = arguments;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
+    process_ = fork();
+    if (process_ == 0) {
         int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
-        dup2(outFd, STDOUT_FILENO);
-        dup2(errFd, STDERR_FILENO);
+        dup2(outFd_, STDOUT_FILENO);
+        dup2(errFd_, STDERR_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+}
+
+void RunningCli::Signal(int signal) const { kill(process_, signal); }
+
+CliResult RunningCli::Finish() {
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(process_, &status, 0);
     CliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(outFd);
-    result.err = ReadAll(errFd);
+    result.out = ReadAll(outFd_);
+    result.err = ReadAll(errFd_);
     return result;
 }
 

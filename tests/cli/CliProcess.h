@@ -24,4 +24,21 @@ CliResult RunProgram(const std::string& program, const std::vector<std::string>&
 // A file the build made, by its path below the build folder.
 std::string BuiltFile(const std::string& relative);
 
+// A sorvane-cli (or another program) started as RunCli runs it, still under way until Finish.
+class RunningCli {
+public:
+    explicit RunningCli(const std::vector<std::string>& arguments, std::string program = CliPath());
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+
+    void Signal(int signal) const;
+    // Waits for its end.
+    CliResult Finish();
+
+private:
+    int process_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+};
+
 }  // namespace sorvane::testing

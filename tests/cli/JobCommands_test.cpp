@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/RegistryFile.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TestMedia.h"
@@ -99,35 +106,42 @@ TEST_F(JobCommands, PreviewOfNothingSaysSoAndWithoutFoldersFails) {
     }
 }
 
-// A copy or move that leaves files behind says how many and why, and exits with 2; a rerun
-// over its own earlier work finishes without a complaint.
+// A copy or move that leaves files behind says how many of how many went where, why the others
+// stayed, lists them on standard error and exits with 2; a rerun over its own earlier work
+// counts what is already there.
 TEST_F(JobCommands, CopyAndMoveTellWhatStayedBehindAndExitWithTwo) {
     struct Case {
         const char* command;
-        int exitCode;
         std::string out;
         Tree input, output;
     };
     const Tree arranged = {{"2017-06-25/IMG_1.JPG", input_["a/IMG_1.JPG"]},
                            {"2017-06-26/IMG_2.JPG", input_["b/IMG_2.JPG"]}};
-    const Case copy = {"copy", 2,
-                       "모든 작업(총 3건)이 완료되었습니다.\n"
-                       "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
-                       input_, arranged};
-    // Moving over the copies removes the sources they hold already.
-    const Case move = {"move",
-                       2,
-                       "모든 작업(총 3건)이 완료되었습니다.\n"
-                       "1개의 파일이 이동되지 않았습니다 (이름 중복 1개).\n",
-                       {{"b/IMG_1.JPG", input_["b/IMG_1.JPG"]}},
-                       arranged};
-    // The copy's rerun finds two files already there and the third still colliding.
-    const Case cases[] = {copy, copy, move};
+    const Case cases[] = {
+        {"copy",
+         "작업이 끝났습니다: 3건 중 2건 복사, 0건 이미 있음, 1건 남김\n"
+         "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
+         input_, arranged},
+        // The copy's rerun finds two files already there and the third still colliding.
+        {"copy",
+         "작업이 끝났습니다: 3건 중 0건 복사, 2건 이미 있음, 1건 남김\n"
+         "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).\n",
+         input_, arranged},
+        // Moving over the copies removes the sources they hold already.
+        {"move",
+         "작업이 끝났습니다: 3건 중 0건 이동, 2건 이미 있음, 1건 남김\n"
+         "1개의 파일이 이동되지 않았습니다 (이름 중복 1개).\n",
+         {{"b/IMG_1.JPG", input_["b/IMG_1.JPG"]}},
+         arranged},
+    };
     for (const Case& c : cases) {
         CliResult run = RunCli({c.command});
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.command << ": " << run.err;
+        EXPECT_EQ(run.exitCode, 2) << c.command << ": " << run.err;
         EXPECT_EQ(run.out, c.out) << c.command;
-        EXPECT_EQ(run.err, "") << c.command;  // no usage text, no message
+        // No usage text, no message: the file left behind, with why and where it was to go.
+        EXPECT_EQ(run.err,
+                  "이름 중복\t" + In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG") + "\n")
+            << c.command;
         EXPECT_EQ(testing::ReadTree(In()), c.input) << c.command;
         EXPECT_EQ(testing::ReadTree(Out()), c.output) << c.command;
     }
@@ -136,6 +150,7 @@ TEST_F(JobCommands, CopyAndMoveTellWhatStayedBehindAndExitWithTwo) {
     CliResult last = RunCli({"move"});
     EXPECT_EQ(last.exitCode, 0) << last.err;
     EXPECT_EQ(last.out, "모든 작업(총 1건)이 완료되었습니다.\n");
+    EXPECT_EQ(last.err, "");
 }
 
 TEST_F(JobCommands, PreviewTellsOfTargetsAlreadyInPlace) {
@@ -181,21 +196,116 @@ TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
     }
 }
 
-// A folder that cannot be made changes nothing for its files: they are left behind, the folder
-// is named on standard error, the run completes and exits with 2.
-TEST_F(JobCommands, ARefusedFolderLeavesItsFilesBehindAndExitsWithTwo) {
+// A date folder that cannot be made (a file stands in its place) leaves its files behind: the
+// folder is named on standard error with why, the other files are placed, and the run exits
+// with 2 having changed nothing for the files it left.
+TEST_F(JobCommands, AFolderThatCannotBeMadeLeavesItsFilesAndTheRunGoesOn) {
+    fs::rename(In("b/IMG_1.JPG"), In("b/IMG_3.JPG"));
+    testing::WriteFile(Out("2017-06-26"), "a file where the day's folder would go");
+    CliResult move = RunCli({"move"});
+    EXPECT_EQ(move.exitCode, 2);
+    EXPECT_EQ(move.out,
+              "작업이 끝났습니다: 3건 중 2건 이동, 0건 이미 있음, 1건 남김\n"
+              "1개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 1개).\n");
+    EXPECT_EQ(move.err, "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2017-06-26") +
+                            "\n이유: 폴더가 아닙니다 (같은 이름의 파일이 있습니다).\n"
+                            "폴더를 만들 수 없음\t" +
+                            In("b/IMG_2.JPG") + "\t\n");
+    EXPECT_EQ(testing::ReadFile(In("b/IMG_2.JPG")), input_["b/IMG_2.JPG"]);
+    EXPECT_EQ(testing::ReadTree(Out("2017-06-25")).size(), 2u);
+}
+
+// An output folder the run cannot write into is named with why, and nothing starts.
+TEST_F(JobCommands, AnOutputThatCannotBeWrittenIsNamedAndTheRunExitsWithOne) {
     fs::create_directories(temp_ / "locked");
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp_ / "locked");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
     Set(setting::kOutputDirectory, temp_ / "locked/out");
-    CliResult move = RunCli({"move"});
-    EXPECT_EQ(move.exitCode, 2);
-    EXPECT_EQ(move.err,
-              "폴더를 만들 수 없습니다: " + temp_ / "locked/out" + " (Read-only file system)\n");
-    EXPECT_EQ(move.out,
-              "모든 작업(총 3건)이 완료되었습니다.\n"
-              "3개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 3개).\n");
+    for (const char* command : {"move", "preview"}) {
+        CliResult run = RunCli({command});
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.err, "출력 폴더에 파일을 만들 수 없습니다.\n폴더: " + temp_ / "locked/out" +
+                               "\n이유: 읽기 전용 파일 시스템입니다.\n")
+            << command;
+    }
     EXPECT_EQ(testing::ReadTree(In()), input_);
+}
+
+// The same for an output folder where the user may not make anything, as a user other than root.
+TEST_F(JobCommands, AnOutputWithoutRightsIsNamedWithWhy) {
+    testing::OtherUser nobody;
+    if (!nobody.Problem().empty()) GTEST_SKIP() << nobody.Problem();
+    testing::TempFolder shared;  // where nobody may write its error output
+    chmod(shared.Path().c_str(), 0777);
+    for (const std::string& folder :
+         {temp_.Path(), In(), In("a"), In("b"), config_.Path(), config_.Path() + "/sorvane"})
+        chmod(folder.c_str(), 0755);
+    chmod(RegistryFile::DefaultPath().c_str(), 0644);  // the settings, for nobody to read
+    const int exitCode =
+        nobody.Run("XDG_CONFIG_HOME=" + config_.Path() + " " +
+                   nobody.Reachable(testing::CliPath()) + " copy 2>" + shared.Path() + "/err");
+    ASSERT_GE(exitCode, 0) << "the command could not be run as nobody";
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(testing::ReadFile(shared.Path() + "/err"),
+              "출력 폴더에 파일을 만들 수 없습니다.\n폴더: " + Out() +
+                  "\n이유: 이 폴더에 대한 권한이 없습니다.\n");
+    EXPECT_FALSE(fs::exists(Out()));
+}
+
+// Files that would not fit the output's disk: refused before anything is done, naming the room
+// needed and free, unless told to start anyway; then the run stops at once on the full disk.
+TEST_F(JobCommands, ARunThatWouldNotFitIsRefusedUnlessToldAndStopsOnTheFullDisk) {
+    fs::remove_all(In());
+    testing::WriteFile(In("a.bin"), std::string(100 * 1024, 'a'));
+    testing::WriteFile(In("b.bin"), std::string(400 * 1024, 'b'));
+    Set(setting::kSearchAllType, 1u);
+    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    fs::create_directories(Out());
+    testing::TmpfsMount mount = testing::TmpfsMount::Small(Out(), "256k");
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    CliResult refused = RunCli({"copy"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "출력 폴더의 디스크에 남은 공간(256.0 KB)이 이 작업에 필요한 공간(500.0 KB)보다 "
+              "적습니다.\nsorvane-cli: nothing was done; --no-space-check starts the run anyway\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(testing::ReadTree(Out()).empty());
+
+    CliResult full = RunCli({"copy", "--no-space-check"});
+    EXPECT_EQ(full.exitCode, 2) << full.err;
+    EXPECT_EQ(full.out,
+              "디스크가 가득 차서 작업을 멈췄습니다: 2건 중 1건 복사, 0건 이미 있음, 1건 남김\n"
+              "1개의 파일이 복사되지 않았습니다 (디스크 공간 부족 1개). 남은 파일에 400.0 KB의 "
+              "공간이 더 필요합니다.\n");
+    EXPECT_EQ(full.err, "디스크 공간 부족\t" + In("b.bin") + "\t" + Out("b.bin") + "\n");
+    EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"a.bin", std::string(100 * 1024, 'a')}}));
+    EXPECT_EQ(RunCli({"copy", "--no-space-check", "now"}).exitCode, 2);  // usage
+}
+
+// Ctrl+C stops a run after the file in hand: what was done stays, the rest is listed, exit 2.
+TEST_F(JobCommands, AnInterruptStopsTheRunAfterTheFileInHand) {
+    fs::remove_all(In());
+    constexpr size_t kFiles = 3000;
+    for (size_t i = 0; i < kFiles; ++i) testing::WriteFile(In("f" + std::to_string(i)), "x");
+    Set(setting::kSearchAllType, 1u);
+    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    testing::RunningCli copy({"copy"});
+    // Until the first file has arrived; a run that never gets there is caught below.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((!fs::exists(Out()) || fs::is_empty(Out())) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    copy.Signal(SIGINT);
+    CliResult stopped = copy.Finish();
+    const size_t copied = testing::ReadTree(Out()).size();
+    if (copied == kFiles) GTEST_SKIP() << "the run ended before the interrupt came";
+    EXPECT_EQ(stopped.exitCode, 2) << stopped.err;
+    const std::vector<std::string> out = Lines(stopped.out);
+    ASSERT_EQ(out.size(), 2u) << stopped.out;
+    EXPECT_EQ(out[0], "작업을 중지했습니다: " + std::to_string(kFiles) + "건 중 " +
+                          std::to_string(copied) + "건 완료.");
+    const std::vector<std::string> left = Lines(stopped.err);
+    EXPECT_EQ(left.size(), kFiles - copied);
+    for (const std::string& line : left) EXPECT_EQ(line.rfind("중지로 남음\t" + In("f"), 0), 0u);
 }
 
 // A phone's and a camera's folder: a live photo, a RAW and JPG pair with their sidecars, a
@@ -250,7 +360,7 @@ TEST_F(JobCommands, PairThatMeetsAnotherFileIsLeftWhole) {
     CliResult move = RunCli({"move"});
     EXPECT_EQ(move.exitCode, 2);
     EXPECT_EQ(move.out,
-              "모든 작업(총 2건)이 완료되었습니다.\n"
+              "작업이 끝났습니다: 2건 중 0건 이동, 0건 이미 있음, 2건 남김\n"
               "2개의 파일이 이동되지 않았습니다 (이름 중복 2개).\n");
     EXPECT_EQ(testing::ReadTree(In()), input);
     EXPECT_EQ(testing::ReadTree(Out()), (Tree{{"2017-06-25/IMG_1.CR2", "another camera's RAW"}}));

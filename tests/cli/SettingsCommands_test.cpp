@@ -107,14 +107,15 @@ TEST_F(SettingsCommands, RefusedValuesChangeNothing) {
 }
 
 // A clock shift may go back: the one signed setting takes a minus, stored as the four bytes of
-// its two's complement, and is shown with its sign. Every other number refuses one.
+// its two's complement, and is shown with its sign. Every other number refuses one. It goes no
+// further than ten years either way.
 TEST_F(SettingsCommands, TheSignedSettingTakesAndShowsNegativeNumbers) {
     struct Case {
         std::string value;
         std::string storedBytes;
     } cases[] = {
-        {"-90", "a6,ff,ff,ff"},        {"90", "5a,00,00,00"}, {"-2147483648", "00,00,00,80"},
-        {"2147483647", "ff,ff,ff,7f"}, {"-0", "00,00,00,00"},
+        {"-90", "a6,ff,ff,ff"},     {"90", "5a,00,00,00"}, {"-5256000", "c0,cc,af,ff"},
+        {"5256000", "40,33,50,00"}, {"-0", "00,00,00,00"},
     };
     for (const Case& c : cases) {
         CliResult set = RunCli({"set", "CLOCK_SHIFT_MINUTES", c.value});
@@ -128,13 +129,12 @@ TEST_F(SettingsCommands, TheSignedSettingTakesAndShowsNegativeNumbers) {
     ASSERT_EQ(RunCli({"set", "CLOCK_SHIFT_MINUTES", "-90"}).exitCode, 0);
     EXPECT_NE(RunCli({"list"}).out.find("CLOCK_SHIFT_MINUTES\tdword\t-90\n"), std::string::npos);
 
-    for (const char* refused :
-         {"2147483648", "-2147483649", "--1", "-", "+5", " -5", "-5x", "- 5", ""}) {
+    for (const char* refused : {"5256001", "-5256001", "999999999", "2147483648", "-2147483649",
+                                "--1", "-", "+5", " -5", "-5x", "- 5", ""}) {
         CliResult result = RunCli({"set", "CLOCK_SHIFT_MINUTES", refused});
         EXPECT_EQ(result.exitCode, 1) << refused;
         EXPECT_EQ(result.err,
-                  "sorvane-cli: CLOCK_SHIFT_MINUTES takes a number from -2147483648 to "
-                  "2147483647\n")
+                  "sorvane-cli: CLOCK_SHIFT_MINUTES takes a number from -5256000 to 5256000\n")
             << refused;
     }
     EXPECT_EQ(Get("CLOCK_SHIFT_MINUTES"), "-90\n");

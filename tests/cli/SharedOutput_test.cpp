@@ -108,11 +108,20 @@ TEST_P(SharedOutputTest, AnotherUsersLinksAreNeverFollowed) {
     ASSERT_GE(exitCode, 0) << "the command could not be run as nobody";
     EXPECT_EQ(exitCode, 2);
     const std::string verb = command == std::string("copy") ? "복사" : "이동";
+    const auto LeftLine = [&](const std::string& name, const std::string& target) {
+        return "링크가 있어 건너뜀\t" + In(name) + "\t" +
+               (target.empty() ? "" : shared + "/2008-05-30/" + target) + "\n";
+    };
     EXPECT_EQ(testing::ReadFile(results + "/out"),
-              "모든 작업(총 6건)이 완료되었습니다.\n5개의 파일이 " + verb +
+              "작업이 끝났습니다: 6건 중 1건 " + verb + ", 0건 이미 있음, 5건 남김\n5개의 파일이 " +
+                  verb +
                   "되지 않았습니다 (링크가 있어 건너뜀 5개).\n");
     EXPECT_EQ(testing::ReadFile(results + "/err"),
-              "폴더 자리에 링크가 있어 따라가지 않습니다: " + shared + "/2008-05-31\n");
+              "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + shared +
+                  "/2008-05-31\n이유: 폴더 자리에 링크가 있습니다.\n" + LeftLine("a.JPG", "a.JPG") +
+                  LeftLine("b.JPG", "") + LeftLine("P.CR2", "P.CR2") + LeftLine("P.JPG", "P.JPG") +
+                  LeftLine("P.CR2.xmp", "P.CR2.xmp"))
+        << "the folder named with why, then every file left, with where it was to go";
 
     EXPECT_EQ(testing::ReadFile(shared + "/2008-06-01/c.JPG"), input_["c.JPG"]);
     Tree expectedOutside = outside;

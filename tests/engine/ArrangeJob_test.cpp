@@ -106,8 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PhotoNameCase{"All", kF | kD | kT, Shot("14:05:33", 28, 350),
                       "IMG_0001(F2.8, 35.0mm)(14시05분).JPG"},
-        PhotoNameCase{"NoFNumber", kF, Shot("14:05:33", 0, 350), "IMG_0001().JPG"},
-        PhotoNameCase{"NeitherValue", kF | kD, Shot("14:05:33", 0, 0), "IMG_0001(, ).JPG"},
+        // What the file does not carry is left out, parentheses and all.
+        PhotoNameCase{"NoFNumber", kF, Shot("14:05:33", 0, 350), "IMG_0001.JPG"},
+        PhotoNameCase{"OnlyFocalLength", kF | kD, Shot("14:05:33", 0, 350), "IMG_0001(35.0mm).JPG"},
+        PhotoNameCase{"OnlyFNumber", kF | kD, Shot("14:05:33", 28, 0), "IMG_0001(F2.8).JPG"},
+        PhotoNameCase{"NeitherValue", kF | kD | kT, Shot("14:05:33", 0, 0),
+                      "IMG_0001(14시05분).JPG"},
         PhotoNameCase{"ShortFocalLength", kD, Shot("14:05:33", 28, 43), "IMG_0001( 4.3mm).JPG"},
         PhotoNameCase{"EarlyTime", kT, Shot("09:07:59", 0, 0), "IMG_0001(09시07분).JPG"},
         PhotoNameCase{"WeekdayOnly", kW, Shot("09:07:59", 28, 350), "IMG_0001.JPG"}),

@@ -10,6 +10,7 @@
 #include "engine/FolderRules.h"
 #include "engine/WeekdayNames.h"
 #include "platform/LocalTime.h"
+#include "settings/SettingNames.h"
 
 namespace sorvane {
 namespace {
@@ -136,12 +137,17 @@ TEST(FolderFor, RefusesDatesOutsideItsRange) {
     }
 }
 
-TEST(FolderRuleTexts, AreShownWithTheirBackslashExamples) {
-    EXPECT_STREQ(folderRuleTexts[0], "YYYY-MM-DD ( ex, 2017-06-25 )");
-    EXPECT_STREQ(folderRuleTexts[5], "YYYY/MM/DD ( ex, 2017\\06\\25 )");
-    EXPECT_STREQ(folderRuleTexts[9], "YYYY/MMDD ( ex, 2017\\0602 )");
-    EXPECT_STREQ(folderRuleTexts[16], "YYYY년 MM월/DD일 ( ex, 2017년 06월\\25일 )");
-    EXPECT_STREQ(folderRuleTexts[18], "YYYY년/MM월 ( ex, 2017년/06월 )");
+// The example of each dated rule is the folder it makes for 2017-06-25, with the "/" that
+// separates folders on this platform.
+TEST(FolderRuleTexts, ShowTheFoldersTheirRulesMake) {
+    for (uint32_t rule = 0; rule < kFolderRuleWithoutDateFolders; ++rule) {
+        const std::string text = folderRuleTexts[rule];
+        const size_t from = text.find("( ex, ");
+        ASSERT_NE(from, std::string::npos) << text;
+        const std::string example = text.substr(from + 6, text.size() - from - 6 - 2);
+        EXPECT_EQ("/" + example, RuleFolder(rule, "", 2017, 6, 25, "")) << text;
+    }
+    EXPECT_STREQ(folderRuleTexts[9], "YYYY/MMDD ( ex, 2017/0625 )");
     EXPECT_STREQ(folderRuleTexts[19],
                  "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동");
 }

@@ -125,7 +125,8 @@ TEST_F(JobLinksTest, ALinkWhereADateFolderShouldBeIsNeverFollowed) {
                       file.source == In("b.JPG") ? FileState::Placed : FileState::LinkInTheWay)
                 << file.source;
         EXPECT_EQ(reporter.folderProblems,
-                  Strings{"폴더 자리에 링크가 있어 따라가지 않습니다: " + Out("2008-05-30")});
+                  Strings{"출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2008-05-30") +
+                          "\n이유: 폴더 자리에 링크가 있습니다."});
         EXPECT_EQ(reporter.leftBehind, Strings{std::string("4개의 파일이 ") + Verb(mode) +
                                                "되지 않았습니다 (링크가 있어 건너뜀 4개)."});
         EXPECT_EQ(testing::ReadTree(Path("private", "")), privateFolder);

@@ -142,7 +142,8 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
                                               {"2017-06-25/IMG_2.JPG", input["c/IMG_2.JPG"]}}));
     EXPECT_EQ(testing::ReadTree(In()), (Tree{{"b/IMG_1.JPG", input["b/IMG_1.JPG"]}}));
     EXPECT_EQ(FoldersBelow(In()), Strings{"b"});
-    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 3건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions,
+              Strings{"작업이 끝났습니다: 3건 중 2건 이동, 0건 이미 있음, 1건 남김"});
     EXPECT_EQ(reporter_.leftBehind, Strings{"1개의 파일이 이동되지 않았습니다 (이름 중복 1개)."});
     EXPECT_EQ(runner.LeftBehindCount(), 1);
 }
@@ -224,23 +225,32 @@ TEST_F(JobRunnerTest, RerunFinishesWhatAnEarlierRunStarted) {
         TransferMode mode;
         std::string onDisk;  // the earlier content of the target of a.txt
         Tree input, output;
+        std::string completion;
         Strings leftBehind;
     } cases[] = {
         {kCopy,
          "A",
          {{"a.txt", "A"}, {"b.txt", "B"}},
          {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}},
+         "모든 작업(총 2건)이 완료되었습니다.",
          {}},
-        {kMove, "A", {}, {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}}, {}},
+        {kMove,
+         "A",
+         {},
+         {{"2017-06-25/a.txt", "A"}, {"2017-06-25/b.txt", "B"}},
+         "모든 작업(총 2건)이 완료되었습니다.",
+         {}},
         {kCopy,
          "older",
          {{"a.txt", "A"}, {"b.txt", "B"}},
          {{"2017-06-25/a.txt", "older"}, {"2017-06-25/b.txt", "B"}},
+         "작업이 끝났습니다: 2건 중 1건 복사, 0건 이미 있음, 1건 남김",
          {"1개의 파일이 복사되지 않았습니다 (이름 중복 1개)."}},
         {kMove,
          "older",
          {{"a.txt", "A"}},
          {{"2017-06-25/a.txt", "older"}, {"2017-06-25/b.txt", "B"}},
+         "작업이 끝났습니다: 2건 중 1건 이동, 0건 이미 있음, 1건 남김",
          {"1개의 파일이 이동되지 않았습니다 (이름 중복 1개)."}},
     };
     Set(setting::kSearchAllType, 1u);
@@ -256,7 +266,7 @@ TEST_F(JobRunnerTest, RerunFinishesWhatAnEarlierRunStarted) {
         const std::string label = (c.mode == kMove ? "move over " : "copy over ") + c.onDisk;
         EXPECT_EQ(testing::ReadTree(In()), c.input) << label;
         EXPECT_EQ(testing::ReadTree(Out()), c.output) << label;
-        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 2건)이 완료되었습니다."}) << label;
+        EXPECT_EQ(reporter.completions, Strings{c.completion}) << label;
         EXPECT_EQ(reporter.leftBehind, c.leftBehind) << label;
     }
 }
@@ -279,15 +289,6 @@ TEST_F(JobRunnerTest, CompletionTellsHowManyFilesStayedBehindAndWhy) {
         {"unreadable source", [](JobRunnerTest&) { return true; },
          [](JobRunnerTest& t) { fs::remove(t.In("a.txt")); },
          "1개의 파일이 복사되지 않았습니다 (원본 파일 읽기 실패 1개)."},
-        {"full disk",
-         [](JobRunnerTest& t) {
-             fs::create_directories(t.Out());
-             t.mounts_.push_back(testing::TmpfsMount::Small(t.Out(), "64k"));
-             testing::WriteFile(t.In("a.txt"), std::string(256 * 1024, 'a'));
-             testing::SetLastWriteTime(t.In("a.txt"), LocalTime(2017, 6, 24));
-             return t.mounts_.back().Mounted();
-         },
-         [](JobRunnerTest&) {}, "1개의 파일이 복사되지 않았습니다 (디스크 공간 부족 1개)."},
         {"refused folder",
          [](JobRunnerTest& t) {
              fs::create_directories(t.Out("2017-06-24"));
@@ -315,9 +316,12 @@ TEST_F(JobRunnerTest, CompletionTellsHowManyFilesStayedBehindAndWhy) {
         while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
         EXPECT_EQ(result, JobRunner::StepResult::Completed);
         EXPECT_EQ(reporter.counters, (Strings{"1/2", "2/2"}));
-        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 2건)이 완료되었습니다."});
+        // Not "모든 작업 ... 완료": a file stayed behind.
+        EXPECT_EQ(reporter.completions,
+                  Strings{"작업이 끝났습니다: 2건 중 1건 복사, 0건 이미 있음, 1건 남김"});
         EXPECT_EQ(reporter.leftBehind, Strings{c.line});
         EXPECT_EQ(runner.LeftBehindCount(), 1);
+        EXPECT_FALSE(runner.Succeeded());
         EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/b.txt"), 1u);
     }
     mounts_.clear();
@@ -366,7 +370,7 @@ TEST_F(JobRunnerTest, LinkToAFileIsArrangedAsThatFileInEveryMode) {
     EXPECT_TRUE(reporter_.leftBehind.empty());
 }
 
-TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothing) {
+TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndTheRunDoesNotStart) {
     Set(setting::kOutputDirectory, "");
     for (auto owner : {JobRunner::MessageOwner::RunWindow, JobRunner::MessageOwner::Other}) {
         RecordingReporter reporter;
@@ -377,7 +381,8 @@ TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndCompleteWithNothin
     }
     JobRunner runner(kCopy, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
-    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 0건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions, Strings{"작업을 시작하지 못했습니다."});
+    EXPECT_EQ(runner.End(), JobRunner::RunEnd::NotStarted);
     EXPECT_EQ(std::string(JobRunner::kNoFoldersMessage), "입력 또는 출력 디렉토리가 이상합니다");
     EXPECT_EQ(Preview().loaded, LoadResult::NoFolders);
 }
@@ -405,7 +410,8 @@ TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
     EXPECT_EQ(result, JobRunner::StepResult::Completed);
     EXPECT_EQ(reporter_.counters.back(), "10/10");
-    EXPECT_EQ(reporter_.completions, Strings{"모든 작업(총 10건)이 완료되었습니다."});
+    EXPECT_EQ(reporter_.completions,
+              Strings{"작업이 끝났습니다: 10건 중 9건 복사, 0건 이미 있음, 1건 남김"});
     EXPECT_EQ(testing::ReadTree(Out()).size(), 9u);
     EXPECT_EQ(testing::ReadTree(Out()).count("2017-06-25/IMG_4.JPG"), 0u);
     EXPECT_EQ(reporter_.paths.size(), 9u);  // the unreadable file shows no paths
@@ -433,13 +439,16 @@ TEST_F(JobRunnerTest, ARefusedFolderLeavesItsFilesBehindAndTheRunGoesOn) {
         JobRunner::StepResult result;
         while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
         EXPECT_EQ(result, JobRunner::StepResult::Completed);
-        EXPECT_EQ(reporter.completions, Strings{"모든 작업(총 4건)이 완료되었습니다."});
         const std::string verb = mode == kCopy ? "복사" : "이동";
+        EXPECT_EQ(reporter.completions,
+                  Strings{"작업이 끝났습니다: 4건 중 2건 " + verb + ", 0건 이미 있음, 2건 남김"});
         EXPECT_EQ(reporter.leftBehind,
                   Strings{"2개의 파일이 " + verb + "되지 않았습니다 (폴더를 만들 수 없음 2개)."});
-        EXPECT_EQ(reporter.folderProblems, Strings{"폴더를 만들 수 없습니다: " + Out("2017-06/25") +
-                                                   " (Read-only file system)"})
+        EXPECT_EQ(reporter.folderProblems,
+                  Strings{"출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2017-06/25") +
+                          "\n이유: 읽기 전용 파일 시스템입니다."})
             << "named once, for both its files";
+        EXPECT_TRUE(reporter.messages.empty()) << "no message box stops the run";
         ASSERT_EQ(reporter.files.size(), 4u);
         for (const FileReport& file : reporter.files) {
             const bool refused = file.source == In("b.JPG") || file.source == In("d.JPG");
@@ -861,7 +870,7 @@ TEST_F(JobRunnerTest, RenameRulesReplaceTheSimpleOptions) {
     rule_list::Add("_0+", "x{ID}");
     EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/PICx00011.JPG"});
     Set(setting::kApplyAdvancedOption, 0u);
-    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/IMG_0001(, )(14시05분).JPG"});
+    EXPECT_EQ(PreviewTargets(), Strings{"2017-06-25(일)/IMG_0001(14시05분).JPG"});
 }
 
 // Rules see characters where names are UTF-8, and a camera's "$" is a dollar sign.

@@ -101,8 +101,8 @@ TEST_P(Successes, ShowFromAndTo) {
     const RuleTestResult result = TestRenameRule(c.sample, c.pattern, c.replacement);
     ASSERT_TRUE(result.Passed()) << result.message;
     EXPECT_EQ(result.resultName, c.result);
-    EXPECT_EQ(result.message, std::string("-- Replaced Result --\n\n  From : ") + c.sample +
-                                  "\n  To   : " + c.result + "\n");
+    EXPECT_EQ(result.message, std::string("-- 변환 결과 --\n\n  변환 전 : ") + c.sample +
+                                  "\n  변환 후 : " + c.result + "\n");
     EXPECT_EQ(result.focus, RuleTestFocus::kNone);
 }
 

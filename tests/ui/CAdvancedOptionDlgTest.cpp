@@ -36,6 +36,17 @@ struct OpenEditor {
         List().SelectItem(row);
     }
     QWidget* Focused() const { return dialog.focusWidget(); }
+    // Closes the editor by "done", "enter" (on the list), "escape" or the "closebox".
+    void Close(const QString& how) {
+        if (how == "done") {
+            Press(D::IDC_DONE);
+        } else if (how == "closebox") {
+            dialog.close();
+        } else {
+            dialog.SetFocus(D::IDC_RULE_LIST);
+            QTest::keyClick(&List(), how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    }
     QWidget* Widget(int id) const { return dialog.ControlWidget(id); }
     // The three texts of every row, "index|pattern|replacement".
     QStringList Rows() {
@@ -103,6 +114,8 @@ private slots:
         for (int id : {D::IDC_DELETE, D::IDC_UP, D::IDC_DOWN, D::IDC_ADD})
             QVERIFY2(!editor.Enabled(id), qPrintable(QString::number(id)));
         QVERIFY(editor.Enabled(D::IDC_TEST));
+        QCOMPARE(editor.dialog.Text(D::IDC_UP) + "|" + editor.dialog.Text(D::IDC_DOWN),
+                 std::string("위로|아래로"));
         QVERIFY(SettingsStore().SetKey(SettingsStore::kRuleKey, KeyCreation::OpenExisting));
 
         auto* header = editor.List().horizontalHeader();
@@ -138,17 +151,17 @@ private slots:
         QTest::newRow("prefix removed") << "DSC_1234"
                                         << "DSC_"
                                         << ""
-                                        << "From : DSC_1234\n  To   : 1234\n"
+                                        << "변환 전 : DSC_1234\n  변환 후 : 1234\n"
                                         << 0 << true;
         QTest::newRow("insert before") << "DSC_1234"
                                        << "^"
                                        << "A"
-                                       << "To   : ADSC_1234\n"
+                                       << "변환 후 : ADSC_1234\n"
                                        << 0 << true;
         QTest::newRow("insert after") << "DSC_1234"
                                       << "$"
                                       << "A"
-                                      << "To   : DSC_1234A\n"
+                                      << "변환 후 : DSC_1234A\n"
                                       << 0 << true;
         QTest::newRow("name erased")
             << "DSC_1234"
@@ -516,38 +529,73 @@ private slots:
         QVERIFY(messages.requests.empty());
     }
 
-    void enterInTheSampleFieldEndsTheDialogWithTheSampleStored() {
+    // Enter where a rule is typed tries it, as the button does, and the editor stays open.
+    void enterInTheTextsOfARuleRunsTheTest_data() {
+        QTest::addColumn<int>("field");
+        QTest::newRow("sample") << int(D::IDC_SAMPLE_NAME);
+        QTest::newRow("pattern") << int(D::IDC_FIND_PATTERN);
+        QTest::newRow("replacement") << int(D::IDC_REPLACEMENT);
+    }
+    void enterInTheTextsOfARuleRunsTheTest() {
+        QFETCH(int, field);
         OpenEditor editor;
-        editor.dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor.dialog));
-        editor.dialog.SetFocus(D::IDC_SAMPLE_NAME);
-        QTRY_COMPARE(editor.Focused(), editor.Widget(D::IDC_SAMPLE_NAME));
-        editor.dialog.SetText(D::IDC_SAMPLE_NAME, "IMG_9");
-        QTest::keyClick(editor.Widget(D::IDC_SAMPLE_NAME), Qt::Key_Return);
-        QCOMPARE(editor.dialog.result(), int(IDOK));
-        QTRY_COMPARE(SettingsStore().ReadString(setting::kSampleFileName, "?"),
-                     std::string("IMG_9"));
+        editor.dialog.SetText(D::IDC_FIND_PATTERN, "DSC_");
+        editor.dialog.SetText(D::IDC_REPLACEMENT, "IMG_");
+        editor.dialog.SetFocus(field);
+        MessageRecorder messages;
+        QTest::keyClick(editor.Widget(field), Qt::Key_Return);
+        QCOMPARE(messages.requests.size(), size_t(1));
+        QVERIFY2(messages.requests[0].text.find("IMG_1234") != std::string::npos,
+                 messages.requests[0].text.c_str());
+        QVERIFY(editor.dialog.isVisible());
+        QCOMPARE(editor.dialog.result(), 0);
+        QVERIFY(editor.Enabled(D::IDC_ADD));
+        QCOMPARE(editor.dialog.Text(D::IDC_REPLACEMENT), std::string("IMG_"));  // no new line
     }
 
-    void doneAndEnterEndWithOkEscWithCancel_data() {
+    // However the editor is closed, a rule typed and not added is not dropped without asking.
+    void closingWithATypedRuleAsksWhetherToDropIt_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("result");
         QTest::newRow("done") << "done" << int(IDOK);
-        QTest::newRow("Enter in the pattern field") << "enter" << int(IDOK);
+        QTest::newRow("Enter on the list") << "enter" << int(IDOK);
         QTest::newRow("Esc") << "escape" << int(IDCANCEL);
+        QTest::newRow("close box") << "closebox" << int(IDCANCEL);
     }
-    void doneAndEnterEndWithOkEscWithCancel() {
+    void closingWithATypedRuleAsksWhetherToDropIt() {
         QFETCH(QString, how);
         QFETCH(int, result);
         OpenEditor editor;
-        if (how == "done") {
-            editor.Press(D::IDC_DONE);
-        } else {
-            QTest::keyClick(editor.Widget(D::IDC_FIND_PATTERN),
-                            how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        editor.dialog.SetText(D::IDC_REPLACEMENT, "{date}");
+        {
+            MessageRecorder kept(IDCANCEL);
+            editor.Close(how);
+            QCOMPARE(kept.Texts(), std::vector<std::string>{D::kDropTypedRule});
+            QVERIFY(kept.requests[0].buttons == MessageButtons::OkCancel);
+            QVERIFY(editor.dialog.isVisible());
+            QCOMPARE(editor.dialog.Text(D::IDC_REPLACEMENT), std::string("{date}"));
         }
+        {
+            MessageRecorder dropped(IDOK);
+            editor.Close(how);
+            QCOMPARE(dropped.Texts(), std::vector<std::string>{D::kDropTypedRule});
+            QCOMPARE(editor.dialog.result(), result);
+            QVERIFY(!editor.dialog.isVisible());
+        }
+    }
+
+    void closingWithNothingTypedEndsAtOnce_data() {
+        closingWithATypedRuleAsksWhetherToDropIt_data();
+    }
+    void closingWithNothingTypedEndsAtOnce() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        OpenEditor editor;
+        MessageRecorder messages;
+        editor.Close(how);
         QCOMPARE(editor.dialog.result(), result);
         QVERIFY(!editor.dialog.isVisible());
+        QVERIFY(messages.requests.empty());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -59,6 +60,26 @@ private slots:
         QCOMPARE(open.dialog.Text(D::IDC_CLOCK_SHIFT_MODEL), std::string("Canon EOS R5"));
     }
 
+    // Every control of a group stands inside its frame, below its caption, not on either.
+    void theControlsOfEachGroupStandClearOfItsCaptionAndFrame() {
+        OpenOptions open;
+        const QList<QGroupBox*> groups = open.dialog.findChildren<QGroupBox*>();
+        QVERIFY(!groups.empty());
+        for (const QGroupBox* group : groups) {
+            const QRect inside = group->contentsRect().translated(group->pos());
+            for (const QWidget* control :
+                 open.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (qobject_cast<const QGroupBox*>(control) != nullptr ||
+                    !group->geometry().contains(control->geometry().center())) {
+                    continue;
+                }
+                QVERIFY2(inside.contains(control->geometry()),
+                         qPrintable(group->title() + ": " + control->objectName() + " " +
+                                    QString::number(control->y())));
+            }
+        }
+    }
+
     void eachCheckIsStoredAtOnce() {
         OpenOptions open;
         const std::pair<int, const char*> checks[] = {
@@ -74,35 +95,53 @@ private slots:
         }
     }
 
-    // The minutes are a signed number: typed as such, stored as the four bytes of one.
+    // The minutes are a signed number: typed as such, stored as the four bytes of one, at most
+    // ten years either way. A digit that would go beyond does not come, and the user is told.
     void theShiftIsASignedNumberStoredAsItIsTyped_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("told");
         QTest::newRow("forward") << "90"
-                                 << "90" << 90;
+                                 << "90" << 90 << false;
         QTest::newRow("back") << "-540"
-                              << "-540" << -540;
+                              << "-540" << -540 << false;
         QTest::newRow("a lone sign") << "-"
-                                     << "-" << 0;
+                                     << "-" << 0 << false;
         QTest::newRow("cleared") << ""
-                                 << "" << 0;
+                                 << "" << 0 << false;
         QTest::newRow("letters are refused") << "1a2b"
-                                             << "12" << 12;
+                                             << "12" << 12 << false;
         QTest::newRow("a second sign is refused") << "-5-"
-                                                  << "-5" << -5;
+                                                  << "-5" << -5 << false;
         QTest::newRow("a year") << "525600"
-                                << "525600" << 525600;
+                                << "525600" << 525600 << false;
+        QTest::newRow("ten years back") << "-5256000"
+                                        << "-5256000" << -5256000 << false;
+        QTest::newRow("beyond ten years") << "5256001"
+                                          << "525600" << 525600 << true;
+        QTest::newRow("far beyond") << "99999999999"
+                                    << "999999" << 999999 << true;
     }
     void theShiftIsASignedNumberStoredAsItIsTyped() {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(int, stored);
+        QFETCH(bool, told);
         SettingsStore().WriteDword(setting::kClockShiftMinutes, 77);
         OpenOptions open;
+        testing::MessageRecorder messages;
         open.Retype(D::IDC_CLOCK_SHIFT_MINUTES, typed.toUtf8().constData());
         QCOMPARE(open.Field(D::IDC_CLOCK_SHIFT_MINUTES).text(), shown);
         QCOMPARE(StoredShift(), stored);
+        if (told) {
+            QVERIFY(!messages.requests.empty());
+            QCOMPARE(messages.requests[0].text,
+                     std::string("-5256000부터 5256000까지의 수만 입력할 수 있습니다."));
+            QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&open.dialog));
+        } else {
+            QVERIFY(messages.requests.empty());
+        }
     }
 
     void theModelIsStoredAsItStandsAndEveryCloseKeepsIt() {

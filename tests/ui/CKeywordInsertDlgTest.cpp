@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "engine/KeywordExpander.h"
 #include "engine/KeywordList.h"
+#include "engine/RenameRuleTest.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CKeywordInsertDlg.h"
 
@@ -67,7 +68,7 @@ private slots:
         QTest::newRow("patterns")
             << 1 << "정규표현식 선택"
             << "선택한 정규표현식 삽입"
-            << "정규표현식" << 9 << ".*|파일이름 전부"
+            << "정규표현식" << 9 << "^.*$|파일이름 전부"
             << "[0-9]{4}|연속된 숫자 네자리. {}안의 숫자를 바꾸면 자릿수 변경 가능";
     }
     void eachModeShowsItsTitleCaptionColumnsAndRows() {
@@ -122,6 +123,21 @@ private slots:
             QVERIFY2(sorvane::ExpandPhotoKeywords(text, 1, nullptr) != text, text.c_str());
             QVERIFY2(sorvane::ExpandTimeKeywords(text, 1, 1'372'150'000) != text, text.c_str());
         }
+    }
+
+    // "파일이름 전부" replaces the whole name once: {date} makes one date, not two.
+    void theWholeNamePatternReplacesTheNameOnce() {
+        OpenPicker picker(CKeywordInsertDlg::kPatternMode);
+        const int row = [&] {
+            for (int r = 0; r < picker.List().ItemCount(); ++r)
+                if (picker.List().ItemText(r, 1) == "파일이름 전부") return r;
+            return -1;
+        }();
+        QVERIFY(row >= 0);
+        const std::string pattern = picker.List().ItemText(row, 0);
+        const sorvane::RuleTestResult result = sorvane::TestRenameRule("DSC_1234", pattern, "X");
+        QVERIFY2(result.Passed(), result.message.c_str());
+        QCOMPARE(result.resultName, std::string("X"));
     }
 
     void choosingWithoutASelectionAsksForOneAndStaysOpen_data() {

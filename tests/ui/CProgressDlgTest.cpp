@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,14 +11,17 @@
 #include "UiTestSupport.h"
 #include "engine/JobRunner.h"
 #include "tests/support/TmpfsMount.h"
+#include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
 
+using sorvane::CLeftFilesDlg;
 using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
 using sorvane::JobRunner;
 using sorvane::TransferMode;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
+using sorvane::testing::WhenModalOpens;
 using Tree = std::map<std::string, std::string>;
 
 Q_DECLARE_METATYPE(TransferMode)
@@ -37,8 +41,19 @@ QProgressBar& Bar(const CProgressDlg& dialog) {
     return *dialog.Control<QProgressBar>(CProgressDlg::IDC_PROGRESS);
 }
 
-bool Completed(const CProgressDlg& dialog) {
-    return !dialog.Text(CProgressDlg::IDC_COMPLETION).empty();
+// The run has ended and the window waits for the user.
+bool Ended(const CProgressDlg& dialog) { return dialog.Ended(); }
+
+// The left files' list as the user copies it whole.
+std::string CopiedLeftFiles(CProgressDlg& dialog) {
+    std::string copied;
+    WhenModalOpens<CLeftFilesDlg> list([&](CLeftFilesDlg& window) {
+        window.Control<QPushButton>(CLeftFilesDlg::IDC_COPY_ALL)->click();
+        copied = QGuiApplication::clipboard()->text().toStdString();
+        window.EndDialog(IDCANCEL);
+    });
+    dialog.Control<QPushButton>(CProgressDlg::IDC_SHOW_LEFT)->click();
+    return list.Ran() ? copied : "<no list>";
 }
 
 void Press(CProgressDlg& dialog, int id) { dialog.Control<QPushButton>(id)->click(); }
@@ -96,10 +111,11 @@ private slots:
         CProgressDlg dialog(mode);
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("작업 진행 상태"));
-        QCOMPARE(dialog.size(), QSize(637, 150));
-        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(dialog.size(), QSize(637, 201));
+        QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(QString::fromStdString(dialog.Text(CProgressDlg::IDC_TARGET_LABEL)), targetLabel);
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("닫기(&C)"));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("중지(&S)"));
+        QVERIFY(!dialog.IsVisible(CProgressDlg::IDC_SHOW_LEFT));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_SOURCE_PATH), std::string("..."));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_TARGET_PATH), std::string("..."));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
@@ -136,7 +152,7 @@ private slots:
         connect(&Bar(dialog), &QProgressBar::valueChanged, [&](int value) {
             steps.push_back(dialog.Text(CProgressDlg::IDC_COUNTER) + "@" + std::to_string(value));
         });
-        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
 
         std::string seen;
         for (const std::string& step : steps) seen += " " + step;
@@ -160,29 +176,33 @@ private slots:
         QCOMPARE(JobFolders::Tree(folders.In()), mode == TransferMode::Move ? Tree() : input);
 
         // Done, the window waits for the user; its close button just closes it.
-        QTest::qWait(100);
         QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("닫기(&C)"));
+        QVERIFY(!dialog.IsVisible(CProgressDlg::IDC_SHOW_LEFT));
         Press(dialog, CProgressDlg::IDC_CLOSE);
         QCOMPARE(dialog.result(), IDCANCEL);
         QVERIFY(!dialog.isVisible());
     }
 
-    // Files that were not copied are counted, with the reason, below the completion line.
-    void filesLeftBehindAreToldBelowTheFrame() {
+    // A run that left a file behind does not say that all was done: it says how many files of
+    // how many went where, the reason below, and lists the file left with its reason.
+    void filesLeftBehindAreToldCountedAndListed() {
         MessageRecorder messages;
         JobFolders folders;
         folders.AddFile("one/x.txt", "1");
         folders.AddFile("two/x.txt", "2");
         CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
-        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
-                 std::string("모든 작업(총 2건)이 완료되었습니다."));
+                 std::string("작업이 끝났습니다: 2건 중 1건 복사, 0건 이미 있음, 1건 남김"));
         const std::string line = "1개의 파일이 복사되지 않았습니다 (이름 중복 1개).";
         QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND), line);
-        QCOMPARE(dialog.ControlWidget(CProgressDlg::IDC_LEFT_BEHIND)->toolTip().toStdString(),
-                 line);
         QVERIFY(messages.requests.empty());
+        QVERIFY(dialog.IsVisible(CProgressDlg::IDC_SHOW_LEFT));
+        QCOMPARE(CopiedLeftFiles(dialog), "이름 중복\t" + folders.In("two/x.txt") + "\t" +
+                                              folders.Out("2017-06-25/x.txt") + "\n");
+        QVERIFY(dialog.isVisible());
     }
 
     void scanFindingNoFileClosesTheWindowWithItsMessage() {
@@ -197,54 +217,65 @@ private slots:
         QVERIFY(!std::filesystem::exists(folders.Out()));
     }
 
-    void missingFoldersAreToldAndTheRunCompletesWithNothing() {
+    void missingFoldersAreToldAndTheWindowSaysTheRunDidNotStart() {
         MessageRecorder messages;
         sorvane::testing::ScopedSettingsHome emptySettings;
         CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
-        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
         QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
-                 std::string("모든 작업(총 0건)이 완료되었습니다."));
+                 std::string("작업을 시작하지 못했습니다."));
         QVERIFY(dialog.isVisible());
         // Empty, not a busy indicator.
         QCOMPARE(Bar(dialog).value(), 0);
         QVERIFY(Bar(dialog).maximum() > 0);
     }
 
-    // A folder that cannot be made is one reason among others: the run completes and tells it
-    // below the frame, with no message box, and the files stay where they are.
-    void refusedFolderLeavesItsFilesBehindAndTheRunCompletes() {
+    // A folder that cannot be made is named once with why; the run goes on with every file (all
+    // bound for it here, so all stay), and the window keeps the run's summary.
+    void refusedFolderIsNamedOnceAndTheRunGoesOn() {
         MessageRecorder messages;
         JobFolders folders;
-        LockedFolder locked(folders.Root() + "/locked");
+        sorvane::SettingsStore().WriteDword(sorvane::setting::kFolderCreateOption, 5);  // Y/M/D
+        LockedFolder locked(folders.Out("2017"));
         if (!locked.Locked()) {
             QSKIP(
                 "cannot make folder creation fail here: no read-only tmpfs mount and no permission "
                 "bits that bind");
         }
-        sorvane::SettingsStore().WriteString(sorvane::setting::kOutputDirectory,
-                                             folders.Root() + "/locked/out");
         const Tree input = ThreeFiles(folders);
         CProgressDlg dialog(TransferMode::Move);
         dialog.Create();
-        QVERIFY(QTest::qWaitFor([&] { return Completed(dialog); }, kRunTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
+        QCOMPARE(messages.requests.size(), size_t(1));
+        const std::string& message = messages.requests[0].text;
+        const std::string named =
+            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06/25") +
+            "\n이유: ";
+        QVERIFY2(message.rfind(named, 0) == 0, message.c_str());
+        QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
+        QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
-                 std::string("모든 작업(총 3건)이 완료되었습니다."));
+                 std::string("작업이 끝났습니다: 3건 중 0건 이동, 0건 이미 있음, 3건 남김"));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND),
                  std::string("3개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 3개)."));
-        QVERIFY(messages.requests.empty());
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("닫기(&C)"));
+        QVERIFY(dialog.IsVisible(CProgressDlg::IDC_SHOW_LEFT));
         QCOMPARE(JobFolders::Tree(folders.In()), input);
     }
 
-    void closingBetweenFilesEndsTheRunThere_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("close button") << false;
-        QTest::newRow("Esc") << true;
+    // While the run works, its button, Esc and the close box stop it between two units; the
+    // window stays and says how far the run came, and only then closes.
+    void stoppingBetweenFilesEndsTheRunThereAndTheWindowStays_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stop button") << "button";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("close box") << "closebox";
     }
-    void closingBetweenFilesEndsTheRunThere() {
-        QFETCH(bool, escape);
+    void stoppingBetweenFilesEndsTheRunThereAndTheWindowStays() {
+        QFETCH(QString, how);
         MessageRecorder messages;
         JobFolders folders;
         ThreeFiles(folders);
@@ -253,22 +284,34 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; },
                                 kRunTimeoutMs));
         QVERIFY(!dialog.Transferring());
-        if (escape) {
+        if (how == "escape") {
             QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else if (how == "closebox") {
+            QVERIFY(!dialog.close());
         } else {
             Press(dialog, CProgressDlg::IDC_CLOSE);
         }
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 std::string("작업을 중지했습니다: 3건 중 1건 완료."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND),
+                 std::string("2개의 파일이 복사되지 않았습니다 (중지로 남은 파일 2개)."));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string("1/3"));
+        QCOMPARE(JobFolders::Tree(folders.Out()).size(), size_t(1));
+        QCOMPARE(dialog.LeftFiles().RowCount(), size_t(2));
+
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("닫기(&C)"));
+        Press(dialog, CProgressDlg::IDC_CLOSE);
         QCOMPARE(dialog.result(), IDCANCEL);
         QVERIFY(!dialog.isVisible());
-        QTest::qWait(800);  // longer than the two ticks that would have followed
-        QCOMPARE(JobFolders::Tree(folders.Out()).size(), size_t(1));
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string("1/3"));
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION), std::string());
+        QVERIFY(messages.requests.empty());
     }
 
-    // The scan runs beside the window, which counts the files found in its completion line
-    // and can be closed meanwhile: the scan stops at once and no file is touched.
-    void scanCountsTheFilesFoundAndClosingStopsIt() {
+    // The scan runs beside the window, which counts the files found in its first line and can
+    // be stopped meanwhile: the scan stops there and no file is touched.
+    void scanCountsTheFilesFoundAndAStopEndsItThere() {
         MessageRecorder messages;
         JobFolders folders;
         sorvane::testing::LargeTree tree;
@@ -283,20 +326,20 @@ private slots:
         const int shown = std::stoi(dialog.Text(CProgressDlg::IDC_COMPLETION).substr(start.size()));
         QVERIFY(shown >= 1 && shown < sorvane::testing::LargeTree::kFiles);
 
-        QElapsedTimer closing;
-        closing.start();
         Press(dialog, CProgressDlg::IDC_CLOSE);
-        QVERIFY(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kRunTimeoutMs));
-        QVERIFY2(closing.elapsed() < 1000, std::to_string(closing.elapsed()).c_str());
-        QCOMPARE(dialog.result(), IDCANCEL);
-        QVERIFY(!dialog.Loading());
-        QTest::qWait(100);
-        QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
+        QVERIFY(dialog.isVisible());
+        const std::string stopped = "작업을 중지했습니다: ";
+        const std::string line = dialog.Text(CProgressDlg::IDC_COMPLETION);
+        QVERIFY2(line.rfind(stopped, 0) == 0 && line.find("건 중 0건 완료.") != std::string::npos,
+                 line.c_str());
+        QVERIFY(std::stoi(line.substr(stopped.size())) < sorvane::testing::LargeTree::kFiles);
         QVERIFY(!std::filesystem::exists(folders.Out()));
         QVERIFY(messages.requests.empty());
     }
 
-    void closingDuringACopyLetsThatCopyFinishBeforeTheWindowGoes() {
+    // A stop during a copy lets that copy finish, whole, and takes up nothing after it.
+    void aStopDuringACopyLetsThatCopyFinishWhole() {
         constexpr std::uintmax_t kBigFileBytes = std::uintmax_t{256} << 20;
         MessageRecorder messages;
         JobFolders folders;
@@ -316,28 +359,64 @@ private slots:
             kRunTimeoutMs));
 
         Press(dialog, CProgressDlg::IDC_CLOSE);
-        QCOMPARE(dialog.result(), 0);
+        QVERIFY(!dialog.IsEnabled(CProgressDlg::IDC_CLOSE));  // until the copy in hand is done
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
         QVERIFY(dialog.isVisible());
-        QVERIFY(!dialog.IsEnabled(CProgressDlg::IDC_CLOSE));
-        QVERIFY(QTest::qWaitFor([&] { return dialog.result() != 0; }, kRunTimeoutMs));
-        QCOMPARE(dialog.result(), IDCANCEL);
-        QVERIFY(!dialog.isVisible());
-        QVERIFY(!dialog.Transferring());
+        QVERIFY(dialog.IsEnabled(CProgressDlg::IDC_CLOSE));
 
         // The large file arrived whole, with the files before it, and nothing after it.
         const std::string counter = dialog.Text(CProgressDlg::IDC_COUNTER);
         const int done = std::stoi(counter.substr(0, counter.find('/')));
         QCOMPARE(counter.substr(counter.find('/')), std::string("/4"));
-        QTest::qWait(800);
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 "작업을 중지했습니다: 4건 중 " + std::to_string(done) + "건 완료.");
         const std::map<std::string, std::uintmax_t> output = JobFolders::Sizes(folders.Out());
         QCOMPARE(int(output.size()), done);
         QCOMPARE(output.at("2017-06-25/big.bin"), kBigFileBytes);
-        for (const auto& [name, size] : output) {
-            QVERIFY2(name == "2017-06-25/big.bin" || name == "2017-06-25/a.txt" ||
-                         name == "2017-06-25/b.txt" || name == "2017-06-25/c.txt",
-                     name.c_str());
-        }
         QVERIFY(messages.requests.empty());
+    }
+
+    // A disk too small for the files: the window asks before the run whether to start; started
+    // anyway, the run stops at once when the disk is full, with no part of a file left, and says
+    // what was done and how much more room the rest needs.
+    void aFullDiskIsAskedAboutFirstAndStopsTheRunAtOnce() {
+        JobFolders folders;
+        std::filesystem::create_directories(folders.Out());
+        sorvane::testing::TmpfsMount small =
+            sorvane::testing::TmpfsMount::Small(folders.Out(), "256k");
+        if (!small.Mounted()) QSKIP("cannot mount a small tmpfs here (needs root)");
+        folders.AddFile("a.txt", std::string(100 * 1024, 'a'));
+        folders.AddFile("b.txt", std::string(400 * 1024, 'b'));
+        folders.AddFile("c.txt", "c");
+        {
+            MessageRecorder declined(IDCANCEL);
+            CProgressDlg dialog(TransferMode::Copy);
+            QCOMPARE(RunModal(dialog), IDCANCEL);
+            QCOMPARE(declined.requests.size(), size_t(1));
+            QVERIFY(declined.requests[0].buttons == sorvane::MessageButtons::OkCancel);
+            const std::string& question = declined.requests[0].text;
+            QVERIFY2(question.rfind("출력 폴더의 디스크에 남은 공간(", 0) == 0 &&
+                         question.find("필요한 공간(500.0 KB)보다 적습니다.\n\n그래도 작업을 "
+                                       "시작하시겠습니까?") != std::string::npos,
+                     question.c_str());
+            QVERIFY(JobFolders::Tree(folders.Out()).empty());
+        }
+        MessageRecorder startedAnyway(sorvane::IDOK);
+        CProgressDlg dialog(TransferMode::Copy);
+        dialog.Create();
+        QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
+        QCOMPARE(startedAnyway.requests.size(), size_t(1));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
+                 std::string("디스크가 가득 차서 작업을 멈췄습니다: 3건 중 1건 복사, 0건 이미 "
+                             "있음, 2건 남김"));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND),
+                 std::string("2개의 파일이 복사되지 않았습니다 (디스크 공간 부족 1개, 중지로 남은 "
+                             "파일 1개). 남은 파일에 400.0 KB의 공간이 더 필요합니다."));
+        QCOMPARE(JobFolders::Sizes(folders.Out()),
+                 (std::map<std::string, std::uintmax_t>{{"2017-06-25/a.txt", 100 * 1024}}));
+        QCOMPARE(CopiedLeftFiles(dialog), "디스크 공간 부족\t" + folders.In("b.txt") + "\t" +
+                                              folders.Out("2017-06-25/b.txt") + "\n" +
+                                              "중지로 남음\t" + folders.In("c.txt") + "\t\n");
     }
 };
 

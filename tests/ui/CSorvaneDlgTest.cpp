@@ -13,6 +13,7 @@
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
+#include "tests/support/TmpfsMount.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/artwork/ResourceIds.h"
 #include "ui/controls/CMyComboBox.h"
@@ -69,6 +70,9 @@ struct Folders {
     QTemporaryDir root;
     std::string Make(const QString& name) const {
         QDir(root.path()).mkpath(name);
+        return Path(name);
+    }
+    std::string Path(const QString& name) const {
         return QFile::encodeName(QDir(root.path()).filePath(name)).toStdString();
     }
     // A file a job takes (JPG only is the default), dated by its last-write time.
@@ -358,35 +362,70 @@ private slots:
         QVERIFY(!main.dialog.acceptDrops());  // only the two fields take drops
     }
 
-    void copyAndMoveRefuseAnInputThatIsNoLongerAFolderPreviewOpensRegardless_data() {
-        QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("copy") << D::IDC_COPY << "입력폴더가 정상적인 폴더가 아닙니다!";
-        QTest::newRow("move") << D::IDC_MOVE << "입력디렉토리를 읽을 수 없습니다!";
+    // A folder a job cannot use is named with why, in the same words by copy, move and preview:
+    // copy and move refuse at once, the preview opens and says it.
+    void aFolderThatCannotBeUsedIsNamedWithWhyByEveryJob_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");  // %1 is the folder's path
+        QTest::newRow("input gone")
+            << "gone"
+            << "정리"
+            << "입력 폴더를 읽을 수 없습니다.\n폴더: %1\n이유: 폴더가 없습니다.";
+        QTest::newRow("input a file")
+            << "a file"
+            << "정리"
+            << "입력 폴더를 읽을 수 없습니다.\n폴더: %1\n이유: 폴더가 아닙니다 (같은 이름의 "
+               "파일이 있습니다).";
+        QTest::newRow("output a file")
+            << "사진"
+            << "a file"
+            << "출력 폴더에 파일을 만들 수 없습니다.\n폴더: %1\n이유: 폴더가 아닙니다 (같은 "
+               "이름의 파일이 있습니다).";
+        QTest::newRow("output read-only")
+            << "사진"
+            << "read-only/정리"
+            << "출력 폴더에 파일을 만들 수 없습니다.\n폴더: %1\n이유: 읽기 전용 파일 "
+               "시스템입니다.";
     }
-    void copyAndMoveRefuseAnInputThatIsNoLongerAFolderPreviewOpensRegardless() {
-        QFETCH(int, button);
-        QFETCH(QString, refusal);
+    void aFolderThatCannotBeUsedIsNamedWithWhyByEveryJob() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
         Folders folders;
-        const std::string input = folders.Make("사진");
-        SettingsStore().WriteString(setting::kInputDirectory, input);
-        SettingsStore().WriteString(setting::kOutputDirectory, folders.Make("정리"));
+        folders.Make("사진");
+        folders.Photo("사진/DSC_0001.JPG");
+        folders.Photo("a file");
+        const std::string readOnly = folders.Make("read-only");
+        testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(readOnly);
+        if (output.startsWith("read-only") && !mount.Mounted())
+            QSKIP("cannot mount a read-only tmpfs here (needs root)");
+        const std::string inputPath = folders.Path(input), outputPath = folders.Path(output);
+        SettingsStore().WriteString(setting::kInputDirectory, inputPath);
+        SettingsStore().WriteString(setting::kOutputDirectory, outputPath);
+        const std::string expected =
+            message.arg(QString::fromStdString(input.startsWith("사진") ? outputPath : inputPath))
+                .toStdString();
         OpenMain main;
+        for (int button : {D::IDC_COPY, D::IDC_MOVE}) {
+            main.messages.requests.clear();
+            WhenModalOpens<CProgressDlg> job(
+                [](CProgressDlg& progress) { progress.EndDialog(IDCANCEL); }, 500);
+            main.Press(button);
+            QVERIFY(!job.Ran());
+            QCOMPARE(main.messages.Texts(), std::vector<std::string>{expected});
+            QCOMPARE(main.messages.requests[0].owner, static_cast<QWidget*>(&main.dialog));
+        }
         main.messages.requests.clear();
-        QVERIFY(QDir(QFile::decodeName(input.c_str())).removeRecursively());
-
-        WhenModalOpens<CProgressDlg> job(
-            [](CProgressDlg& progress) { progress.EndDialog(IDCANCEL); }, 500);
-        main.Press(button);
-        QTest::qWait(100);
-        QVERIFY(!job.Ran());
-        QCOMPARE(main.messages.Texts(), std::vector<std::string>({refusal.toStdString()}));
-        QCOMPARE(main.messages.requests[0].caption, std::string("Sorvane"));
-
-        WhenModalOpens<CPreviewDlg> preview(
-            [](CPreviewDlg& window) { window.EndDialog(IDCANCEL); });
+        bool told = false;
+        WhenModalOpens<CPreviewDlg> preview([&](CPreviewDlg& window) {
+            told = QTest::qWaitFor([&] { return !main.messages.requests.empty(); }, 20000);
+            window.EndDialog(IDCANCEL);
+        });
         main.Press(D::IDC_PREVIEW);
         QVERIFY(preview.Ran());
+        QVERIFY(told);
+        QCOMPARE(main.messages.Texts(), std::vector<std::string>{expected});
     }
 
     void copyAndMoveOpenTheirJobWindowInTheirMode_data() {
@@ -519,11 +558,33 @@ private slots:
         QCOMPARE(window.pixel(besideText), background.pixel(besideText));
     }
 
-    void escEndsTheDialog() {
+    // Working through the options with the keyboard never ends the program; the close box (and
+    // Alt+F4, the same close from the window manager) does.
+    void enterAndEscKeepTheWindowItsCloseBoxEndsIt_data() {
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter on a check box") << int(D::IDC_DELETE_EMPTY) << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter on the rule list")
+            << int(D::IDC_FOLDER_RULE) << int(Qt::Key_Enter);
+        QTest::newRow("Enter in a folder field") << int(D::IDC_INPUT_FOLDER) << int(Qt::Key_Return);
+        QTest::newRow("Esc on a check box") << int(D::IDC_ADD_WEEKDAY) << int(Qt::Key_Escape);
+    }
+    void enterAndEscKeepTheWindowItsCloseBoxEndsIt() {
+        QFETCH(int, focused);
+        QFETCH(int, key);
         OpenMain main;
-        QTest::keyClick(&main.dialog, Qt::Key_Escape);
-        QCOMPARE(main.dialog.result(), int(IDCANCEL));
+        const size_t messagesBefore = main.messages.requests.size();
+        QWidget* control = main.dialog.ControlWidget(focused);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QVERIFY(main.dialog.isVisible());
+        QCOMPARE(main.dialog.result(), 0);
+        QCOMPARE(main.messages.requests.size(), messagesBefore);
+
+        QVERIFY(main.dialog.close());
         QVERIFY(!main.dialog.isVisible());
+        QCOMPARE(main.dialog.result(), int(IDCANCEL));
     }
 
 private:

@@ -6,8 +6,10 @@
 
 namespace sorvane {
 
-// The bitmap of a bitmap resource (IDB_...); a null pixmap for an unknown id.
-QPixmap LoadBitmap(int resourceId);
+// The bitmap of a bitmap resource (IDB_...); a null pixmap for an unknown id. It is drawn for
+// a screen of `devicePixelRatio` device pixels to the logical pixel, at its size in logical
+// pixels: sharp at any scale factor.
+QPixmap LoadBitmap(int resourceId, qreal devicePixelRatio = 1.0);
 
 // The icon of an icon resource (IDI_..., IDR_MAINFRAME) in the sizes it is drawn in; a null
 // icon for an unknown id.

@@ -10,14 +10,22 @@ namespace sorvane {
 
 namespace {
 
+// An empty picture of `size` logical pixels for a screen of `ratio`, to be painted in logical
+// pixels.
+QPixmap Canvas(int width, int height, qreal ratio) {
+    QPixmap pixmap(QSize(width, height) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 // Soft paper tone with faint diagonal rulings; light enough for black text on every part.
-QPixmap DrawBackground() {
-    QPixmap pixmap(560, 581);
+QPixmap DrawBackground(qreal ratio) {
+    QPixmap pixmap = Canvas(560, 581, ratio);
     QPainter painter(&pixmap);
     QLinearGradient wash(0, 0, 0, 581);
     wash.setColorAt(0.0, QColor(0xF4, 0xF7, 0xFB));
     wash.setColorAt(1.0, QColor(0xE6, 0xEC, 0xF4));
-    painter.fillRect(pixmap.rect(), wash);
+    painter.fillRect(QRect(0, 0, 560, 581), wash);
     painter.setPen(QPen(QColor(0xDD, 0xE4, 0xEE), 1));
     for (int offset = -581; offset < 560; offset += 14) {
         painter.drawLine(offset, 581, offset + 581, 0);
@@ -42,14 +50,14 @@ void DrawPhotoStack(QPainter& painter, const QPointF& origin) {
     painter.drawEllipse(origin + QPointF(34, -2), 5, 5);
 }
 
-QPixmap DrawBanner() {
-    QPixmap pixmap(560, 71);
+QPixmap DrawBanner(qreal ratio) {
+    QPixmap pixmap = Canvas(560, 71, ratio);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 560, 0);
     sky.setColorAt(0.0, QColor(0x1F, 0x3A, 0x5F));
     sky.setColorAt(1.0, QColor(0x3D, 0x7E, 0xAA));
-    painter.fillRect(pixmap.rect(), sky);
+    painter.fillRect(QRect(0, 0, 560, 71), sky);
     DrawPhotoStack(painter, QPointF(20, 24));
 
     QFont title = DialogFont();
@@ -70,8 +78,8 @@ QPixmap DrawBanner() {
 }
 
 // On white, which the picture control leaves out, so only the mark and the name show.
-QPixmap DrawCredit() {
-    QPixmap pixmap(86, 24);
+QPixmap DrawCredit(qreal ratio) {
+    QPixmap pixmap = Canvas(86, 24, ratio);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     painter.setPen(Qt::NoPen);
@@ -90,11 +98,11 @@ QPixmap DrawCredit() {
 
 }  // namespace
 
-QPixmap LoadBitmap(int resourceId) {
+QPixmap LoadBitmap(int resourceId, qreal devicePixelRatio) {
     switch (resourceId) {
-        case IDB_BACKGROUND: return DrawBackground();
-        case IDB_BANNER: return DrawBanner();
-        case IDB_CREDIT: return DrawCredit();
+        case IDB_BACKGROUND: return DrawBackground(devicePixelRatio);
+        case IDB_BANNER: return DrawBanner(devicePixelRatio);
+        case IDB_CREDIT: return DrawCredit(devicePixelRatio);
         default: return {};
     }
 }

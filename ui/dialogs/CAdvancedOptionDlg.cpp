@@ -28,8 +28,8 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_PICK_KEYWORD, FlatButton, "키워드 삽입", 208, 107, 47, 26},
     {D::IDC_TEST, ImageButton, "테스트", 80, 139, 50, 20, Style::None, IDI_ICON_TEST},
     {D::IDC_ADD, ImageButton, "추가", 133, 139, 50, 20, Style::Disabled, IDI_ICON_PLUS},
-    {D::IDC_UP, ImageButton, "Up", 5, 291, 42, 16, Style::Disabled, IDI_ICON_UP},
-    {D::IDC_DOWN, ImageButton, "Down", 48, 291, 42, 16, Style::Disabled, IDI_ICON_DOWN},
+    {D::IDC_UP, ImageButton, "위로", 5, 291, 42, 16, Style::Disabled, IDI_ICON_UP},
+    {D::IDC_DOWN, ImageButton, "아래로", 48, 291, 42, 16, Style::Disabled, IDI_ICON_DOWN},
     {D::IDC_DELETE, FlatButton, "선택한 정규표현식 삭제", 164, 291, 92, 16},
     {D::IDC_DONE, FlatButton, "완료", 110, 326, 50, 19},
     {D::IDC_RULE_LIST, ReportList, nullptr, 6, 186, 249, 103,
@@ -45,11 +45,18 @@ constexpr ControlSpec kControls[] = {
     {-1, Label, "찾을 문자열", 9, 89, kAutoSize, kAutoSize},
     {-1, Label, "변경할 문자열", 9, 110, kAutoSize, kAutoSize},
     {-1, Label, "다음 목록의 순서대로 정규표현식이 적용됩니다. ", 6, 171, kAutoSize, kAutoSize},
-    {-1, EtchedLine, nullptr, 6, 320, 248, 1},
+    {D::IDC_FOOTER_LINE, EtchedLine, nullptr, 6, 320, 248, 1},
 };
 
-constexpr DialogTemplate kTemplate{D::kTemplateId,    "고급 옵션", 262, 350,
-                                   Style::SystemMenu, kControls};
+// On a screen too low for the dialog the rule list gives up rows; what is below it moves up.
+constexpr ControlLayout kLayout[] = {
+    {D::IDC_RULE_LIST, 0, 0, 0, 100}, {D::IDC_UP, 0, 100, 0, 0},
+    {D::IDC_DOWN, 0, 100, 0, 0},      {D::IDC_DELETE, 0, 100, 0, 0},
+    {D::IDC_DONE, 0, 100, 0, 0},      {D::IDC_FOOTER_LINE, 0, 100, 0, 0},
+};
+
+constexpr DialogTemplate kTemplate{D::kTemplateId,    "고급 옵션", 262,    350,
+                                   Style::SystemMenu, kControls,   kLayout};
 
 constexpr ControlBinding kBindings[] = {Bind<CMyListCtrl>(D::IDC_RULE_LIST)};
 
@@ -82,6 +89,9 @@ std::span<const EventEntry<CAdvancedOptionDlg>> CAdvancedOptionDlg::EventMap() {
         {Event::Clicked, IDC_PICK_KEYWORD, &D::OnPickKeyword},
         {Event::Clicked, IDC_PICK_PATTERN, &D::OnPickPattern},
         {Event::Clicked, IDC_DONE, &D::OnDone},
+        {Event::Clicked, IDOK, &D::OnEnter},
+        // Esc, and the close box, which is Esc's command unless told otherwise.
+        {Event::Clicked, IDCANCEL, &D::OnCancel},
     };
     return kEntries;
 }
@@ -259,6 +269,35 @@ void CAdvancedOptionDlg::OnPickPattern() {
     }
 }
 
-void CAdvancedOptionDlg::OnDone() { EndDialog(IDOK); }
+void CAdvancedOptionDlg::OnDone() {
+    if (MayDropTypedRule()) EndDialog(IDOK);
+}
+
+void CAdvancedOptionDlg::OnCancel() {
+    if (MayDropTypedRule()) EndDialog(IDCANCEL);
+}
+
+// Enter in one of the three texts of a rule tries the rule, as the user who typed it means to;
+// elsewhere it is 완료.
+void CAdvancedOptionDlg::OnEnter() {
+    for (int id : {IDC_SAMPLE_NAME, IDC_FIND_PATTERN, IDC_REPLACEMENT}) {
+        if (focusWidget() == ControlWidget(id)) {
+            OnTest();
+            return;
+        }
+    }
+    OnDone();
+}
+
+// An add empties both texts, so a pattern or replacement still there was typed (or picked) and
+// not added: the user decides whether it may go.
+bool CAdvancedOptionDlg::MayDropTypedRule() {
+    if (Text(IDC_FIND_PATTERN).empty() && Text(IDC_REPLACEMENT).empty()) return true;
+    if (MessageBox(this, kDropTypedRule, kApplicationName, MessageButtons::OkCancel) == IDOK) {
+        return true;
+    }
+    SetFocus(IDC_FIND_PATTERN);
+    return false;
+}
 
 }  // namespace sorvane

@@ -13,7 +13,8 @@ class CMyListCtrl;
 
 // The rename rule editor: a rule is tested on a sample name before it may be added at the end
 // of the list; rules can be deleted and moved up or down. Every change goes to the store at
-// once, so however the dialog ends nothing is lost; the opener looks only at IDOK ("완료").
+// once; only a rule typed and not yet added would be lost by closing, so the dialog asks first.
+// The opener looks only at IDOK ("완료").
 class CAdvancedOptionDlg : public Dialog {
     Q_OBJECT
 public:
@@ -30,10 +31,13 @@ public:
     static constexpr int IDC_DELETE = 1041;
     static constexpr int IDC_DONE = 1036;
     static constexpr int IDC_RULE_LIST = 1040;
+    static constexpr int IDC_FOOTER_LINE = 1049;  // above 완료
 
     static constexpr const char* kSelectFirst = "삭제할 설정을 먼저 선택하세요!";
     static constexpr const char* kConfirmDelete = "정말 삭제하시겠습니까?";
     static constexpr const char* kConfirmCaption = "삭제확인";
+    static constexpr const char* kDropTypedRule =
+        "입력한 규칙이 아직 목록에 추가되지 않았습니다.\n추가하지 않고 닫으시겠습니까?";
     // A longer pattern would make the rule's stored name unreadable, and a longer replacement
     // is not stored at all: both are refused before they could be lost.
     static constexpr const char* kPatternTooLong =
@@ -66,7 +70,11 @@ private:
     void OnPickKeyword();
     void OnPickPattern();
     void OnDone();
+    void OnCancel();
+    void OnEnter();
 
+    // Whether the dialog may close: yes without a typed rule, else as the user answers.
+    bool MayDropTypedRule();
     void RefillList();
     void MoveSelectedRule(int offset);
     // Words a delete's or a move's refusal; false when the change was made.

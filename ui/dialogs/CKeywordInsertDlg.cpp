@@ -34,7 +34,8 @@ std::span<const TextPair> KeywordRows() {
 }
 
 constexpr TextPair kPatterns[] = {
-    {".*", "파일이름 전부"},
+    // Anchored: ".*" alone would match the empty end of the name too and replace twice.
+    {"^.*$", "파일이름 전부"},
     {"^", "파일이름 앞에 문자열을 삽입하고 싶은 경우"},
     {"$", "파일이름 뒤에 문자열을 삽입하고 싶은 경우"},
     {"[a-z]+", "연속된 소문자들"},

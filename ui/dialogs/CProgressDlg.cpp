@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "engine/Messages.h"
+#include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/framework/MessageBox.h"
 
 namespace sorvane {
@@ -14,7 +16,7 @@ namespace {
 using enum ControlKind;
 
 constexpr ControlSpec kControls[] = {
-    {CProgressDlg::IDC_CLOSE, PushButton, "닫기(&C)", 154, 78, 41, 18},
+    {CProgressDlg::IDC_CLOSE, PushButton, CProgressDlg::kCloseCaption, 161, 110, 41, 18},
     {CProgressDlg::IDC_PROGRESS, ProgressBar, nullptr, 9, 16, 348, 14, Style::Border},
     {-1, Label, "원본 파일 : ", 13, 42, 38, 8},
     {CProgressDlg::IDC_TARGET_LABEL, Label, CProgressDlg::kCopyLabel, 13, 58, 38, 8},
@@ -22,13 +24,15 @@ constexpr ControlSpec kControls[] = {
     {CProgressDlg::IDC_TARGET_PATH, Label, "...", 51, 58, 302, 8},
     {-1, GrayFrame, nullptr, 8, 35, 349, 39},
     {CProgressDlg::IDC_COUNTER, Label, "", 313, 4, 42, 8, Style::RightAlign},
-    {CProgressDlg::IDC_COMPLETION, Label, "", 8, 4, 140, 8},
-    {CProgressDlg::IDC_LEFT_BEHIND, Label, "", 8, 78, 142, 18},
+    {CProgressDlg::IDC_COMPLETION, Label, "", 8, 4, 300, 8},
+    // Room for three lines of reasons.
+    {CProgressDlg::IDC_LEFT_BEHIND, Label, "", 8, 79, 349, 27},
+    {CProgressDlg::IDC_SHOW_LEFT, PushButton, "남은 파일 보기", 92, 110, 64, 18, Style::Hidden},
 };
 
-// A caption without a close box.
-constexpr DialogTemplate kTemplate{
-    CProgressDlg::kTemplateId, "작업 진행 상태", 364, 100, Style::None, kControls};
+// The close box stops a run that works, as the button does.
+constexpr DialogTemplate kTemplate{CProgressDlg::kTemplateId, "작업 진행 상태", 364, 134,
+                                   Style::SystemMenu,         kControls};
 }  // namespace
 
 std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
@@ -36,13 +40,17 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
         {Event::Init, 0, &CProgressDlg::OnInitDialog},
         {Event::Timer, kLoadTimer, &CProgressDlg::OnLoadTimer},
         {Event::Timer, kFileTimer, &CProgressDlg::OnFileTimer},
-        {Event::Clicked, IDC_CLOSE, &CProgressDlg::OnClose},
+        {Event::Clicked, IDC_CLOSE, &CProgressDlg::StopOrClose},
+        {Event::Clicked, IDC_SHOW_LEFT, &CProgressDlg::OnShowLeft},
+        // Enter, Esc and the close box.
+        {Event::Clicked, IDOK, &CProgressDlg::StopOrClose},
+        {Event::Clicked, IDCANCEL, &CProgressDlg::StopOrClose},
     };
     return kEntries;
 }
 
 CProgressDlg::CProgressDlg(TransferMode mode, QWidget* parent)
-    : Dialog(kTemplate, {}, parent), runner_(mode, *this) {
+    : Dialog(kTemplate, {}, parent), runner_(mode, *this), leftFiles_(mode) {
     ConnectEvents(this, EventMap());
 }
 
@@ -56,15 +64,22 @@ CProgressDlg::~CProgressDlg() {
 
 void CProgressDlg::OnInitDialog() {
     SetText(IDC_TARGET_LABEL, runner_.Mode() == TransferMode::Move ? kMoveLabel : kCopyLabel);
+    SetText(IDC_CLOSE, kStopCaption);
     Control<QLabel>(IDC_LEFT_BEHIND)->setWordWrap(true);
     SetFocus(IDC_CLOSE);
     SetTimer(kLoadTimer, kLoadDelayMs);
 }
 
+// The scan, and the room the files take, are measured beside the window.
 void CProgressDlg::OnLoadTimer() {
     KillTimer(kLoadTimer);
     StartWork(
-        Work::Loading, [this] { loaded_ = runner_.StartRun(); }, &CProgressDlg::OnLoadFinished);
+        Work::Loading,
+        [this] {
+            loaded_ = runner_.StartRun();
+            if (loaded_ == LoadResult::Loaded) spaceNeed_ = runner_.NeedOfSpace();
+        },
+        &CProgressDlg::OnLoadFinished);
 }
 
 void CProgressDlg::OnLoadFinished() {
@@ -75,30 +90,35 @@ void CProgressDlg::OnLoadFinished() {
     }
     messages_.ThenRun([this] {
         SetText(IDC_COMPLETION, "");  // the count of files found goes
-        if (loaded_ == LoadResult::NoFiles) {
+        if (loaded_ == LoadResult::NoFiles && !stopping_) {
             EndDialog(IDCANCEL);  // the runner has told the user
             return;
         }
-        SetTimer(kFileTimer, 0);
+        if (MayStart()) SetTimer(kFileTimer, 0);
     });
 }
 
-void CProgressDlg::OnFileTimer() {
-    KillTimer(kFileTimer);
-    switch (runner_.PlanNextFile()) {
-        case JobRunner::StepResult::Completed: return;  // the window now waits for the user
-        case JobRunner::StepResult::FileDone:
-            StartWork(
-                Work::Transferring, [this] { runner_.TransferPlannedFile(); },
-                &CProgressDlg::OnTransferFinished);
-            return;
-    }
+bool CProgressDlg::MayStart() {
+    if (stopping_ || !spaceNeed_ || spaceNeed_->Fits()) return true;
+    const std::string question =
+        messages::NotEnoughSpace(spaceNeed_->bytesNeeded, spaceNeed_->bytesFree) + "\n\n" +
+        kStartAnyway;
+    if (MessageBox(this, question, kApplicationName, MessageButtons::OkCancel) == IDOK) return true;
+    EndDialog(IDCANCEL);  // nothing was done
+    return false;
 }
 
-void CProgressDlg::OnClose() {
+// Each tick takes up one unit, or finds the run at its end (all done, or stopped), which the
+// runner has told.
+void CProgressDlg::OnFileTimer() {
     KillTimer(kFileTimer);
-    KillTimer(kLoadTimer);
-    EndDialog(IDCANCEL);
+    if (runner_.PlanNextFile() != JobRunner::StepResult::FileDone) {
+        ShowEnded();
+        return;
+    }
+    StartWork(
+        Work::Transferring, [this] { runner_.TransferPlannedFile(); },
+        &CProgressDlg::OnTransferFinished);
 }
 
 void CProgressDlg::OnTransferFinished() {
@@ -108,7 +128,33 @@ void CProgressDlg::OnTransferFinished() {
         Finish(*pendingResult_);
         return;
     }
-    SetTimer(kFileTimer, static_cast<int>(runner_.TickInterval()));
+    SetTimer(kFileTimer, stopping_ ? 0 : static_cast<int>(runner_.TickInterval()));
+}
+
+void CProgressDlg::StopOrClose() {
+    if (ended_) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    if (stopping_) return;
+    stopping_ = true;
+    // Until the unit in hand is done; then the button closes the window.
+    Disable(IDC_CLOSE);
+    runner_.RequestStop();
+}
+
+void CProgressDlg::ShowEnded() {
+    ended_ = true;
+    leftFiles_.AddUnreached(runner_.Files(), runner_.NextIndex());
+    SetText(IDC_CLOSE, kCloseCaption);
+    Enable(IDC_CLOSE);
+    if (leftFiles_.RowCount() > 0) ControlWidget(IDC_SHOW_LEFT)->show();
+    SetFocus(IDC_CLOSE);
+}
+
+void CProgressDlg::OnShowLeft() {
+    CLeftFilesDlg list(leftFiles_, this);
+    list.DoModal();
 }
 
 void CProgressDlg::StartWork(Work kind, std::function<void()> work,
@@ -185,12 +231,17 @@ void CProgressDlg::ShowProgress(int filesDone, int fileCount) {
     Control<QProgressBar>(IDC_PROGRESS)->setValue(filesDone);
 }
 
-void CProgressDlg::ShowCompletion(const std::string& line) { SetText(IDC_COMPLETION, line); }
+// A line longer than its place shows whole as the tooltip.
+void CProgressDlg::ShowCompletion(const std::string& line) {
+    SetText(IDC_COMPLETION, line);
+    ControlWidget(IDC_COMPLETION)->setToolTip(QString::fromStdString(line));
+}
 
-// The line may be longer than its two rows; the whole of it shows as the tooltip.
 void CProgressDlg::ShowLeftBehind(const std::string& line) {
     SetText(IDC_LEFT_BEHIND, line);
     ControlWidget(IDC_LEFT_BEHIND)->setToolTip(QString::fromStdString(line));
 }
+
+void CProgressDlg::ReportFile(const FileReport& file) { leftFiles_.Add(file); }
 
 }  // namespace sorvane

@@ -9,6 +9,8 @@
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/ReportPacer.h"
+#include "engine/SpaceCheck.h"
+#include "ui/dialogs/LeftFileRows.h"
 #include "ui/dialogs/WorkerMessages.h"
 #include "ui/framework/Dialog.h"
 
@@ -17,15 +19,20 @@ class QThread;
 namespace sorvane {
 
 // The window a copy or move job runs in. Timer 1 loads and scans the stored job once the
-// window is up; timer 2 then handles one file per tick, showing its paths, the counter and the
-// bar; after the last file the completion line stays until the user closes the window.
+// window is up; timer 2 then handles one unit of files per tick, showing its paths, the counter
+// and the bar. When the run ends the first line says how: all done only when every file is in
+// place; else how many files were copied or moved, already there and left, with the reasons on
+// the line below and the files left behind one button away. The window stays until the user
+// closes it.
+//
+// While the run works, its button stops it ("중지"), and so do Esc and the close box: the unit in
+// hand is finished, never a file or a unit cut in half, and the window says what was done. A
+// full disk stops the run the same way at once, and says how much room the rest needs. Before
+// the first file, a run whose files would not fit the output's disk asks whether to start.
 //
 // Scanning a huge tree and copying a single large file (a video of several gigabytes) both take
 // long, so each runs on a thread of its own while the window goes on painting and answering;
-// while the scan runs, the completion line counts the files found so far. The window never
-// goes while such a thread works: closing it stops the scan at its next entry, or lets the copy
-// or move of the file in hand finish (which leaves either the whole target or none), and takes
-// effect then.
+// while the scan runs, the first line counts the files found so far.
 class CProgressDlg : public Dialog, private JobReporter {
     Q_OBJECT
 public:
@@ -37,8 +44,10 @@ public:
     static constexpr int IDC_COUNTER = 1030;
     static constexpr int IDC_COMPLETION = 1080;
     static constexpr int IDC_TARGET_LABEL = 1081;
-    // Below the frame, beside the close button: the files that were not copied or moved.
+    // Below the frame: why files were not copied or moved.
     static constexpr int IDC_LEFT_BEHIND = 1082;
+    // Beside the close button, once a run has left files behind: lists them.
+    static constexpr int IDC_SHOW_LEFT = 1083;
 
     static constexpr int kLoadTimer = 1;
     static constexpr int kFileTimer = 2;
@@ -52,16 +61,23 @@ public:
 
     static constexpr const char* kCopyLabel = "복사 경로 : ";
     static constexpr const char* kMoveLabel = "이동 경로 : ";
+    static constexpr const char* kCloseCaption = "닫기(&C)";
+    static constexpr const char* kStopCaption = "중지(&S)";
+    static constexpr const char* kStartAnyway = "그래도 작업을 시작하시겠습니까?";
 
     explicit CProgressDlg(TransferMode mode, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
     // Whether the input is being scanned right now.
     bool Loading() const { return work_ == Work::Loading; }
-    // Whether the current file is being copied or moved right now.
+    // Whether the current unit is being copied or moved right now.
     bool Transferring() const { return work_ == Work::Transferring; }
+    // Whether the run has ended, however: the window waits for the user.
+    bool Ended() const { return ended_; }
+    // The files the run left behind, as "남은 파일 보기" lists them.
+    const LeftFileRows& LeftFiles() const { return leftFiles_; }
 
-    // Ends the dialog; while a file is being copied or moved, as soon as that file is done.
+    // Ends the dialog; while a scan or a copy or move is under way, as soon as it is done.
     void done(int result) override;
 
 private:
@@ -70,7 +86,15 @@ private:
     void OnInitDialog();
     void OnLoadTimer();
     void OnFileTimer();
-    void OnClose();
+    void OnShowLeft();
+
+    // Stops a run that works (after the unit in hand); closes the window of one that has ended.
+    void StopOrClose();
+    // Asks the user, when the files would not fit the output's disk, whether to start; false
+    // when the window closes instead.
+    bool MayStart();
+    // The run has ended and told how: the window waits for the user.
+    void ShowEnded();
 
     enum class Work { None, Loading, Transferring };
     // Runs work on a thread of its own, then finished on the window's thread.
@@ -90,12 +114,19 @@ private:
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;
     void ShowLeftBehind(const std::string& line) override;
+    // A folder the run cannot make, or a link in its place: told as any message, once each.
+    void ShowFolderProblem(const std::string& line) override { ShowMessage(line); }
+    void ReportFile(const FileReport& file) override;
 
     JobRunner runner_;
     std::unique_ptr<QThread> thread_;  // the scan or the copy or move in hand, while it runs
     Work work_ = Work::None;
     std::optional<int> pendingResult_;  // how the window ends once that work is done
     LoadResult loaded_ = LoadResult::NoFolders;
+    std::optional<SpaceNeed> spaceNeed_;  // measured with the scan
+    bool stopping_ = false;
+    bool ended_ = false;
+    LeftFileRows leftFiles_;
     WorkerMessages messages_{*this};
     ReportPacer scanPacer_{kScanReportSpacing};  // used by the scanning thread
 };

@@ -1,9 +1,7 @@
 #include "ui/dialogs/CSorvaneDlg.h"
 
-#include <QPainter>
-
+#include "engine/FolderCheck.h"
 #include "engine/FolderRules.h"
-#include "platform/FolderOps.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -140,12 +138,18 @@ std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
         {Event::Clicked, IDC_BANNER, &D::OnBanner},
         {Event::Clicked, IDC_CREDIT_PICTURE, &D::OnAbout},
         {Event::Clicked, IDC_CREDIT_CAPTION, &D::OnAbout},
+        // The program ends only by the window's close box (or Alt+F4): Enter on a check box
+        // or Esc while working through the options must not end it.
+        {Event::Clicked, IDOK, &D::OnEnterOrEsc},
+        {Event::Clicked, IDCANCEL, &D::OnEnterOrEsc},
+        {Event::Close, 0, &D::OnCloseBox},
     };
     return kEntries;
 }
 
-CSorvaneDlg::CSorvaneDlg(QWidget* parent)
-    : Dialog(kTemplate, kBindings, parent), background_(LoadBitmap(IDB_BACKGROUND)) {
+CSorvaneDlg::CSorvaneDlg(QWidget* parent) : Dialog(kTemplate, kBindings, parent) {
+    // Drawn for the screen's pixels; statics and check boxes let it show through them.
+    SetBackgroundImage(LoadBitmap(IDB_BACKGROUND, devicePixelRatioF()));
     Control<CPictureEx>(IDC_CREDIT_PICTURE)->SetTransparentColour(QColor(0xFF, 0xFF, 0xFF));
     for (int id : {IDC_OPEN_INPUT, IDC_OPEN_OUTPUT}) {
         ControlWidget(id)->setCursor(LoadHandCursor());
@@ -156,13 +160,6 @@ CSorvaneDlg::CSorvaneDlg(QWidget* parent)
 }
 
 CSorvaneDlg::~CSorvaneDlg() = default;
-
-// The background bitmap is tiled under every control; statics and check boxes draw no
-// background of their own, so it shows through them.
-void CSorvaneDlg::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawTiledPixmap(rect(), background_);
-}
 
 void CSorvaneDlg::OnInitDialog() {
     SetUpHeadings();
@@ -283,14 +280,16 @@ void CSorvaneDlg::OnPreview() {
     preview.DoModal();
 }
 
-void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy, kCopyInputMissing); }
+void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy); }
 
-void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move, kMoveInputMissing); }
+void CSorvaneDlg::OnMove() { RunJob(TransferMode::Move); }
 
-// A job needs its input folder; where it is gone, the job is refused with its own message.
-void CSorvaneDlg::RunJob(TransferMode mode, const char* inputMissing) {
-    if (!IsFolder(Text(IDC_INPUT_FOLDER))) {
-        MessageBox(this, inputMissing);
+// A job needs an input folder it can read and an output folder it can write into; where either
+// fails, the job is refused with the folder and the reason, in the words the job itself uses.
+void CSorvaneDlg::RunJob(TransferMode mode) {
+    const std::string problem = JobFoldersProblem(Text(IDC_INPUT_FOLDER), Text(IDC_OUTPUT_FOLDER));
+    if (!problem.empty()) {
+        MessageBox(this, problem);
         return;
     }
     CProgressDlg progress(mode, this);
@@ -347,6 +346,10 @@ void CSorvaneDlg::OnAbout() {
     CAboutDlg about(this);
     about.DoModal();
 }
+
+void CSorvaneDlg::OnEnterOrEsc() {}
+
+void CSorvaneDlg::OnCloseBox() { EndDialog(IDCANCEL); }
 
 void CSorvaneDlg::EnableJobButtons() {
     for (int id : kJobButtons) {

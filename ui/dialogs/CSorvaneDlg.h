@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPixmap>
-
 #include <span>
 #include <string>
 
@@ -62,8 +60,6 @@ public:
     static constexpr const char* kSameFolder =
         "출력 디렉토리와 입력 디렉토리는 다르게 설정해 주세요";
     static constexpr const char* kRootRefused = "최상위 디렉토리는 선택하실 수 없습니다!";
-    static constexpr const char* kCopyInputMissing = "입력폴더가 정상적인 폴더가 아닙니다!";
-    static constexpr const char* kMoveInputMissing = "입력디렉토리를 읽을 수 없습니다!";
 
     // Where the folder chooser opens: the stored folder of the field being chosen, or else the
     // last folder either chooser was given. One for the whole process, like the chooser.
@@ -75,9 +71,6 @@ public:
     // A folder given from outside (the program's command line, or a second start of it) taken
     // as the input folder: checked and stored exactly as if chosen with the input's open button.
     void TakeInputFolder(const std::string& folder);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct FolderRole;
@@ -100,7 +93,7 @@ private:
     void OnPreview();
     void OnCopy();
     void OnMove();
-    void RunJob(TransferMode mode, const char* inputMissing);
+    void RunJob(TransferMode mode);
     void OnAdvanced();
 
     void UpdateSimpleNameOptions();
@@ -110,11 +103,11 @@ private:
     void OnExtraOptions();
     void OnBanner();
     void OnAbout();
+    void OnEnterOrEsc();
+    void OnCloseBox();
 
     void EnableJobButtons();
     void DisableJobButtons();
-
-    QPixmap background_;
 };
 
 }  // namespace sorvane

@@ -66,7 +66,7 @@ QWidget* MakePicture(const ControlSpec& entry, QWidget* parent, ControlBinding::
     if (entry.kind == ControlKind::Icon) {
         picture->setPixmap(LoadIcon(entry.resource).pixmap(kStaticIconSize, kStaticIconSize));
     } else {
-        picture->setPixmap(LoadBitmap(entry.resource));
+        picture->setPixmap(LoadBitmap(entry.resource, parent->devicePixelRatioF()));
     }
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return picture;

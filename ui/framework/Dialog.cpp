@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -12,14 +13,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "ui/framework/ClientArea.h"
 #include "ui/framework/ControlFactory.h"
 #include "ui/framework/ControlText.h"
 #include "ui/framework/DialogFont.h"
 #include "ui/framework/DialogUnits.h"
 #include "ui/framework/DynamicLayout.h"
+#include "ui/framework/ScreenRoom.h"
 #include "ui/framework/StoredControls.h"
 
 namespace sorvane {
@@ -59,16 +67,12 @@ QByteArray ItemBytes(const QComboBox* combo, int index) {
 Dialog::Dialog(const DialogTemplate& dialogTemplate, std::span<const ControlBinding> bindings,
                QWidget* parent)
     : QDialog(parent, FlagsFor(dialogTemplate.style)),
+      resizable_((dialogTemplate.style & Style::Resizable) != 0),
       templateSize_(DialogUnitsToPixelsX(dialogTemplate.width),
                     DialogUnitsToPixelsY(dialogTemplate.height)) {
     setFont(DialogFont());
     setWindowTitle(QString::fromUtf8(dialogTemplate.title));
-    if ((dialogTemplate.style & Style::Resizable) != 0) {
-        resize(templateSize_);
-        setMinimumSize(templateSize_);
-    } else {
-        setFixedSize(templateSize_);
-    }
+    SetClientSize(templateSize_);
     setModal(true);
     BuildControls(dialogTemplate, bindings);
     layout_ = std::make_unique<DynamicLayout>(dialogTemplate.layout,
@@ -176,11 +180,97 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// The close box is a command of its own, so a dialog may keep Esc from ending it and still end
+// by its close box.
+void Dialog::closeEvent(QCloseEvent* event) {
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    if (!Dispatch(Event::Close, 0)) {
+        OnCommand(IDCANCEL);
+    }
+    if (isVisible()) {
+        event->ignore();  // the dialog chose to stay
+    }
+}
+
+void Dialog::paintEvent(QPaintEvent* event) {
+    if (background_.isNull()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    PaintTiledBackground(*this, background_);
+}
+
+void Dialog::SetBackgroundImage(const QPixmap& tile) {
+    background_ = tile;
+    if (scrolledClient_ != nullptr) scrolledClient_->SetBackgroundImage(tile);
+    update();
+}
+
 void Dialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (layout_) {
+    if (scrollArea_ != nullptr) {
+        scrollArea_->setGeometry(rect());  // the controls keep their places in the client area
+    } else if (layout_) {
         layout_->Apply(size() - templateSize_);
     }
+}
+
+void Dialog::SetClientSize(QSize size) {
+    if (resizable_) {
+        setMinimumSize(size);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
+// What the screen lacks in height the lists give up first, down to a few lines each; what is
+// still too large scrolls.
+void Dialog::FitToScreen() {
+    const QSize room = ClientRoom(*this);
+    const int shortage = templateSize_.height() - room.height();
+    const QSize client(templateSize_.width(),
+                       templateSize_.height() - std::clamp(shortage, 0, layout_->HeightToSpare()));
+    if (client != templateSize_) {
+        SetClientSize(client);
+        layout_->Apply(client - templateSize_);
+    }
+    if (client.width() > room.width() || client.height() > room.height()) {
+        ScrollControls(client, room);
+    }
+}
+
+void Dialog::ScrollControls(QSize clientSize, QSize room) {
+    scrolledClient_ = new ClientArea(background_);
+    scrolledClient_->setFont(font());
+    // In their order, which is the order they are drawn in: frames stay behind.
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget->isWindow()) continue;
+        const bool hidden = widget->isHidden();
+        widget->setParent(scrolledClient_);
+        widget->setVisible(!hidden);
+    }
+    scrolledClient_->setFixedSize(clientSize);
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidget(scrolledClient_);
+
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+    QSize window = clientSize;
+    if (clientSize.height() > room.height()) window.rwidth() += bar;
+    if (window.width() > room.width()) window.rheight() += bar;
+    window = window.boundedTo(room);
+    if (resizable_) {
+        setMinimumSize(window);
+        resize(window);
+    } else {
+        setFixedSize(window);
+    }
+    scrollArea_->setGeometry(QRect(QPoint(), window));
 }
 
 void Dialog::BindStoredControls(std::span<const StoredControl> table) {
@@ -233,6 +323,7 @@ bool Dialog::Dispatch(Event event, int id, intptr_t wParam, intptr_t lParam) {
 void Dialog::Initialise() {
     if (!initialised_) {
         initialised_ = true;
+        FitToScreen();
         setResult(0);
         Dispatch(Event::Init, 0);
     }

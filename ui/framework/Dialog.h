@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +18,12 @@
 #include "ui/framework/EventMap.h"
 
 class QButtonGroup;
+class QScrollArea;
 class QTimer;
 
 namespace sorvane {
 
+class ClientArea;
 class DynamicLayout;
 class StoredControls;
 struct StoredControl;
@@ -37,8 +40,14 @@ enum class CheckState { Unchecked, Checked };
 //     CKeywordInsertDlg::CKeywordInsertDlg(QWidget* parent)
 //         : Dialog(kTemplate, kBindings, parent) { ConnectEvents(this, EventMap()); }
 //
-// Enter presses the focused push button, otherwise it is the command IDOK; Esc and the close
-// box are the command IDCANCEL. A command without a handler ends the dialog with its id.
+// Enter presses the focused push button, otherwise it is the command IDOK; Esc is the command
+// IDCANCEL, and so is the close box (or the window manager's close, Alt+F4) unless the table has
+// an Event::Close entry. A command without a handler ends the dialog with its id.
+//
+// A dialog opens at its template's size. On a screen too small for it (a laptop at a scale
+// factor of 2), its lists first give up height as its layout rows say, then what still does not
+// fit scrolls: the controls move onto a client area inside a scroll area as large as the screen
+// allows.
 //
 // A dialog whose check boxes, options and fields show settings lists them in one table of
 // StoredControl rows and binds it in its constructor (BindStoredControls, before
@@ -98,6 +107,12 @@ public:
     // The command of a button or of Enter (IDOK) and Esc (IDCANCEL).
     void OnCommand(int id);
 
+    // A picture repeated over the whole client area, under the controls; texts, check boxes
+    // and pictures draw no background of their own, so it shows through them.
+    void SetBackgroundImage(const QPixmap& tile);
+    // Whether the controls scroll because the dialog is larger than its screen allows.
+    bool Scrolls() const { return scrollArea_ != nullptr; }
+
 public slots:
     void accept() override;
     void reject() override;
@@ -126,6 +141,8 @@ protected:
     void ShowStoredControls();
 
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -139,13 +156,20 @@ private:
     void AddHandler(Event event, int id, Handler handler);
     bool Dispatch(Event event, int id, intptr_t wParam = 0, intptr_t lParam = 0);
     void Initialise();
+    void FitToScreen();
+    void SetClientSize(QSize size);
+    void ScrollControls(QSize clientSize, QSize room);
 
     std::map<int, QWidget*> controls_;
     std::multimap<std::pair<Event, int>, Handler> handlers_;
     std::map<int, QTimer*> timers_;
     QButtonGroup* radioGroup_ = nullptr;
     bool initialised_ = false;
+    bool resizable_ = false;
     QSize templateSize_;
+    QPixmap background_;
+    QScrollArea* scrollArea_ = nullptr;     // only while the controls scroll
+    ClientArea* scrolledClient_ = nullptr;  // the scroll area's content
     std::unique_ptr<DynamicLayout> layout_;
     std::unique_ptr<StoredControls> storedControls_;
 };

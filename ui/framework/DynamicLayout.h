@@ -13,7 +13,9 @@ class QWidget;
 namespace sorvane {
 
 // Moves and stretches the controls of a resizable dialog as its template's layout rows say,
-// measured from where the template placed them.
+// measured from where the template placed them. The same rows let a dialog that is taller than
+// its screen give up height: the controls that stretch (its lists) shrink and those below them
+// move up.
 class DynamicLayout {
 public:
     // `controls` gives the widget of a row's id, already at its template place.
@@ -26,8 +28,13 @@ public:
         }
     }
 
-    // Places every control for a dialog that is `growth` larger than its template.
+    // Places every control for a dialog that is `growth` larger than its template (smaller,
+    // where growth is negative).
     void Apply(QSize growth) const;
+
+    // How much lower than its template the dialog may become while every control that
+    // stretches keeps room for a few lines of its text; 0 when none stretches.
+    int HeightToSpare() const;
 
 private:
     struct Placed {

@@ -9,7 +9,8 @@ namespace sorvane {
 enum class Event {
     Init,              // the dialog is about to be shown for the first time
     Clicked,           // button clicked, label or picture with Style::Notify clicked; also the
-                       // commands IDOK (Enter) and IDCANCEL (Esc, close box)
+                       // commands IDOK (Enter) and IDCANCEL (Esc; the close box without a Close
+                       // entry)
     DoubleClicked,     // a list row double-clicked
     SelectionChanged,  // list selection changed (also when the program selects), or a
                        // drop-down list item picked by the user
@@ -17,6 +18,8 @@ enum class Event {
     FocusLost,         // an edit field lost the keyboard focus
     Timer,             // a timer set with SetTimer fired
     Message,           // a message sent with PostMessage or SendMessage arrived
+    Close,             // the close box or the window manager's close (Alt+F4); id 0. Without
+                       // an entry it is the command IDCANCEL
 };
 
 // One row of a dialog's handler table: {Event::Clicked, 1053, &CKeywordInsertDlg::OnChoose}.

@@ -1,7 +1,7 @@
 #include "ui/framework/StoredControls.h"
 
-#include <QIntValidator>
 #include <QLineEdit>
+#include <QValidator>
 
 #include <charconv>
 #include <cstring>
@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/Formatted.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "ui/framework/Dialog.h"
+#include "ui/framework/MessageBox.h"
 #include "ui/framework/UnstoredSetting.h"
 
 namespace sorvane {
@@ -24,18 +26,52 @@ bool SameSetting(const StoredControl& a, const StoredControl& b) {
     return std::strcmp(a.setting, b.setting) == 0;
 }
 
-// The number a signed number field shows: nothing while it holds no whole number.
-std::optional<int32_t> SignedNumberOf(const std::string& text) {
+// The number a signed number field shows, blanks and a "+" allowed around it: 0 while it is
+// cleared or holds a lone sign (a number being typed), nothing while it holds no whole number.
+// A number too long for 64 bits stands beyond every range.
+std::optional<int64_t> SignedNumberOf(const std::string& text) {
     std::string_view digits = text;
     while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
     while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
     if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty() || digits == "-") return 0;  // cleared, or a number being typed
-    int32_t number = 0;
+    if (digits.empty() || digits == "-") return 0;
+    int64_t number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (end != digits.data() + digits.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        return digits.starts_with('-') ? std::numeric_limits<int64_t>::min()
+                                       : std::numeric_limits<int64_t>::max();
+    }
+    if (error != std::errc()) return std::nullopt;
     return number;
 }
+
+NumberRange RangeOf(const char* setting) {
+    const SettingDefinition* definition = FindSetting(setting);
+    return definition != nullptr ? SettingNumberRange(*definition)
+                                 : NumberRange{std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max()};
+}
+
+// Lets into a signed number field only what a number of the setting's range is typed with, and
+// remembers whether the last text it refused was a number beyond the range.
+class NumberFieldValidator : public QValidator {
+public:
+    NumberFieldValidator(NumberRange range, QObject* parent) : QValidator(parent), range_(range) {}
+
+    State validate(QString& input, int&) const override {
+        const std::optional<int64_t> number = SignedNumberOf(input.toStdString());
+        refusedBeyondRange_ = number && !range_.Holds(*number);
+        return number && !refusedBeyondRange_ ? Acceptable : Invalid;
+    }
+
+    bool RefusedBeyondRange() const { return refusedBeyondRange_; }
+    NumberRange Range() const { return range_; }
+
+private:
+    NumberRange range_;
+    mutable bool refusedBeyondRange_ = false;
+};
 
 int ListIndexOf(uint32_t stored) {
     return stored <= static_cast<uint32_t>(std::numeric_limits<int>::max())
@@ -50,10 +86,17 @@ StoredControls::StoredControls(Dialog& dialog, std::span<const StoredControl> ta
         auto* field =
             row.how == StoredAs::SignedNumber ? dialog_.Control<QLineEdit>(row.id) : nullptr;
         if (field == nullptr) continue;
-        auto* numbers = new QIntValidator(std::numeric_limits<int32_t>::min(),
-                                          std::numeric_limits<int32_t>::max(), field);
-        numbers->setLocale(QLocale::c());  // digits and "-" only, no group separators
+        auto* numbers = new NumberFieldValidator(RangeOf(row.setting), field);
         field->setValidator(numbers);
+        // A key that is no part of a number just does nothing; a number beyond the range is
+        // told, as the user may not see why the last digit did not come.
+        QObject::connect(field, &QLineEdit::inputRejected, field, [this, numbers] {
+            if (!numbers->RefusedBeyondRange()) return;
+            const NumberRange range = numbers->Range();
+            MessageBox(&dialog_,
+                       Formatted(kBeyondRangeMessage, static_cast<long long>(range.lowest),
+                                 static_cast<long long>(range.highest)));
+        });
     }
 }
 
@@ -145,10 +188,13 @@ void StoredControls::Store(const StoredControl& row) const {
         case StoredAs::TextWhenLeft:
             stored = store.WriteString(row.setting, dialog_.Text(row.id));
             break;
-        case StoredAs::SignedNumber:
-            if (const std::optional<int32_t> number = SignedNumberOf(dialog_.Text(row.id)))
+        case StoredAs::SignedNumber: {
+            // A number beyond the range stays unstored (shown, it was stored by an older version).
+            const std::optional<int64_t> number = SignedNumberOf(dialog_.Text(row.id));
+            if (number && RangeOf(row.setting).Holds(*number))
                 stored = store.WriteDword(row.setting, static_cast<uint32_t>(*number));
             break;
+        }
     }
     // A text field stores at every keystroke: the file's trouble is told once per window.
     if (!stored && !unstoredTold_) unstoredTold_ = TellUnstoredSetting(&dialog_, store);

@@ -22,7 +22,8 @@ enum class StoredAs {
     TextWhenLeft,  // edit field: the stored text; stored when the field loses the focus
     SignedNumber,  // edit field that takes a whole number, "-" before one below zero: the stored
                    // signed DWORD; every change that makes a number stores it, and an empty
-                   // field (or a lone sign) stores 0
+                   // field (or a lone sign) stores 0. A number beyond the setting's range cannot
+                   // be typed: the user is told the range
 };
 
 // One row of a dialog's table of stored controls: {IDC_ADD_WEEKDAY, setting::kAddWeekday,
@@ -45,6 +46,10 @@ constexpr uint32_t StoredCode(Code code) {
 // the cause the user is told once.
 class StoredControls {
 public:
+    // Told when a number beyond its setting's range is typed: the lowest and highest number.
+    static constexpr const char* kBeyondRangeMessage =
+        "%lld부터 %lld까지의 수만 입력할 수 있습니다.";
+
     StoredControls(Dialog& dialog, std::span<const StoredControl> table);
 
     // The change of a control that stores its setting.

@@ -233,7 +233,20 @@ std::unique_ptr<Dialog> Progress() {
     StoreSampleJob();
     auto progress = std::make_unique<sorvane::CProgressDlg>(sorvane::TransferMode::Copy);
     progress->Create();
-    WaitUntil([&] { return !progress->Text(sorvane::CProgressDlg::IDC_COMPLETION).empty(); });
+    WaitUntil([&] { return progress->Ended(); });
+    return progress;
+}
+
+// The sample tree copied again over its own copies, one of which another photo has taken the
+// place of: the end tells what was already there and what stayed, and why.
+std::unique_ptr<Dialog> ProgressWithFilesLeft() {
+    StoreSampleJob();
+    QFile taken(SampleTrees().filePath(QStringLiteral("정리/2017-06-24(토)/DSC_0001.JPG")));
+    if (taken.open(QIODevice::WriteOnly | QIODevice::Truncate)) taken.write("another photo");
+    taken.close();
+    auto progress = std::make_unique<sorvane::CProgressDlg>(sorvane::TransferMode::Copy);
+    progress->Create();
+    WaitUntil([&] { return progress->Ended(); });
     return progress;
 }
 
@@ -248,6 +261,7 @@ const std::vector<Window>& Windows() {
         {"rule-editor.png", RuleEditor},
         {"preview.png", Preview},
         {"progress.png", Progress},
+        {"progress-files-left.png", ProgressWithFilesLeft},
         {"preview-mixed.png", MixedPreview},
     };
     return windows;
