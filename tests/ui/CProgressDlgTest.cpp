@@ -233,8 +233,9 @@ private slots:
         QVERIFY(Bar(dialog).maximum() > 0);
     }
 
-    // A folder that cannot be made is named once with why; the run goes on with every file (all
-    // bound for it here, so all stay), and the window keeps the run's summary.
+    // A folder that cannot be made (the first of the missing ones, below the locked year) is named
+    // once with why; the run goes on with every file (all bound for it here, so all stay), and the
+    // window keeps the run's summary.
     void refusedFolderIsNamedOnceAndTheRunGoesOn() {
         MessageRecorder messages;
         JobFolders folders;
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(messages.requests.size(), size_t(1));
         const std::string& message = messages.requests[0].text;
         const std::string named =
-            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06/25") +
+            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06") +
             "\n이유: ";
         QVERIFY2(message.rfind(named, 0) == 0, message.c_str());
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
