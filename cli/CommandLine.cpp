@@ -22,6 +22,10 @@ const Command kCommands[] = {
      RunCopyCommand},
     {"move", "move                       move the input files into the output tree",
      RunMoveCommand},
+    {"history", "history                    the runs kept in the history, newest first",
+     RunHistoryCommand},
+    {"undo", "undo [ID]                  undo the newest run not undone yet, or run ID",
+     RunUndoCommand},
 };
 
 }  // namespace

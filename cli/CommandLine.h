@@ -11,7 +11,8 @@ namespace sorvane::cli {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;  // a command returns it for wrong arguments: the usage text follows
-constexpr int kExitFilesLeftBehind = 2;  // a copy or move ran to its end but left files behind
+constexpr int kExitFilesLeftBehind = 2;  // a copy or move ran to its end but left files behind,
+                                         // or an undo kept files
 
 // What a copy or move returns when it left files behind. It shares its exit code with a usage
 // error, so it travels under a number of its own, and the usage text does not follow.
@@ -42,5 +43,7 @@ int RunExifCommand(const Arguments& arguments, std::ostream& out, std::ostream& 
 int RunPreviewCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunCopyCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunMoveCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunHistoryCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int RunUndoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace sorvane::cli

@@ -179,6 +179,7 @@ int RunJob(TransferMode mode, JobRequest request, std::ostream& out, std::ostrea
     const LoadResult loaded = runner.StartRun();
     // The runner has said that the scan found nothing; a scan stopped early ends as a stop.
     if (loaded == LoadResult::NoFiles && !runner.StopRequested()) return kExitFailure;
+    if (loaded == LoadResult::NoJournal) return kExitFailure;
     if (loaded == LoadResult::Loaded && request.checkSpace && RefusedForSpace(runner, err))
         return kExitFailure;
     while (runner.RunNextFile() == JobRunner::StepResult::FileDone) {}

@@ -29,9 +29,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the programs link to are found by dpkg-shlibdeps; these the windows need as well:
-# Qt's window system plugins, its Korean texts and the dialog font.
+# Qt's window system plugins, its Korean texts, the dialog font, and Qt's image plugins, which
+# decode the preview's WebP and TIFF thumbnails.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-nanum")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-nanum, qt6-image-formats-plugins")
 # Opens the manual in the desktop's browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -212,6 +212,14 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
     // unit's files without targets, and the run goes on. A preview plans on as if the folder
     // were missing; only a link there is its trouble.
     TargetsOnDisk& onDisk = numbering_.OnDisk();
+    if (mode == PlanMode::Execute && folderRecorder_) {
+        const std::vector<std::string> missing = onDisk.Output().MissingFolders(folder);
+        if (!missing.empty() && !folderRecorder_(missing)) {
+            // What cannot be recorded is not made.
+            folderTrouble_ = {FolderProblem::NotMade, EIO, folder, {}};
+            return {};
+        }
+    }
     const bool entered = onDisk.EnterFolder(
         folder, mode == PlanMode::Execute ? FolderCreation::MakeMissing : FolderCreation::OpenOnly);
     if (!entered) {
@@ -326,7 +334,8 @@ std::optional<TransferOutcome> ArrangeJob::UnitBlocked() const {
     return std::nullopt;
 }
 
-std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
+std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode,
+                                                        const Transfer& transfer) {
     std::vector<TransferResult> results;
     const FolderOpening& folder = numbering_.OnDisk().Folder();
     const std::optional<TransferOutcome> blocked = folder ? UnitBlocked() : std::nullopt;
@@ -337,6 +346,8 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
             results.push_back({TransferOutcome::Failed, folder.error});
         else if (blocked)
             results.push_back({*blocked, EEXIST});
+        else if (transfer)
+            results.push_back(transfer(entry, *folder.folder));
         else if (mode == TransferMode::Move)
             results.push_back(MoveFileNoReplace(source, *folder.folder, name));
         else
@@ -344,6 +355,10 @@ std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode) {
     }
     current_.clear();
     return results;
+}
+
+void ArrangeJob::LeaveOutOfCurrent(const std::string& source) {
+    std::erase_if(current_, [&](const PlanEntry& entry) { return entry.sourcePath == source; });
 }
 
 }  // namespace sorvane

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -54,6 +56,15 @@ public:
     // name, else by their last-write time.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
     void SetCollisions(Collisions collisions) { numbering_.SetCollisions(collisions); }
+    // Told, before an executing job makes folders below the output folder (and the output folder
+    // itself), which ones it is about to make, parents first; false keeps them from being made,
+    // and the unit's files stay as for a folder refused (a run records each folder in its journal
+    // first).
+    using FolderRecorder = std::function<bool(const std::vector<std::string>& folders)>;
+    void SetFolderRecorder(FolderRecorder recorder) { folderRecorder_ = std::move(recorder); }
+    // Takes a file out of the current plan: it is not copied or moved (its bytes are already
+    // in the output).
+    void LeaveOutOfCurrent(const std::string& source);
 
     // The target folder of a date; nothing when the date cannot be placed.
     std::optional<std::string> FolderFor(int year, int month, int day) const;
@@ -75,8 +86,10 @@ public:
     // and clears it: one result for each file. A unit of several files is carried out only when
     // none of its targets is held by a file with other bytes or by a link; otherwise none of it
     // is copied or moved and each of its files is LinkInTheWay (a link holds a name) or
-    // TargetTaken.
-    std::vector<TransferResult> TransferCurrent(TransferMode mode);
+    // TargetTaken. A transfer given carries out each file into the folder held open instead of
+    // the plain copy or move (a run journals it).
+    using Transfer = std::function<TransferResult(const PlanEntry& entry, const TargetFolder& folder)>;
+    std::vector<TransferResult> TransferCurrent(TransferMode mode, const Transfer& transfer = {});
 
     const std::string& OutputFolder() const { return outputFolder_; }
     // The plan of the unit planned last, one entry for each file that got a target.
@@ -169,6 +182,7 @@ private:
     int collisionCount_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;
+    FolderRecorder folderRecorder_;  // none unless set
     FolderNumbering numbering_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;

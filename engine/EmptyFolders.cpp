@@ -6,14 +6,14 @@
 
 namespace sorvane {
 
-void RemoveEmptyFolders(const std::string& folder) {
+void RemoveEmptyFolders(const std::string& folder, const BeforeFolderRemoval& before) {
     std::vector<FolderEntry> entries;
     ListFolder(folder, entries);
     for (const FolderEntry& entry : entries) {
         if (entry.kind != EntryKind::Folder || entry.hidden) continue;
         std::string path = folder + "/" + entry.name;
-        if (!IsFolderEmpty(path)) RemoveEmptyFolders(path);
-        if (IsFolderEmpty(path)) RemoveFolder(path);
+        if (!IsFolderEmpty(path)) RemoveEmptyFolders(path, before);
+        if (IsFolderEmpty(path) && (!before || before(path))) RemoveFolder(path);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct FileFacts {
     std::optional<LocalDateTime> nameDate;
     // The last-write time of every file that could be opened; nothing otherwise.
     std::optional<PointInTime> lastWriteTime;
+    // Its size in bytes; -1 when it could not be opened.
+    int64_t size = -1;
 
     bool Readable() const { return lastWriteTime.has_value(); }
     // The file as the scan found it.

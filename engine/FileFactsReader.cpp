@@ -43,6 +43,7 @@ FileFacts FileFactsReader::Read(const SourceFile& source) const {
     const OpenedFile opened = source.Open();
     if (!opened) return facts;  // not planned at all
     const UniqueFd& fd = opened.fd;
+    facts.size = opened.status.st_size;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);

@@ -22,6 +22,12 @@ std::optional<uint64_t> FileToRead::Size() const {
     return static_cast<uint64_t>(file.status.st_size);
 }
 
-std::optional<uint64_t> FileToRead::Hash() const { return ContentHash(Open()); }
+std::optional<uint64_t> FileToRead::Hash() const {
+    const OpenedFile file = Open();
+    if (!file) return std::nullopt;
+    const std::optional<ContentHash> hash = HashFileContent(file.fd.Get());
+    if (!hash) return std::nullopt;
+    return hash->low;
+}
 
 }  // namespace sorvane

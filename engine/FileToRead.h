@@ -21,7 +21,8 @@ public:
 
     // Its size when it is a regular file, found without reading it; nothing otherwise.
     std::optional<uint64_t> Size() const;
-    // The hash of its bytes (ContentHash); nothing when it cannot be read.
+    // Half of the hash of its bytes (ContentHash): enough to pick the few candidates a byte
+    // comparison decides. Nothing when it cannot be read.
     std::optional<uint64_t> Hash() const;
 
 private:

@@ -13,6 +13,7 @@ enum class PlanMode { PlanOnly, Execute };
 enum class LoadResult {
     NoFolders,  // the input or the output folder is not stored
     NoFiles,    // the scan found no file
+    NoJournal,  // an executing run cannot write its journal in the history: it does not start
     Loaded,
 };
 

@@ -61,7 +61,10 @@ JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), re
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings)
     : settings_(std::move(settings)), mode_(mode), reporter_(reporter) {}
 
-JobRunner::~JobRunner() = default;
+JobRunner::~JobRunner() {
+    // A run stopped part-way ends its journal with what it did.
+    if (journal_) journal_->End(Counts());
+}
 
 LoadResult JobRunner::LoadJob(MessageOwner owner) {
     if (!settings_) settings_ = JobSettings::FromStore();
@@ -111,6 +114,20 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
     facts_ = std::make_unique<FactsSource>(*files_);
+
+    // One walk of the output tree per job; without SKIP_KNOWN_FILES no library is looked at,
+    // and only identical files of the job itself are told (kept in this process alone).
+    skipKnown_ = settings_->Number(setting::kSkipKnownFiles) != 0;
+    hashCache_ = std::make_unique<HashCache>(skipKnown_ ? HashCache::DefaultPath() : "");
+    LibraryIndex library;
+    if (skipKnown_)
+        library = LibraryIndex::Walk(
+            outputFolder, WithoutTrailingSlashes(settings_->Text(setting::kInputDirectory)),
+            &stopRequested_);
+    // Only the running user's files count, in a preview, a copy and a move alike: a move
+    // removes a source that matches, and the preview plans as the run goes.
+    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_,
+                                          MatchOwners::RunningUser, files_);
 }
 
 std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
@@ -123,6 +140,8 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
     }
     std::vector<std::string> targets = job_->PlanUnit(facts, unit.memberCount, mode);
     ReportGaveUpRules();
+    currentSizes_.clear();
+    for (const FileFacts& file : facts) currentSizes_.push_back(file.size);
     const ArrangeJob::UnitDating& dating = job_->CurrentDating();
     std::vector<FileReport> files(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -139,6 +158,7 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
         file.date = dating.date;
     }
     SettleFolderTrouble(files, mode);
+    FindKnownFiles(files, facts);
     if (mode == PlanMode::Execute)
         for (const FileReport& file : files)
             if (file.state == FileState::Planned) reporter_.ShowPaths(file.source, file.target);
@@ -163,6 +183,19 @@ void JobRunner::SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mod
                                                         link ? ELOOP : trouble.error));
 }
 
+void JobRunner::FindKnownFiles(std::vector<FileReport>& unit, std::span<const FileFacts> facts) {
+    currentMatches_.assign(unit.size(), std::nullopt);
+    if (!skipKnown_) return;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
+        if (file.state != FileState::Planned || !known_->MayMatch(currentSizes_[i])) continue;
+        currentMatches_[i] = known_->Find(SourceFile(file.source, facts[i].link));
+        if (!currentMatches_[i]) continue;
+        file.state = FileState::AlreadyThere;
+        file.match = currentMatches_[i]->path;
+    }
+}
+
 void JobRunner::ReportGaveUpRules() {
     for (const std::string& pattern : job_->TakeNewGaveUpPatterns())
         reporter_.ShowMessage(RuleGaveUpMessage(pattern));
@@ -176,6 +209,8 @@ PreviewPlan JobRunner::PlanPreview() {
     // here, on the thread that planned, not on the window's thread when the window closes.
     facts_.reset();
     job_.reset();
+    known_.reset();
+    hashCache_.reset();  // writes the hashes it learnt
     return plan;
 }
 
@@ -189,7 +224,7 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         const FileUnit unit = units_.UnitAt(index);
         std::optional<std::vector<FileReport>> files = PlanUnit(unit, PlanMode::PlanOnly);
         if (!files) return false;
-        SettlePreviewStates(*files, plan);
+        SettlePreviewStates(*files, index, plan);
         for (size_t i = 0; i < files->size(); ++i) {
             FileReport& file = (*files)[i];
             const size_t row = plan.rows.size();
@@ -200,7 +235,6 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         index += unit.FileCount();
         reporter_.ReportPlanned(static_cast<int>(fileCount), static_cast<int>(index));
     }
-    if (job_) plan.collisionCount += job_->CollisionCount();
     plan.complete = true;
     return true;
 }
@@ -208,13 +242,15 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
 // A unit that meets another file counts once, and all its files are collisions: the run carries
 // out none of it; the files already there with the same bytes count each. A link at a name, or
 // where the folder should be, keeps the whole unit back as well, and each of its files counts.
-void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan) {
-    int alreadyThere = 0;
-    bool collides = false, countedByJob = false, linked = false;
+void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex,
+                                    PreviewPlan& plan) {
+    int alreadyThere = 0, known = 0;
+    bool collides = false, linked = false;
     // What the job's planned targets hold on disk, in the order of the files that got one.
     const std::vector<TargetOnDisk> onDisk = job_->CurrentTargetsOnDisk();
     size_t planned = 0;
-    for (FileReport& file : unit) {
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
         if (file.state == FileState::Unreadable) {
             ++plan.unreadableCount;
             continue;
@@ -225,14 +261,22 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& 
             linked = true;
             continue;
         }
+        if (file.state == FileState::AlreadyThere) {  // its bytes are in the output already
+            ++known;
+            continue;
+        }
         if (job_->TargetCount(file.target) > 1) {
-            if (job_->SharesTargetWithSameBytes({file.source, file.target})) {
+            // Planned before in this job: a collision, unless the file that arrives there first
+            // holds the same bytes, so that this one is already there once it is.
+            if (!knownTargets_.contains(file.target) &&
+                (job_->SharesTargetWithSameBytes({file.source, file.target}) ||
+                 known_->SameAsPlannedAt(files_->Source(firstIndex + i), currentSizes_[i], file.target))) {
                 file.state = FileState::AlreadyThere;
                 file.match = file.target;
                 ++alreadyThere;
                 continue;
             }
-            countedByJob = true;  // planned before in this job: the job counted the collision
+            collides = true;
             continue;
         }
         switch (disk) {
@@ -246,23 +290,55 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& 
             case TargetOnDisk::LinkInTheWay: linked = true; break;
         }
     }
-    if (linked || collides || countedByJob) {
-        for (FileReport& file : unit) {
-            if (file.state == FileState::Unreadable) continue;
+    plan.alreadyThereCount += known;
+    for (size_t i = 0; i < unit.size(); ++i) {
+        FileReport& file = unit[i];
+        if (!currentMatches_.empty() && currentMatches_[i]) {
+            knownTargets_.insert(file.target);
+            continue;
+        }
+        if (file.state == FileState::Unreadable) continue;
+        if (linked || collides) {
             file.state = linked ? FileState::LinkInTheWay : FileState::Collision;
             file.match.clear();
             if (linked) ++plan.linkCount;
+        } else if (file.state == FileState::Planned) {
+            known_->AddPlanned(firstIndex + i, currentSizes_[i], file.target);
         }
-        if (!linked && !countedByJob) ++plan.collisionCount;
-        return;
     }
-    plan.alreadyThereCount += alreadyThere;
+    if (linked) return;
+    if (collides)
+        ++plan.collisionCount;
+    else
+        plan.alreadyThereCount += alreadyThere;
 }
 
 LoadResult JobRunner::StartRun() {
     LoadResult result = LoadJob(MessageOwner::RunWindow);
+    if (result == LoadResult::Loaded && !BeginJournal()) {
+        result = LoadResult::NoJournal;
+        job_.reset();
+        files_->clear();
+        fileCount_ = 0;
+    }
     reporter_.ShowRange(static_cast<int>(fileCount_));
     return result;
+}
+
+bool JobRunner::BeginJournal() {
+    const RunStart start{mode_, WithoutTrailingSlashes(settings_->Text(setting::kInputDirectory)),
+                         job_->OutputFolder(), static_cast<int>(fileCount_)};
+    auto begun = RunJournal::Begin(start);
+    if (auto* error = std::get_if<HistoryError>(&begun)) {
+        reporter_.ShowMessage(messages::JournalRefusedLine(*error));
+        return false;
+    }
+    journal_ = std::move(std::get<0>(begun));
+    runId_ = journal_->RunId();
+    changes_ = std::make_unique<JournalledChanges>(*journal_, mode_, known_->Index());
+    job_->SetFolderRecorder(
+        [this](const std::vector<std::string>& folders) { return changes_->RecordFolders(folders); });
+    return true;
 }
 
 JobRunner::StepResult JobRunner::RunNextFile() {
@@ -283,7 +359,25 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
     // An executing run's facts are read in turn and never stop: there is always a plan. A folder
     // that cannot be made leaves its files behind, and the run goes on.
     currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
+    SettleRunStates();
     return StepResult::FileDone;
+}
+
+void JobRunner::SettleRunStates() {
+    bool meetsKnownName = false;
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        if (currentMatches_[i])
+            job_->LeaveOutOfCurrent(currentUnit_[i].source);
+        else if (currentUnit_[i].state == FileState::Planned &&
+                 knownTargets_.contains(currentUnit_[i].target))
+            meetsKnownName = true;
+    }
+    if (!meetsKnownName) return;
+    for (FileReport& file : currentUnit_) {
+        if (file.state != FileState::Planned) continue;
+        file.state = FileState::Collision;
+        job_->LeaveOutOfCurrent(file.source);
+    }
 }
 
 // Between two units: a full disk, on which no other file would fit; every file handled; a stop
@@ -297,20 +391,37 @@ JobRunner::RunEnd JobRunner::EndDue() const {
 }
 
 void JobRunner::TransferPlannedFile() {
-    if (!job_ || job_->CurrentUnit().empty()) return;
-    // The job's plan holds the files that got a target, in the unit's order.
-    const std::vector<TransferResult> results = job_->TransferCurrent(mode_);
+    if (!job_) return;
+    const int64_t unitId = static_cast<int64_t>(nextIndex_);
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        if (!currentMatches_[i]) continue;
+        FileReport& file = currentUnit_[i];
+        const SourceFile source = files_->Source(nextIndex_ + i);
+        file.state = StateAfter(changes_->SettleKnown(source, *currentMatches_[i], unitId).outcome);
+        if (file.state != FileState::AlreadyThere) file.match.clear();
+    }
+    if (job_->CurrentUnit().empty()) return;
+    // The job's plan holds the files that are still to go, in the unit's order.
+    const std::vector<TransferResult> results = job_->TransferCurrent(
+        mode_, [&](const PlanEntry& entry, const TargetFolder& folder) {
+            return changes_->Transfer(entry, folder, unitId);
+        });
     auto result = results.begin();
-    for (FileReport& file : currentUnit_) {
-        if (file.state == FileState::Unreadable || result == results.end()) continue;
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        FileReport& file = currentUnit_[i];
+        if (file.state != FileState::Planned || result == results.end()) continue;
         file.state = StateAfter(result->outcome);
         if (file.state == FileState::AlreadyThere) file.match = file.target;
+        if (file.state == FileState::Placed && skipKnown_)
+            known_->AddPlaced(file.target, currentSizes_[i]);
         ++result;
     }
 }
 
 void JobRunner::FinishFile() {
-    for (const FileReport& file : currentUnit_) {
+    for (size_t i = 0; i < currentUnit_.size(); ++i) {
+        const FileReport& file = currentUnit_[i];
+        if (i < currentMatches_.size() && currentMatches_[i]) knownTargets_.insert(file.target);
         leftBehind_.Count(file.state);
         if (file.state == FileState::Placed) ++placedCount_;
         if (file.state == FileState::AlreadyThere) ++alreadyThereCount_;
@@ -354,13 +465,30 @@ void JobRunner::EndRun(RunEnd end) {
         leftLine += " " + messages::SpaceStillNeeded(rest ? rest->bytesNeeded : 0);
     }
     if (leftBehind_.Total() > 0) reporter_.ShowLeftBehind(leftLine);
-    // The files not reached stay listed for whoever shows them; after a whole run none is left.
-    if (end != RunEnd::Completed) return;
-    files_->clear();
-    // The input folder the job scanned, not the one stored meanwhile.
-    const std::string inputFolder = settings_->Text(setting::kInputDirectory);
-    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty())
-        RemoveEmptyFolders(inputFolder);
+    // The files not reached stay listed for whoever shows them; after a whole run none is left,
+    // and the input's emptied folders may go.
+    if (end == RunEnd::Completed) {
+        files_->clear();
+        // The input folder the job scanned, not the one stored meanwhile.
+        const std::string inputFolder = settings_->Text(setting::kInputDirectory);
+        if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
+            if (changes_)
+                changes_->RemoveEmptyFolders(inputFolder);
+            else
+                RemoveEmptyFolders(inputFolder);
+        }
+    }
+    if (journal_) {
+        journal_->End(Counts());
+        journal_.reset();
+        changes_.reset();
+    }
+    known_.reset();
+    hashCache_.reset();
+}
+
+RunCounts JobRunner::Counts() const {
+    return {placedCount_, alreadyThereCount_, leftBehind_.Total()};
 }
 
 void JobRunner::RequestStop() { stopRequested_ = true; }

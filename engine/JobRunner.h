@@ -7,12 +7,17 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ArrangeJob.h"
 #include "engine/FactsSource.h"
 #include "engine/FileReport.h"
 #include "engine/FileUnits.h"
+#include "engine/HashCache.h"
+#include "engine/JournalledChanges.h"
+#include "engine/KnownFiles.h"
+#include "engine/RunJournal.h"
 #include "engine/JobModes.h"
 #include "engine/JobReporter.h"
 #include "engine/JobSettings.h"
@@ -56,6 +61,7 @@ public:
     ~JobRunner();
 
     // Takes the settings (unless given), scans the input folder into Files() and creates the job.
+    // With SKIP_KNOWN_FILES set, the output tree is walked once for the files it holds.
     LoadResult LoadJob(MessageOwner owner);
 
     // How a preview reads the facts of its files ahead of planning them: at most 16 threads
@@ -77,7 +83,8 @@ public:
     // collision. False when stopped.
     bool BuildPreview(PreviewPlan& plan);
 
-    // The executing run. StartRun is the first timer tick: it loads the job and sets up the
+    // The executing run. StartRun is the first timer tick: it loads the job, begins its journal
+    // in the run history (without one the run does not start: NoJournal) and sets up the
     // progress. Each RunNextFile handles one unit, or does the completion step after the last.
     // The progress counts files: after a unit, by as many as it holds.
     LoadResult StartRun();
@@ -100,6 +107,8 @@ public:
     int LeftBehindCount() const { return leftBehind_.Total(); }
     const LeftBehindTally& LeftBehind() const { return leftBehind_; }
 
+    // The run's number in the history; 0 before it has one.
+    int64_t RunId() const { return runId_; }
     // Before the first unit: what the files to be written take in the output's file system, and
     // the room there; nothing when the output's file system cannot be looked at.
     std::optional<SpaceNeed> NeedOfSpace() const;
@@ -133,10 +142,19 @@ private:
     // its source, its target (empty for a file that is not planned: Unreadable) and how it was
     // dated. Nothing when stopped.
     std::optional<std::vector<FileReport>> PlanUnit(const FileUnit& unit, PlanMode mode);
+    // Marks the files of a unit whose bytes are already in the output (SKIP_KNOWN_FILES):
+    // AlreadyThere, with the file they match.
+    void FindKnownFiles(std::vector<FileReport>& unit, std::span<const FileFacts> facts);
     // A preview's states of a unit's planned files, by what the job planned before and what is
-    // on disk; counts the unit's collision or its files already there.
-    void SettlePreviewStates(std::vector<FileReport>& unit, PreviewPlan& plan);
+    // on disk; counts the unit's collision or its files already there. The unit's first file
+    // is at firstIndex of the list.
+    void SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex, PreviewPlan& plan);
     void SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode);
+    // A run's unit before its transfer: the files already in the output are taken out of the
+    // plan, and a unit that meets the name a file already there kept is a collision.
+    void SettleRunStates();
+    bool BeginJournal();
+    RunCounts Counts() const;
     void ReportGaveUpRules();
     // How the run ends before the next unit, or Running when it goes on.
     RunEnd EndDue() const;
@@ -160,11 +178,25 @@ private:
     ReadAheadShape readAhead_ = kPreviewReadAhead;
     std::set<std::string> troubledFolders_;  // the folders a run named as not made or linked
     // The unit in hand: each of its files, with its state once known (those not planned are
-    // Unreadable from the start).
+    // Unreadable from the start), its size, and for a file already in the output its match.
     std::vector<FileReport> currentUnit_;
+    std::vector<int64_t> currentSizes_;
+    std::vector<std::optional<KnownMatch>> currentMatches_;
     LeftBehindTally leftBehind_;
     int placedCount_ = 0;
     int alreadyThereCount_ = 0;
+
+    // Files already in the output (SKIP_KNOWN_FILES), and identical files of the job itself.
+    bool skipKnown_ = false;
+    std::unique_ptr<HashCache> hashCache_;
+    std::unique_ptr<KnownFiles> known_;
+    // Targets planned for files found already in the output: no file goes there in a run, and
+    // a later file planned to one is a collision in the preview and the run alike.
+    std::unordered_set<std::string> knownTargets_;
+    // An executing run's journal, and the changes made through it.
+    std::unique_ptr<RunJournal> journal_;
+    std::unique_ptr<JournalledChanges> changes_;
+    int64_t runId_ = 0;
     size_t diskFullAt_ = SIZE_MAX;  // the first file of the unit that met a full disk
     RunEnd end_ = RunEnd::Running;
     bool flushed_ = true;

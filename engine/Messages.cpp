@@ -1,9 +1,16 @@
 #include "engine/Messages.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
+#include <ctime>
 #include <iterator>
 
 #include "engine/Formatted.h"
+#include "engine/HistoryFile.h"
+#include "engine/RunHistory.h"
+#include "engine/RunUndo.h"
+#include "engine/SqliteDatabase.h"
 #include "settings/SystemReason.h"
 
 namespace sorvane::messages {
@@ -33,6 +40,24 @@ const StateTexts& TextsOf(FileState state) {
     return kTexts[static_cast<int>(state)];
 }
 
+// What SQLite's code of a failure means to the user.
+const char* HistoryReason(const HistoryError& error) {
+    if (error.code == SqliteError::kForeign) return "다른 프로그램의 파일";
+    switch (error.code & 0xff) {
+        case SQLITE_CANTOPEN: return "열 수 없음";
+        case SQLITE_READONLY: return "쓸 수 없음(읽기 전용)";
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return "권한 없음";
+        case SQLITE_FULL: return "디스크 공간 부족";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "다른 프로그램이 사용 중";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "손상됨";
+        case SQLITE_IOERR: return "입출력 오류";
+        default: return "알 수 없는 오류";
+    }
+}
+
 }  // namespace
 
 const char* StateWords(FileState state, TransferMode mode) {
@@ -58,6 +83,36 @@ const char* LeftBehindLineFormat(TransferMode mode) {
                                       : "%d개의 파일이 복사되지 않았습니다 (%s).";
 }
 
+
+const char* ModeWords(TransferMode mode) { return mode == TransferMode::Move ? "이동" : "복사"; }
+
+std::string HistoryUnreadableLine(const HistoryError& error) {
+    return Formatted("작업 기록을 읽을 수 없습니다: %s (%s)", error.path.c_str(),
+                     HistoryReason(error));
+}
+
+std::string JournalRefusedLine(const HistoryError& error) {
+    return Formatted("작업 기록을 쓸 수 없어 작업을 시작하지 않았습니다: %s (%s)",
+                     error.path.c_str(), HistoryReason(error));
+}
+
+const char* KeptReasonWords(KeptReason reason) {
+    switch (reason) {
+        case KeptReason::Changed: return "작업 뒤에 바뀐 파일이라 남겨 둠";
+        case KeptReason::SourceGone: return "원본이 없어져 복사본을 남겨 둠";
+        case KeptReason::SourceChanged: return "원본의 내용이 바뀌어 복사본을 남겨 둠";
+        case KeptReason::SourcePathTaken: return "원래 자리에 다른 파일이 있어 남겨 둠";
+        case KeptReason::LinkInTheWay: return "링크가 있어 건너뜀";
+        case KeptReason::MatchOfLaterRun:
+            return "나중 작업이 이 파일과 같은 원본을 지웠으므로 남겨 둠";
+        case KeptReason::MatchGone: return "같은 내용의 파일이 없어지거나 바뀌어 되살릴 수 없음";
+        case KeptReason::FileGone: return "파일이 어디에도 없음";
+        case KeptReason::UnitKept: return "함께 옮긴 파일을 되돌릴 수 없어 남겨 둠";
+        case KeptReason::Failed: return "되돌리지 못함";
+    }
+    return "";
+}
+
 std::string LeftFileLine(FileState state, TransferMode mode, const std::string& source,
                          const std::string& target) {
     return std::string(StateWords(state, mode)) + "\t" + source + "\t" + target;
@@ -69,11 +124,9 @@ std::string RuleTestResult(const std::string& sampleName, const std::string& res
 
 namespace {
 
-const char* DoneWord(TransferMode mode) { return mode == TransferMode::Move ? "이동" : "복사"; }
-
 std::string Tally(TransferMode mode, int fileCount, int placed, int alreadyThere, int left) {
     return Formatted("%d건 중 %d건 %s, %d건 이미 있음, %d건 남김", fileCount, placed,
-                     DoneWord(mode), alreadyThere, left);
+                     ModeWords(mode), alreadyThere, left);
 }
 
 }  // namespace
@@ -120,6 +173,54 @@ std::string SizeWords(uint64_t bytes) {
     return Formatted("%.1f %s", size, kUnits[unit]);
 }
 
+std::string KeptFileLine(const KeptFile& kept) {
+    return kept.path + ": " + KeptReasonWords(kept.reason);
+}
+
+std::string UndoEndLine(const UndoReport& report) {
+    const long long run = report.runId;
+    switch (report.status) {
+        case UndoStatus::Undone:
+            return Formatted("작업 %lld을(를) 되돌렸습니다: 파일 %d개.", run, report.restored);
+        case UndoStatus::SomethingKept:
+            return Formatted("작업 %lld을(를) 되돌렸습니다: 파일 %d개, 남겨 둔 파일 %zu개.", run,
+                             report.restored, report.kept.size());
+        case UndoStatus::NothingToUndo: return "되돌릴 작업이 없습니다.";
+        case UndoStatus::AlreadyUndone: return Formatted("작업 %lld은(는) 이미 되돌렸습니다.", run);
+        case UndoStatus::StillRunning: return Formatted("작업 %lld은(는) 아직 진행 중입니다.", run);
+        case UndoStatus::NoSuchRun: return Formatted("작업 %lld은(는) 기록에 없습니다.", run);
+        case UndoStatus::HistoryUnreadable: return "작업 기록을 읽을 수 없습니다.";
+    }
+    return "";
+}
+
+std::string UndoingLine(long long run) { return Formatted("작업 %lld을(를) 되돌리는 중입니다", run); }
+
+std::string RunTimeText(long long startedNs) {
+    const time_t seconds = static_cast<time_t>(startedNs / 1000000000);
+    struct tm local;
+    localtime_r(&seconds, &local);
+    char text[32];
+    strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+const char* RunStateWords(const RunSummary& run) {
+    if (run.undone) return "되돌림";
+    if (run.running) return "진행 중";
+    if (!run.endedNs) return "중단됨";
+    return "되돌리지 않음";
+}
+
+std::string HistoryLine(const RunSummary& run) {
+    const std::string left = run.leftBehind ? std::to_string(*run.leftBehind) : "?";
+    return Formatted("%lld\t%s\t%s\t%d개 %s, %d개 이미 있음, %s개 남김\t%s → %s\t%s",
+                     static_cast<long long>(run.id), RunTimeText(run.startedNs).c_str(),
+                     ModeWords(run.mode), run.placed, ModeWords(run.mode), run.alreadyThere,
+                     left.c_str(), run.inputFolder.c_str(), run.outputFolder.c_str(),
+                     RunStateWords(run));
+}
+
 namespace {
 
 const char* FolderHeading(FolderRole role) {
@@ -150,7 +251,19 @@ std::string FolderReason(int error) {
 std::string FolderProblem(FolderRole role, const std::string& path, int error) {
     return std::string(FolderHeading(role)) + "\n폴더: " + path + "\n이유: " + FolderReason(error);
 }
-
-const char* LinksInTheWayFormat() { return "%d개의 파일은 그 자리에 링크가 있어 건너뜁니다."; }
+const char* PreviewTotalFormat() { return "총 %d개 파일: %s."; }
+const char* PreviewStateCountFormat() { return "%s %d개"; }
+const char* PreviewWouldPlaceFormat() {
+    return "'이동/복사'를 누르면 %d개 파일을 출력 디렉토리에 정리합니다.";
+}
+const char* PreviewAlreadyThereFormat() {
+    return "이미 있는 %d개는 복사하지 않고, 이동하면 원본만 지웁니다.";
+}
+const char* PreviewCollisionsFormat() {
+    return "이름 중복인 %d개는 옮기지 않습니다. 설정을 다시 조정하세요!";
+}
+const char* PreviewOthersLeftFormat() { return "남겨질 %d개는 그대로 둡니다."; }
+const char* PreviewNothingToPlace() { return "이동/복사할 파일이 없습니다."; }
+const char* PreviewNothingFound() { return "현재 설정 조건에서 검색된 파일이 하나도 없습니다"; }
 
 }  // namespace sorvane::messages

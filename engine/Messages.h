@@ -6,6 +6,14 @@
 #include "engine/FileState.h"
 #include "engine/JobModes.h"
 
+namespace sorvane {
+struct HistoryError;
+struct KeptFile;
+struct RunSummary;
+struct UndoReport;
+enum class KeptReason;
+}  // namespace sorvane
+
 // The engine's Korean texts that the windows and the command line show, each written once here.
 namespace sorvane::messages {
 
@@ -22,6 +30,30 @@ const char* LeftBehindReasonFormat(FileState state);
 // The left-behind line, with %d for the total and %s for the reasons.
 const char* LeftBehindLineFormat(TransferMode mode);
 
+// "복사" or "이동".
+const char* ModeWords(TransferMode mode);
+
+// The history cannot be read: the file and the reason.
+std::string HistoryUnreadableLine(const HistoryError& error);
+// An executing run did not start because its journal cannot be written.
+std::string JournalRefusedLine(const HistoryError& error);
+
+// Why undo left a file where it was.
+const char* KeptReasonWords(KeptReason reason);
+// A file undo left where it was, with its reason: "path: reason".
+std::string KeptFileLine(const KeptFile& kept);
+// How an undo ended, or why it did not begin.
+std::string UndoEndLine(const UndoReport& report);
+// What the window shows while a run is undone.
+std::string UndoingLine(long long run);
+
+// One run of the history, its fields separated by tabs: number, start time, copy or move, the
+// files placed and left, input → output, and whether it was undone.
+std::string HistoryLine(const RunSummary& run);
+// The start time of a run as the history shows it (local time, "2026-12-13 11:05:49").
+std::string RunTimeText(long long startedNs);
+// Whether a run was undone, is still running, or neither.
+const char* RunStateWords(const RunSummary& run);
 // One file left behind as a line of tab-separated texts: why it stayed, where it is and where it
 // was to go (nothing after the last tab for a file that got no target). The command line lists
 // them so, and the window copies them so.
@@ -58,8 +90,20 @@ enum class FolderRole { Input, Output, Target };
 // file system, ENOSPC full, any other by the system's words). The same words wherever a job
 // meets the folder: the main window, the preview, the progress window and the command line.
 std::string FolderProblem(FolderRole role, const std::string& path, int error);
+// The preview's result line. The total and the count of each state ("총 %d개 파일: %s."), each
+// count as "%s %d개" with its state's words; then what a copy or a move would do.
+const char* PreviewTotalFormat();
+const char* PreviewStateCountFormat();
+// %d files would be placed ...
+const char* PreviewWouldPlaceFormat();
+// ... of the rest, %d are already there, %d collide, %d stay for other reasons.
+const char* PreviewAlreadyThereFormat();
+const char* PreviewCollisionsFormat();
+const char* PreviewOthersLeftFormat();
+// Nothing would be copied or moved.
+const char* PreviewNothingToPlace();
+// The scan found no file.
+const char* PreviewNothingFound();
 
-// A preview's sentence for the files whose target folder or name holds a link, with %d.
-const char* LinksInTheWayFormat();
 
 }  // namespace sorvane::messages

@@ -49,6 +49,11 @@ SourceLink PathList::LinkAt(size_t index) const {
                : SourceLink::None;
 }
 
+PathParts PathList::Parts(size_t index) const {
+    if (folderOf_[index] == kNoPath) return {};
+    return {texts_.View(folders_[folderOf_[index]]), texts_.View(names_[index])};
+}
+
 void PathList::reserve(size_t files) {
     folderOf_.reserve(files);
     names_.reserve(files);

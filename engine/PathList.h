@@ -12,6 +12,13 @@
 
 namespace sorvane {
 
+// A path's folder and name as views into the list that keeps it, valid while it lives; both
+// empty for no path.
+struct PathParts {
+    std::string_view folder;
+    std::string_view name;
+};
+
 // The full paths of the files of a list, in list order, kept compactly: each folder's path
 // once, and each file's name in TextBlocks. A million files in some thousand folders cost little
 // more than the bytes of their names and 12 bytes each, where a list of strings costs some 100
@@ -33,6 +40,8 @@ public:
     SourceLink LinkAt(size_t index) const;
     // The file as the scan found it.
     SourceFile Source(size_t index) const { return SourceFile((*this)[index], LinkAt(index)); }
+    // Its folder and name, without putting them together (to sort a million paths, say).
+    PathParts Parts(size_t index) const;
 
     void reserve(size_t files);
     void clear();

@@ -50,6 +50,9 @@ public:
     bool empty() const { return sourceIndexes_.empty(); }
     std::string SourcePath(size_t row) const { return (*sources_)[sourceIndexes_[row]]; }
     std::string TargetPath(size_t row) const { return targets_[row]; }
+    // The paths' folders and names, as views valid while the table lives.
+    PathParts SourceParts(size_t row) const { return sources_->Parts(sourceIndexes_[row]); }
+    PathParts TargetParts(size_t row) const { return targets_.Parts(row); }
     PlanEntry operator[](size_t row) const { return {SourcePath(row), TargetPath(row)}; }
 
     FileState State(size_t row) const { return codes_[row].state; }

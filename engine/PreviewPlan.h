@@ -24,8 +24,9 @@ struct PreviewPlan {
     // Files whose target name, or folder, a link holds: the run leaves them where they are.
     int linkCount = 0;
 
-    // The line the preview ends with: the name collisions, the all-clear, or that nothing was
-    // found; with a sentence more when files are already in place.
+    // The line the preview ends with: the total and how many files are in each state, and what
+    // a copy or a move would do now (or that it would copy or move nothing); or that nothing
+    // was found.
     std::string ResultLine() const;
 };
 

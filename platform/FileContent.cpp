@@ -95,7 +95,7 @@ ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int sec
     const size_t chunk = OpenedFile::ReadChunkBytes(firstStatus);
     auto bufferA = std::make_unique_for_overwrite<char[]>(chunk);
     auto bufferB = std::make_unique_for_overwrite<char[]>(chunk);
-    for (off_t offset = 0;; offset += static_cast<off_t>(chunk)) {
+    for (off_t offset = 0;;) {
         ssize_t gotA = ReadFullAt(first, bufferA.get(), chunk, offset);
         ssize_t gotB = ReadFullAt(second, bufferB.get(), chunk, offset);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
@@ -103,7 +103,15 @@ ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int sec
         if (gotA == 0) return ContentMatch::Same;
         if (std::memcmp(bufferA.get(), bufferB.get(), static_cast<size_t>(gotA)) != 0)
             return ContentMatch::Different;
+        offset += gotA;
     }
+}
+
+ContentMatch CompareOpenFileContent(int first, int second) {
+    struct stat firstStatus, secondStatus;
+    if (fstat(first, &firstStatus) != 0 || fstat(second, &secondStatus) != 0)
+        return ContentMatch::Unreadable;
+    return CompareOpenFiles(first, firstStatus, second, secondStatus);
 }
 
 ContentMatch CompareSources(const SourceFile& first, const SourceFile& second) {

@@ -21,6 +21,9 @@ enum class ContentMatch {
 ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int second,
                               const struct stat& secondStatus);
 
+// The same for two open files whose status is not at hand.
+ContentMatch CompareOpenFileContent(int first, int second);
+
 // Compares two input files, each opened as the scan found it (SourceFile::Open).
 ContentMatch CompareSources(const SourceFile& first, const SourceFile& second);
 

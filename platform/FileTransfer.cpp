@@ -211,9 +211,8 @@ PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
     return copied;
 }
 
-// Removes the source's name once its file is safely elsewhere, only while the name still leads
-// to the file that was copied (status): a link the scan found goes as a link and its file stays;
-// a name given to another file meanwhile stays with that file. 0 or the error number.
+}  // namespace
+
 int RemoveSource(const SourceFile& source, const struct stat& copied) {
     const char* path = source.Path().c_str();
     struct stat named;
@@ -224,6 +223,8 @@ int RemoveSource(const SourceFile& source, const struct stat& copied) {
     if (!SameFile(named, copied)) return ESTALE;
     return unlink(path) == 0 ? 0 : errno;
 }
+
+namespace {
 
 // A move onto a name that is taken: the source goes only when the name holds a regular file
 // with its bytes. Two names of one file are left alone: on a file system that ignores letter

@@ -58,4 +58,9 @@ TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& f
 TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
                                  const std::string& name);
 
+// Removes a source's name once its file is safely elsewhere, only while the name still leads to
+// the file that was read (status): a link the scan found goes as a link and its file stays; a
+// name given to another file meanwhile stays with that file (ESTALE). 0 or the error number.
+int RemoveSource(const SourceFile& source, const struct stat& status);
+
 }  // namespace sorvane

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PathText.h"
 #include "platform/RetryOnInterrupt.h"
 
 namespace sorvane {
@@ -186,6 +187,30 @@ FolderOpening OutputFolder::Open(const std::string& folderPath, FolderCreation c
         parent = current.Get();
     }
     return Opened(std::move(current), folderPath);
+}
+
+std::vector<std::string> OutputFolder::MissingFolders(const std::string& folderPath) {
+    const FolderOpening opening = Open(folderPath, FolderCreation::OpenOnly);
+    if (opening.problem != FolderProblem::Missing) return {};
+    std::vector<std::string> missing;
+    // Above a missing output folder, its missing parents, as the user's path to it leads.
+    if (opening.where == path_) {
+        for (std::string above = FolderOf(path_); !above.empty() && above != "/";
+             above = FolderOf(above)) {
+            struct stat status;
+            if (stat(above.c_str(), &status) == 0) break;
+            missing.insert(missing.begin(), above);
+        }
+    }
+    // The first missing folder, then every folder below it on the way to folderPath.
+    missing.push_back(opening.where);
+    for (size_t slash = folderPath.find('/', opening.where.size() + 1);;
+         slash = folderPath.find('/', slash + 1)) {
+        const std::string folder = folderPath.substr(0, slash);
+        if (folder.size() > missing.back().size() && folder.back() != '/') missing.push_back(folder);
+        if (slash == std::string::npos) break;
+    }
+    return missing;
 }
 
 bool OutputFolder::SyncFileSystem() const {

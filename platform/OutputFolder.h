@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/TargetFolder.h"
 #include "platform/UniqueFd.h"
@@ -51,6 +52,12 @@ public:
     // missing are made, the output folder included. A path not below the output folder is
     // refused (NotMade, EINVAL).
     FolderOpening Open(const std::string& folderPath, FolderCreation creation);
+
+    // The folders that Open with MakeMissing would make for folderPath, parents first: the
+    // output folder's own missing parents and itself when it is missing, then each missing folder
+    // below it. Found without following a link below the output folder; nothing when the folder
+    // is there, or when a link or anything else stands in the way (then nothing would be made).
+    std::vector<std::string> MissingFolders(const std::string& folderPath);
 
     // Flushes the file system that holds the output folder to disk, as a copy job does once
     // before it reports completion; false (errno says why) when the folder was never opened,

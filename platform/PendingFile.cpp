@@ -96,6 +96,12 @@ std::optional<PendingName> ParsePendingName(std::string_view name) {
     return std::nullopt;
 }
 
+}  // namespace
+
+bool IsPendingFileName(std::string_view name) { return ParsePendingName(name).has_value(); }
+
+namespace {
+
 std::string HiddenName(const std::string& targetName, PendingPurpose purpose) {
     std::string_view prefix =
         purpose == PendingPurpose::CopyData ? kCopyDataPrefix : kMoveMarkPrefix;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/UniqueFd.h"
 
@@ -49,6 +50,10 @@ private:
     UniqueFd folder_;  // a descriptor of the folder of its own, to remove the hidden name by
     std::string name_;
 };
+
+// True for the hidden names of pending files, Sorvane's own temporary files: nothing of the
+// user's, and nothing to look at in a library of arranged files.
+bool IsPendingFileName(std::string_view name);
 
 // Removes from the folder held by folderFd what crashed copies and moves of earlier runs left
 // there: hidden pending files of Sorvane's own that no running transfer holds, and the empty

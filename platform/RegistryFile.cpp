@@ -1,7 +1,6 @@
 #include "platform/RegistryFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "platform/PathText.h"
 #include "platform/UniqueFd.h"
+#include "platform/UserFolders.h"
 
 namespace sorvane {
 namespace {
@@ -31,16 +31,7 @@ constexpr std::string_view kTemporaryMark = ".new-";
 constexpr size_t kTemporaryRandomChars = 6;
 constexpr mode_t kNewFileMode = 0600;
 
-std::string ConfigHome() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && configHome[0] == '/') return configHome;
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) {
-        struct passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "/tmp";
-    }
-    return std::string(home) + "/.config";
-}
+std::string ConfigHome() { return UserFolder("XDG_CONFIG_HOME", ".config"); }
 
 bool WriteAll(int fd, const std::string& text) {
     size_t written = 0;

@@ -35,6 +35,7 @@ const SettingDefinition kDefinitions[] = {
     {setting::kClockShiftMinutes, SignedDword, "", 0, 0,
      NumberRange{-kMaxClockShiftMinutes, kMaxClockShiftMinutes}},
     {setting::kClockShiftModel, Text, "", 0, kMaxTextBytes},
+    {setting::kSkipKnownFiles, Dword, "", 1, 0},
 };
 // clang-format on
 

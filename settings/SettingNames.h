@@ -32,6 +32,7 @@ inline constexpr const char* kDateFromName = "DATE_FROM_NAME";
 inline constexpr const char* kNumberCollisions = "NUMBER_COLLISIONS";
 inline constexpr const char* kClockShiftMinutes = "CLOCK_SHIFT_MINUTES";
 inline constexpr const char* kClockShiftModel = "CLOCK_SHIFT_MODEL";
+inline constexpr const char* kSkipKnownFiles = "SKIP_KNOWN_FILES";
 }  // namespace setting
 
 // The file types a job takes (SEARCH_ALL_TYPE).

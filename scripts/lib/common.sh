@@ -14,6 +14,7 @@ SORVANE_PACKAGES=(
   libfuse3-dev fuse3           # bench/fuse: the share whose opens wait, for bench_read_ahead
   dpkg-dev file                # the Debian package
   libsqlite3-dev libxxhash-dev # the run history and the cache of library hashes
+  xxhash                       # xxhsum, the hashing benchmark's measure
   nlohmann-json3-dev           # Takeout sidecars and the command line's JSON Lines
   libexpat1-dev                # XMP sidecars
   libheif-dev qt6-image-formats-plugins  # the preview's thumbnails

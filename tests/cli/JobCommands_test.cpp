@@ -76,13 +76,13 @@ TEST_F(JobCommands, PreviewListsThePlanInNameOrderAndTheCollisionLine) {
             In("a/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG") + "\t예정\t촬영 시각",
             In("b/IMG_1.JPG") + "\t" + Out("2017-06-25/IMG_1.JPG") + "\t이름 중복\t촬영 시각",
             In("b/IMG_2.JPG") + "\t" + Out("2017-06-26/IMG_2.JPG") + "\t예정\t촬영 시각",
-            "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"}));
+            "총 3개 파일: 예정 2개, 이름 중복 1개. '이동/복사'를 누르면 2개 파일을 출력 디렉토리에 "
+            "정리합니다. 이름 중복인 1개는 옮기지 않습니다. 설정을 다시 조정하세요!"}));
     EXPECT_FALSE(fs::exists(Out()));
 
     fs::remove(In("b/IMG_1.JPG"));
     EXPECT_EQ(Lines(RunCli({"preview"}).out).back(),
-              "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 "
-              "작업을 시작하세요. ");
+              "총 2개 파일: 예정 2개. '이동/복사'를 누르면 2개 파일을 출력 디렉토리에 정리합니다.");
 }
 
 // A file-type choice this program does not know takes no file.
@@ -158,8 +158,9 @@ TEST_F(JobCommands, PreviewTellsOfTargetsAlreadyInPlace) {
     CliResult preview = RunCli({"preview"});
     EXPECT_EQ(preview.exitCode, 0);
     EXPECT_EQ(Lines(preview.out).back(),
-              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
-              "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다.");
+              "총 3개 파일: 이미 있음 2개, 이름 중복 1개. 이동/복사할 파일이 없습니다. 이미 있는 "
+              "2개는 복사하지 않고, 이동하면 원본만 지웁니다. 이름 중복인 1개는 옮기지 않습니다. "
+              "설정을 다시 조정하세요!");
 }
 
 TEST_F(JobCommands, MoveWithoutCollisionsEmptiesTheInputTree) {
@@ -356,7 +357,8 @@ TEST_F(JobCommands, PairThatMeetsAnotherFileIsLeftWhole) {
     Set(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
     const Tree input = testing::ReadTree(In());
     EXPECT_EQ(Lines(RunCli({"preview"}).out).back(),
-              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!");
+              "총 2개 파일: 이름 중복 2개. 이동/복사할 파일이 없습니다. 이름 중복인 2개는 옮기지 "
+              "않습니다. 설정을 다시 조정하세요!");
     CliResult move = RunCli({"move"});
     EXPECT_EQ(move.exitCode, 2);
     EXPECT_EQ(move.out,

@@ -56,7 +56,8 @@ TEST_F(SettingsCommands, ListShowsEverySettingWithItsDefault) {
               "DATE_FROM_NAME\tdword\t1\n"
               "NUMBER_COLLISIONS\tdword\t0\n"
               "CLOCK_SHIFT_MINUTES\tdword\t0\n"
-              "CLOCK_SHIFT_MODEL\ttext\t\n");
+              "CLOCK_SHIFT_MODEL\ttext\t\n"
+              "SKIP_KNOWN_FILES\tdword\t1\n");
 }
 
 TEST_F(SettingsCommands, SetStoresWithTheKindOfTheName) {

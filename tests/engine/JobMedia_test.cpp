@@ -46,6 +46,8 @@ TEST_F(JobMediaTest, EveryFormatIsDatedByItsCaptureTimeAndNamedLikeAPhoto) {
     OldFile("i.jpeg", testing::JpegBytes(Camera("2017:06:25 10:30:00", "jpeg")));  // not listed
     Set(setting::kAddApertureToName, 1u);
     Set(setting::kAddShootTime, 1u);
+    // b.heic and f.mov hold the same bytes, and both are to arrive.
+    Set(setting::kSkipKnownFiles, 0u);
     const testing::FileTree expected = {
         {"2017-06-25/a(F5.6)(10시30분).JPG", testing::ReadFile(In("a.JPG"))},
         {"2022-03-04/b(F2.8)(05시06분).heic", heic},

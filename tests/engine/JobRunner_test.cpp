@@ -153,11 +153,13 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
 // the file is left behind for it. The preview counts them all before anything is touched.
 TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
     const std::string allClear =
-        "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
-        "시작하세요. ";
+        "총 2개 파일: 예정 2개. '이동/복사'를 누르면 2개 파일을 출력 디렉토리에 정리합니다.";
     const std::string collision =
-        "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!";
-    const std::string link = "1개의 파일은 그 자리에 링크가 있어 건너뜁니다.";
+        "총 2개 파일: 예정 1개, 이름 중복 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 "
+        "정리합니다. 이름 중복인 1개는 옮기지 않습니다. 설정을 다시 조정하세요!";
+    const std::string link =
+        "총 2개 파일: 예정 1개, 링크가 있어 건너뜀 1개. '이동/복사'를 누르면 1개 파일을 출력 "
+        "디렉토리에 정리합니다. 남겨질 1개는 그대로 둡니다.";
     auto linkTo = [](const std::string& to) {
         return [to](const std::string& t) {
             fs::create_directories(fs::path(t).parent_path());
@@ -173,7 +175,8 @@ TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
     } cases[] = {
         {"nothing", [](const std::string&) {}, 0, 0, 0, allClear},
         {"same bytes", [](const std::string& t) { testing::WriteFile(t, "photo"); }, 0, 1, 0,
-         allClear + "1개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+         "총 2개 파일: 예정 1개, 이미 있음 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 "
+         "정리합니다. 이미 있는 1개는 복사하지 않고, 이동하면 원본만 지웁니다."},
         {"other bytes", [](const std::string& t) { testing::WriteFile(t, "other"); }, 1, 0, 0,
          collision},
         {"same size, other bytes", [](const std::string& t) { testing::WriteFile(t, "PHOTO"); }, 1,
@@ -214,8 +217,9 @@ TEST_F(JobRunnerTest, TargetPlannedTwiceAndOnDiskCountsOnceEach) {
     EXPECT_EQ(plan.collisionCount, 1);  // b/x.txt: planned a second time
     EXPECT_EQ(plan.alreadyThereCount, 2);
     EXPECT_EQ(plan.ResultLine(),
-              "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
-              "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다.");
+              "총 3개 파일: 이미 있음 2개, 이름 중복 1개. 이동/복사할 파일이 없습니다. 이미 있는 "
+              "2개는 복사하지 않고, 이동하면 원본만 지웁니다. 이름 중복인 1개는 옮기지 않습니다. "
+              "설정을 다시 조정하세요!");
 }
 
 // A rerun over the output of an interrupted run finishes the job: copies already made are
@@ -778,34 +782,39 @@ TEST_F(JobRunnerTest, ScanReportsEachFileFoundAndStopsWhenAsked) {
     EXPECT_TRUE(plan.rows.empty());
 }
 
+// The line counts every file under its state and says what a copy or a move would do.
 TEST_F(JobRunnerTest, PreviewResultLines) {
-    const std::string allClear =
-        "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
-        "시작하세요. ";
+    using enum FileState;
     struct Case {
-        int collisions, alreadyThere;
-        size_t rows;
+        std::vector<FileState> states;
         std::string line;
     } cases[] = {
-        {2, 0, 5,
-         "2개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
-        {1, 0, 2,
-         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!"},
-        {0, 0, 3, allClear},
-        {0, 0, 0, "현재 설정 조건에서 검색된 파일이 하나도 없습니다"},
-        {0, 3, 3, allClear + "3개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
-        {1, 2, 4,
-         "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요! "
-         "2개의 파일은 같은 내용으로 이미 출력 디렉토리에 있습니다."},
+        {{}, "현재 설정 조건에서 검색된 파일이 하나도 없습니다"},
+        {{Planned, Planned, Planned},
+         "총 3개 파일: 예정 3개. '이동/복사'를 누르면 3개 파일을 출력 디렉토리에 정리합니다."},
+        {{Planned, Collision, Collision, Unreadable, AlreadyThere},
+         "총 5개 파일: 예정 1개, 이미 있음 1개, 이름 중복 2개, 읽을 수 없는 파일 1개. '이동/복사'를 "
+         "누르면 1개 파일을 출력 디렉토리에 정리합니다. 이미 있는 1개는 복사하지 않고, 이동하면 "
+         "원본만 지웁니다. 이름 중복인 2개는 옮기지 않습니다. 설정을 다시 조정하세요! 남겨질 1개는 "
+         "그대로 둡니다."},
+        // Nothing to copy or move: the line says so instead of asking to start.
+        {{AlreadyThere, AlreadyThere},
+         "총 2개 파일: 이미 있음 2개. 이동/복사할 파일이 없습니다. 이미 있는 2개는 복사하지 않고, "
+         "이동하면 원본만 지웁니다."},
+        {{Unreadable, LinkInTheWay},
+         "총 2개 파일: 읽을 수 없는 파일 1개, 링크가 있어 건너뜀 1개. 이동/복사할 파일이 없습니다. "
+         "남겨질 2개는 그대로 둡니다."},
     };
     for (const Case& c : cases) {
         PreviewPlan plan;
-        plan.collisionCount = c.collisions;
-        plan.alreadyThereCount = c.alreadyThere;
         auto sources = std::make_shared<PathList>();
-        for (size_t row = 0; row < c.rows; ++row) sources->Append("/in", "a.txt");
+        for (size_t row = 0; row < c.states.size(); ++row) sources->Append("/in", "a.txt");
         plan.rows = PlanTable(sources);
-        for (size_t row = 0; row < c.rows; ++row) plan.rows.Add(row, "/out/a.txt");
+        for (size_t row = 0; row < c.states.size(); ++row) {
+            RowFacts facts;
+            facts.state = c.states[row];
+            plan.rows.Add(row, "/out/a.txt", facts);
+        }
         EXPECT_EQ(plan.ResultLine(), c.line);
     }
 }

@@ -44,6 +44,10 @@ TEST(PathList, GivesBackEveryPathAsAppended) {
 
     ASSERT_EQ(list.size(), expected.size());
     EXPECT_EQ(AllPaths(list), expected);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const PathParts parts = list.Parts(i);
+        ASSERT_EQ(std::string(parts.folder) + "/" + std::string(parts.name), expected[i]);
+    }
     list.shrink_to_fit();
     EXPECT_EQ(list[40003], expected[40003]);
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/OpenedFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorvane {
@@ -17,8 +18,9 @@ namespace {
 using testing::TempFolder;
 using testing::WriteFile;
 
-std::optional<uint64_t> HashOf(const std::string& path, int flags = 0) {
-    return ContentHash(OpenedFile::Regular(AT_FDCWD, path.c_str(), flags));
+// The hash of the file opened at path; a descriptor of -1 when it cannot be opened.
+std::optional<ContentHash> HashOf(const std::string& path, int flags = 0) {
+    return HashFileContent(OpenedFile::Regular(AT_FDCWD, path.c_str(), flags).fd.Get());
 }
 
 // Two files of the same bytes are alike whatever else differs, and a byte past the first chunk
@@ -42,7 +44,7 @@ TEST(ContentHashTest, FollowsTheBytesOnly) {
     EXPECT_NE(HashOf(temp / "empty"), HashOf(temp / "a"));
     OpenedFile moved = OpenedFile::Regular(AT_FDCWD, (temp / "c").c_str(), 0);
     ASSERT_EQ(lseek(moved.fd.Get(), 1000, SEEK_SET), 1000);
-    EXPECT_EQ(ContentHash(moved), HashOf(temp / "c")) << "from the start, wherever it stands";
+    EXPECT_EQ(HashFileContent(moved.fd.Get()), HashOf(temp / "c")) << "from the start, wherever it stands";
 }
 
 TEST(ContentHashTest, NothingForWhatIsNoFileToRead) {

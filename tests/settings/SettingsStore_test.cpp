@@ -38,11 +38,11 @@ TEST(SettingsStoreTest, AFreshStoreCreatesTheKeyAndReadsEveryDefault) {
 
     size_t count = 0;
     const SettingDefinition* definitions = SettingDefinitions(count);
-    ASSERT_EQ(count, 22u);
+    ASSERT_EQ(count, 23u);
     for (size_t i = 0; i < count; ++i) {
         const SettingDefinition& definition = definitions[i];
         std::string name = definition.name;
-        if (name == "KEEP_COMPANIONS" || name == "DATE_FROM_NAME") {
+        if (name == "KEEP_COMPANIONS" || name == "DATE_FROM_NAME" || name == "SKIP_KNOWN_FILES") {
             EXPECT_EQ(ReadSettingNumber(store, definition.name), 1u) << name;
         } else if (definition.kind != SettingKind::Text) {
             EXPECT_EQ(ReadSettingNumber(store, definition.name), 0u) << name;

@@ -79,19 +79,30 @@ int64_t LocalTime(int year, int month, int day, int hour, int minute, int second
     return *time;
 }
 
+namespace {
+
+// The variables a job's files are placed by: settings, run history, cache of hashes.
+constexpr std::pair<const char*, const char*> kUserFolders[] = {
+    {"XDG_CONFIG_HOME", ""}, {"XDG_STATE_HOME", "/state"}, {"XDG_CACHE_HOME", "/cache"}};
+
+}  // namespace
+
 ScopedConfigHome::ScopedConfigHome() {
-    if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
-        previous_ = previous;
-        hadPrevious_ = true;
+    for (const auto& [variable, below] : kUserFolders) {
+        const char* previous = std::getenv(variable);
+        previous_.push_back(previous ? std::optional<std::string>(previous) : std::nullopt);
+        setenv(variable, (folder_.Path() + below).c_str(), 1);
     }
-    setenv("XDG_CONFIG_HOME", folder_.Path().c_str(), 1);
 }
 
 ScopedConfigHome::~ScopedConfigHome() {
-    if (hadPrevious_)
-        setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    for (size_t i = 0; i < previous_.size(); ++i) {
+        const char* variable = kUserFolders[i].first;
+        if (previous_[i])
+            setenv(variable, previous_[i]->c_str(), 1);
+        else
+            unsetenv(variable);
+    }
 }
 
 std::string SourceDir() {
@@ -102,5 +113,9 @@ std::string SourceDir() {
 std::string CorpusDir() { return SourceDir() + "/../shared/corpus"; }
 
 std::string TestPhotosDir() { return SourceDir() + "/tests/data/photos"; }
+
+std::string ThumbnailFixture(const std::string& name) {
+    return SourceDir() + "/tests/data/thumbnails/" + name;
+}
 
 }  // namespace sorvane::testing

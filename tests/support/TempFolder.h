@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvane::testing {
 
@@ -37,7 +39,8 @@ void SetLastWriteTime(const std::string& path, int64_t seconds);
 int64_t LocalTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
 
 // Points XDG_CONFIG_HOME at a temporary folder for the object's life, so every settings store
-// made meanwhile starts empty.
+// made meanwhile starts empty, and XDG_STATE_HOME and XDG_CACHE_HOME at its folders "state" and
+// "cache", so that no run history or hash cache of the user's is read or written.
 class ScopedConfigHome {
 public:
     ScopedConfigHome();
@@ -46,8 +49,7 @@ public:
 
 private:
     TempFolder folder_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::vector<std::optional<std::string>> previous_;
 };
 
 // Root of the repository checkout, and the shared photo corpus beside it (absent from a clone
@@ -57,5 +59,7 @@ std::string CorpusDir();
 // A few real camera photos kept in the repository (tests/data/photos, with their licence note),
 // for the tests that must run on every clone.
 std::string TestPhotosDir();
+// The committed pictures of each kind the thumbnails are made from (tests/data/thumbnails).
+std::string ThumbnailFixture(const std::string& name);
 
 }  // namespace sorvane::testing

@@ -36,6 +36,7 @@ private slots:
         QVERIFY(open.dialog.IsChecked(D::IDC_KEEP_COMPANIONS));
         QVERIFY(open.dialog.IsChecked(D::IDC_DATE_FROM_NAME));
         QVERIFY(!open.dialog.IsChecked(D::IDC_NUMBER_COLLISIONS));
+        QVERIFY(open.dialog.IsChecked(D::IDC_SKIP_KNOWN_FILES));
         QCOMPARE(open.dialog.Text(D::IDC_CLOCK_SHIFT_MINUTES), std::string("0"));
         QCOMPARE(open.dialog.Text(D::IDC_CLOCK_SHIFT_MODEL), std::string());
         // Only what was shown as a text is stored by the opening; the checks keep their defaults.
@@ -49,6 +50,7 @@ private slots:
             store.WriteDword(setting::kKeepCompanions, 0);
             store.WriteDword(setting::kDateFromName, 0);
             store.WriteDword(setting::kNumberCollisions, 1);
+            store.WriteDword(setting::kSkipKnownFiles, 0);
             store.WriteDword(setting::kClockShiftMinutes, static_cast<uint32_t>(-540));
             store.WriteString(setting::kClockShiftModel, "Canon EOS R5");
         }
@@ -56,6 +58,7 @@ private slots:
         QVERIFY(!open.dialog.IsChecked(D::IDC_KEEP_COMPANIONS));
         QVERIFY(!open.dialog.IsChecked(D::IDC_DATE_FROM_NAME));
         QVERIFY(open.dialog.IsChecked(D::IDC_NUMBER_COLLISIONS));
+        QVERIFY(!open.dialog.IsChecked(D::IDC_SKIP_KNOWN_FILES));
         QCOMPARE(open.dialog.Text(D::IDC_CLOCK_SHIFT_MINUTES), std::string("-540"));
         QCOMPARE(open.dialog.Text(D::IDC_CLOCK_SHIFT_MODEL), std::string("Canon EOS R5"));
     }
@@ -85,7 +88,8 @@ private slots:
         const std::pair<int, const char*> checks[] = {
             {D::IDC_KEEP_COMPANIONS, setting::kKeepCompanions},
             {D::IDC_DATE_FROM_NAME, setting::kDateFromName},
-            {D::IDC_NUMBER_COLLISIONS, setting::kNumberCollisions}};
+            {D::IDC_NUMBER_COLLISIONS, setting::kNumberCollisions},
+            {D::IDC_SKIP_KNOWN_FILES, setting::kSkipKnownFiles}};
         for (const auto& [id, name] : checks) {
             const uint32_t before = open.dialog.IsChecked(id) ? 1u : 0u;
             open.Click(id);

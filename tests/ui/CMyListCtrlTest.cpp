@@ -2,14 +2,19 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
+
+#include <set>
 
 #include "UiTestSupport.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/controls/ListRowDelegate.h"
 #include "ui/controls/ListRows.h"
 #include "ui/framework/DialogFont.h"
+#include "ui/thumbnails/ThumbnailLoader.h"
 
 using sorvane::CMyListCtrl;
 using sorvane::ListRowDelegate;
@@ -36,6 +41,56 @@ private:
     mutable size_t asked_ = 0;
     mutable std::string text_;
 };
+
+// Rows of one photo each, the second one of each pair set apart as a group's member with a red
+// dot; they count which rows were asked for their picture.
+class PhotoRows : public sorvane::ListRows {
+public:
+    PhotoRows(size_t count, std::string photo) : count_(count), photo_(std::move(photo)) {}
+    size_t RowCount() const override { return count_; }
+    std::string_view Text(size_t, size_t) const override { return "IMG_0001.JPG"; }
+    sorvane::CellLook Look(size_t row, size_t column) const override {
+        if (row % 2 == 0 || column != 0) return {};
+        return {1, sorvane::CellMark::kDot, Qt::red};
+    }
+    std::string Tooltip(size_t row, size_t) const override { return "/photos/" + std::to_string(row); }
+    std::string PicturePath(size_t row) const override {
+        asked_.insert(row);
+        return photo_;
+    }
+    mutable std::set<size_t> asked_;
+
+private:
+    size_t count_;
+    std::string photo_;
+};
+
+// The leftmost column of the image that holds ink darker than the background.
+int FirstInkColumn(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x;
+    return -1;
+}
+
+bool HasColour(const QImage& image, QColor colour) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == colour) return true;
+    return false;
+}
+
+// Whether some pixel is within a few steps of colour (a decoded JPEG's are not exact).
+bool ColourNear(const QImage& image, QColor colour) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
+}
 
 std::unique_ptr<CMyListCtrl> MakeList(int width, const std::vector<int>& columnWidths) {
     auto list = std::make_unique<CMyListCtrl>();
@@ -165,47 +220,44 @@ private slots:
         QCOMPARE(list->ItemCount(), 0);
     }
 
-    // What a path too long for its column shows, for a column of `width` pixels.
-    void aLongPathIsElidedInTheMiddleKeepingItsFileName_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("start");  // what the shown text starts with
-        QTest::addColumn<QString>("end");    // and ends with
-        const QString folder = "/home/user/사진/2017 여름 여행/바다/첫째 날/";
-        QTest::newRow("fits") << "/home/a.jpg" << 300 << "/home/a.jpg"
-                              << "/home/a.jpg";
-        QTest::newRow("short name") << folder + "DSC_0001.JPG" << 200 << "/home"
-                                    << "/DSC_0001.JPG";
-        QTest::newRow("name longer than half the column")
-            << folder + "IMG_20170625_162022_HDR_여름바다.jpg" << 300 << "/"
-            << "/IMG_20170625_162022_HDR_여름바다.jpg";
-        QTest::newRow("name longer than the column")
-            << folder + QString(60, 'n') + "_end.jpg" << 150 << QString(QChar(0x2026))
-            << "n_end.jpg";
+    // What a path too long for its column shows: whole folders left out at its front, as
+    // many as need be, never its name.
+    void aLongPathLosesFoldersAtItsFront_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fitting");  // the end of the path that must fit
+        QTest::addColumn<QString>("shown");
+        const QString e(QChar(0x2026));
+        const QString path = "사진/2017 여름 여행/바다/2017/06/25/DSC_0001.JPG";
+        QTest::newRow("fits") << path << path << path;
+        QTest::newRow("the date folders fit")
+            << path << e + "/2017/06/25/DSC_0001.JPG" << e + "/2017/06/25/DSC_0001.JPG";
+        // A folder that fits only in part is left out whole.
+        QTest::newRow("part of a folder") << path << e + "/017/06/25/DSC_0001.JPG"
+                                          << e + "/06/25/DSC_0001.JPG";
+        QTest::newRow("the name alone") << path << e + "/DSC_0001.JPG" << e + "/DSC_0001.JPG";
+        QTest::newRow("not even the name") << path << "DSC_0001" << "DSC_0001.JPG";
+        QTest::newRow("absolute") << "/home/a/b.jpg" << e + "/a/b.jpg" << e + "/a/b.jpg";
     }
-    void aLongPathIsElidedInTheMiddleKeepingItsFileName() {
-        QFETCH(QString, text);
-        QFETCH(int, width);
-        QFETCH(QString, start);
-        QFETCH(QString, end);
+    void aLongPathLosesFoldersAtItsFront() {
+        QFETCH(QString, path);
+        QFETCH(QString, fitting);
+        QFETCH(QString, shown);
         const QFontMetrics metrics(sorvane::DefaultGuiFont());
-        const QString shown = ListRowDelegate::ElidedInTheMiddle(text, metrics, width);
-        QVERIFY2(shown.startsWith(start), qPrintable(shown));
-        QVERIFY2(shown.endsWith(end), qPrintable(shown));
-        QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
-        QCOMPARE(shown.contains(QChar(0x2026)), metrics.horizontalAdvance(text) > width);
+        QCOMPARE(ListRowDelegate::ElidedAtTheFront(path, metrics, metrics.horizontalAdvance(fitting)),
+                 shown);
     }
 
     void aListOfPathsDrawsThemElidedAndGivesTheWholeAsTooltip() {
         const QString path = "/home/user/사진/2017 여름 여행/바다/첫째 날/DSC_0001.JPG";
         auto paths = MakeList(400, {120, 250});
-        paths->SetLongTexts(LongTexts::ElidedInTheMiddle);
+        paths->SetLongTexts(LongTexts::ElidedAtTheFront);
         paths->FillRows({{path.toStdString(), "/short"}});
         // Drawn exactly as the elided text would be drawn whole.
         auto reference = MakeList(400, {120, 250});
-        const QString elided = ListRowDelegate::ElidedInTheMiddle(
+        const QString elided = ListRowDelegate::ElidedAtTheFront(
             path, QFontMetrics(sorvane::DefaultGuiFont()), 120 - ListRowDelegate::kTextIndent);
         QVERIFY(elided.endsWith("/DSC_0001.JPG"));
+        QVERIFY(elided.startsWith(QChar(0x2026)));
         reference->FillRows({{elided.toStdString(), "/short"}});
         QCOMPARE(FirstRowImage(*paths), FirstRowImage(*reference));
 
@@ -277,6 +329,72 @@ private slots:
         list->FillRows({{"x", "y"}});
         QCOMPARE(list->ItemCount(), 1);
         QCOMPARE(list->ItemText(0, 1), std::string("y"));
+    }
+
+    // A member of a group is moved in under its first file, behind its mark; the rows' own
+    // tooltip wins over the cell's text.
+    void rowsAreSetApartByIndentAndMark() {
+        auto list = MakeList(400, {300});
+        list->ShowRows(std::make_unique<PhotoRows>(2, ""));
+        list->show();
+        QCoreApplication::processEvents();
+        const auto rowImage = [&](int row) {
+            return list->viewport()->grab(list->visualRect(list->model()->index(row, 0)).adjusted(1, 1, -2, -2)).toImage();
+        };
+        const QImage first = rowImage(0), member = rowImage(1);
+        QVERIFY(!HasColour(first, Qt::red));
+        QVERIFY(HasColour(member, Qt::red));
+        QVERIFY(FirstInkColumn(member) >= FirstInkColumn(first) + sorvane::CellLook::kIndentStep);
+        QCOMPARE(TooltipOf(*list, 1, 0), QString("/photos/1"));
+    }
+
+    // Thumbnails are asked for the rows in sight only, and drawn once made; rows grow to hold
+    // them.
+    void thumbnailsShowForTheRowsInSight() {
+        sorvane::ThumbnailLoader loader(QSize(64, 64), QSize(256, 256));
+        auto list = MakeList(400, {300});
+        const int plainHeight = list->RowHeight();
+        auto rows = std::make_unique<PhotoRows>(
+            100000, sorvane::testing::ThumbnailFixture("exif-thumbnail.jpg"));
+        const PhotoRows& photos = *rows;
+        list->ShowRows(std::move(rows));
+        list->ShowThumbnails(&loader);
+        QVERIFY(list->RowHeight() > plainHeight);
+        QCOMPARE(list->verticalHeader()->defaultSectionSize(), list->RowHeight());
+        list->show();
+        list->verticalScrollBar()->setValue(50000);
+        const QRect firstInSight = list->visualRect(list->model()->index(list->rowAt(0), 0));
+        // The fixture's EXIF thumbnail is green above yellow.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return ColourNear(list->viewport()->grab(firstInSight).toImage(),
+                                  QColor(0x22, 0xcc, 0x22));
+            },
+            10000));
+        const int inSight = list->viewport()->height() / list->RowHeight() + 2;
+        QVERIFY2(int(photos.asked_.size()) <= 2 * inSight, qPrintable(QString::number(photos.asked_.size())));
+        QVERIFY(photos.asked_.count(size_t(list->rowAt(0))) == 1);
+        list->ShowThumbnails(nullptr);
+        QCOMPARE(list->RowHeight(), plainHeight);
+    }
+
+    // A click on a heading asks for the rows to be sorted by its column, a second the other way.
+    void headingClicksAskForSorting() {
+        auto list = MakeList(400, {100, 100});
+        list->FillRows({{"a", "b"}});
+        QSignalSpy sort(list.get(), &CMyListCtrl::SortRequested);
+        list->show();
+        QHeaderView* header = list->horizontalHeader();
+        const QPoint second(header->sectionViewportPosition(1) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(sort.count(), 0);  // not sortable yet
+        list->SetSortable(true);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(sort.count(), 2);
+        QCOMPARE(sort[0][0].toInt(), 1);
+        QCOMPARE(sort[0][1].value<Qt::SortOrder>(), Qt::AscendingOrder);
+        QCOMPARE(sort[1][1].value<Qt::SortOrder>(), Qt::DescendingOrder);
     }
 
     void typingTheStartOfARowSelectsIt() {

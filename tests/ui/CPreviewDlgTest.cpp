@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLabel>
 #include <QHelpEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "engine/JobRunner.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CPreviewDlg.h"
+#include "ui/framework/DialogUnits.h"
 
 using sorvane::CMyListCtrl;
 using sorvane::CPreviewDlg;
@@ -33,10 +35,12 @@ namespace {
 
 constexpr int kPlanTimeoutMs = 60000;
 constexpr const char* kCollisionLine =
-    "1개의 파일이 이름 중복으로 인해 이동/복사되지 않습니다. 설정을 다시 조정하세요!";
-constexpr const char* kAllClearLine =
-    "모든 파일이 중복없이 설정한 규칙대로 재배치될 수 있습니다. '이동/복사'를 눌러 작업을 "
-    "시작하세요. ";
+    "총 3개 파일: 예정 2개, 이름 중복 1개. '이동/복사'를 누르면 2개 파일을 출력 디렉토리에 "
+    "정리합니다. 이름 중복인 1개는 옮기지 않습니다. 설정을 다시 조정하세요!";
+constexpr const char* kThreePlannedLine =
+    "총 3개 파일: 예정 3개. '이동/복사'를 누르면 3개 파일을 출력 디렉토리에 정리합니다.";
+constexpr const char* kOnePlannedLine =
+    "총 1개 파일: 예정 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 정리합니다.";
 constexpr const char* kNothingFoundLine = "현재 설정 조건에서 검색된 파일이 하나도 없습니다";
 
 CMyListCtrl& List(const CPreviewDlg& dialog) {
@@ -48,10 +52,18 @@ QProgressBar& Bar(const CPreviewDlg& dialog) {
 
 bool Done(const CPreviewDlg& dialog) { return dialog.IsEnabled(CPreviewDlg::IDC_OK); }
 
-// The two columns fill the list's width in equal parts.
+// The columns fill the list's width, the paths taking the most of it.
 bool ColumnsShareTheWidth(const CMyListCtrl& list) {
-    const int source = list.columnWidth(0), target = list.columnWidth(1);
-    return source + target == list.viewport()->width() && std::abs(source - target) <= 1;
+    int total = 0;
+    for (int column = 0; column < list.ColumnCount(); ++column) total += list.columnWidth(column);
+    return total == list.viewport()->width() && list.columnWidth(1) > list.columnWidth(2) &&
+           list.columnWidth(0) > list.columnWidth(2);
+}
+
+// Where a control lies in the window, wherever its parent is.
+QRect InWindow(const CPreviewDlg& dialog, int id) {
+    const QWidget* control = dialog.ControlWidget(id);
+    return QRect(control->mapTo(&dialog, QPoint(0, 0)), control->size());
 }
 
 // The rows as listed, sorted: the scan's order is the file system's.
@@ -75,21 +87,27 @@ private slots:
         CPreviewDlg dialog;
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QString("미리보기"));
-        QCOMPARE(dialog.size(), QSize(728, 335));  // 416 x 223 dialog units
+        const QSize templateSize(sorvane::DialogUnitsToPixelsX(520),
+                                 sorvane::DialogUnitsToPixelsY(310));
+        QCOMPARE(dialog.size(), templateSize);
         QCOMPARE(dialog.minimumSize(), dialog.size());
-        QVERIFY(dialog.maximumWidth() > 728 && dialog.maximumHeight() > 335);
         QVERIFY(ColumnsShareTheWidth(List(dialog)));
-        QCOMPARE(List(dialog).ColumnCount(), 2);
-        QCOMPARE(List(dialog).model()->headerData(0, Qt::Horizontal).toString(),
-                 QString("원본파일경로"));
-        QCOMPARE(List(dialog).model()->headerData(1, Qt::Horizontal).toString(),
-                 QString("복사될 파일 경로"));
+        const QStringList headings = {"원본파일경로", "복사될 파일 경로", "상태", "날짜"};
+        QCOMPARE(List(dialog).ColumnCount(), int(headings.size()));
+        for (int column = 0; column < headings.size(); ++column)
+            QCOMPARE(List(dialog).model()->headerData(column, Qt::Horizontal).toString(),
+                     headings[column]);
         QCOMPARE(List(dialog).ItemCount(), 0);
-        QVERIFY(!dialog.IsEnabled(CPreviewDlg::IDC_OK));
+        for (int id : {CPreviewDlg::IDC_OK, CPreviewDlg::IDC_COPY, CPreviewDlg::IDC_MOVE,
+                       CPreviewDlg::IDC_FIRST_FILTER})
+            QVERIFY(!dialog.IsEnabled(id));
         QCOMPARE(dialog.Text(CPreviewDlg::IDC_OK), std::string("확인"));
+        QCOMPARE(dialog.Text(CPreviewDlg::IDC_FIRST_FILTER), std::string("전체"));
         QVERIFY(dialog.IsVisible(CPreviewDlg::IDC_PROGRESS));
-        QVERIFY(List(dialog).geometry().contains(Bar(dialog).geometry()));
+        QCOMPARE(InWindow(dialog, CPreviewDlg::IDC_PROGRESS).center(),
+                 InWindow(dialog, CPreviewDlg::IDC_LIST).center());
         QCOMPARE(dialog.Text(CPreviewDlg::IDC_RESULT), std::string());
+        QVERIFY(dialog.Control<QLabel>(CPreviewDlg::IDC_RESULT)->wordWrap());
     }
 
     void planShowsItsRowsAndResultLine_data() {
@@ -105,16 +123,16 @@ private slots:
                                    << Rows{{"a.txt", "2017-06-25/a.txt"},
                                            {"b.txt", "2017-06-25/b.txt"},
                                            {"sub/c.txt", "2017-06-25/c.txt"}}
-                                   << kAllClearLine;
+                                   << kThreePlannedLine;
         QTest::newRow("one file") << Rows{{"a.txt", "1"}} << Rows{{"a.txt", "2017-06-25/a.txt"}}
-                                  << kAllClearLine;
+                                  << kOnePlannedLine;
         // One unit of three files: the first report already counts all of them.
         QTest::newRow("a pair and its sidecar")
             << Rows{{"p.jpg", "1"}, {"p.mp4", "2"}, {"p.xmp", "3"}}
             << Rows{{"p.jpg", "2017-06-25/p.jpg"},
                     {"p.mp4", "2017-06-25/p.mp4"},
                     {"p.xmp", "2017-06-25/p.xmp"}}
-            << kAllClearLine;
+            << kThreePlannedLine;
         QTest::newRow("nothing found") << Rows{} << Rows{} << kNothingFoundLine;
     }
     void planShowsItsRowsAndResultLine() {
@@ -129,11 +147,14 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
 
         QCOMPARE(QString::fromStdString(dialog.Text(CPreviewDlg::IDC_RESULT)), line);
-        Rows expected;
-        for (const auto& [source, target] : targets)
-            expected.emplace_back(folders.In(source), folders.Out(target));
+        // Paths below the folders that the lines above the list name.
+        QCOMPARE(dialog.Text(CPreviewDlg::IDC_INPUT_LINE), "입력 폴더: " + folders.In());
+        QCOMPARE(dialog.Text(CPreviewDlg::IDC_OUTPUT_LINE), "출력 폴더: " + folders.Out());
+        Rows expected = targets;
         std::sort(expected.begin(), expected.end());
         QCOMPARE(ListedRows(dialog), expected);
+        for (int row = 0; row < List(dialog).ItemCount(); ++row)  // dated by their file times
+            QCOMPARE(List(dialog).ItemText(row, 3), std::string("2017-06-25 12:00 수정 시각"));
         QVERIFY(!dialog.IsVisible(CPreviewDlg::IDC_PROGRESS));
         if (!inputs.empty()) {
             QCOMPARE(Bar(dialog).maximum(), int(inputs.size()));
@@ -144,33 +165,34 @@ private slots:
         QVERIFY(!dialog.Planning());
     }
 
-    // The list takes what the window gains; the result line and the button stay at the bottom,
+    // The list takes what the window gains; the result line and the buttons stay at the bottom,
     // the bar over the middle of the list.
     void resizingGivesTheRoomToTheList() {
         MessageRecorder messages;
         JobFolders folders;
         CPreviewDlg dialog;
         dialog.Create();
-        auto geometryOf = [&](int id) { return dialog.ControlWidget(id)->geometry(); };
+        auto geometryOf = [&](int id) { return InWindow(dialog, id); };
         const QRect list = geometryOf(CPreviewDlg::IDC_LIST), ok = geometryOf(CPreviewDlg::IDC_OK),
-                    bar = geometryOf(CPreviewDlg::IDC_PROGRESS),
+                    picture = geometryOf(CPreviewDlg::IDC_PICTURE),
                     line = geometryOf(CPreviewDlg::IDC_RESULT);
         const QSize growth(400, 300);
         dialog.resize(dialog.size() + growth);
         QCoreApplication::processEvents();
 
         QCOMPARE(geometryOf(CPreviewDlg::IDC_LIST), QRect(list.topLeft(), list.size() + growth));
+        QCOMPARE(geometryOf(CPreviewDlg::IDC_PICTURE).width(), picture.width());
         QCOMPARE(geometryOf(CPreviewDlg::IDC_OK), ok.translated(growth.width(), growth.height()));
         QCOMPARE(geometryOf(CPreviewDlg::IDC_RESULT),
                  QRect(line.topLeft() + QPoint(0, growth.height()),
                        line.size() + QSize(growth.width(), 0)));
-        QCOMPARE(geometryOf(CPreviewDlg::IDC_PROGRESS),
-                 bar.translated(growth.width() / 2, growth.height() / 2));
+        QCOMPARE(geometryOf(CPreviewDlg::IDC_PROGRESS).center(),
+                 geometryOf(CPreviewDlg::IDC_LIST).center());
         QVERIFY(ColumnsShareTheWidth(List(dialog)));
     }
 
-    // A path too long for its column keeps its file name in view; the whole path is its tooltip.
-    void aLongPathShowsItsFileNameAndItsWholeTextAsTooltip() {
+    // A path is shown below its folder; the whole path is its tooltip, however wide the column.
+    void aPathShowsBelowItsFolderAndWholeAsTooltip() {
         MessageRecorder messages;
         JobFolders folders;
         const std::string deep = "2017 여름 여행/바다에서 보낸 첫째 날의 사진들/보정하지 않은 원본";
@@ -179,14 +201,13 @@ private slots:
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
         CMyListCtrl& list = List(dialog);
-        QVERIFY(list.LongTextsShown() == sorvane::LongTexts::ElidedInTheMiddle);
+        QVERIFY(list.LongTextsShown() == sorvane::LongTexts::ElidedAtTheFront);
         const std::string source = folders.In(deep + "/DSC_0001.txt");
-        QCOMPARE(list.ItemText(0, 0), source);
+        QCOMPARE(list.ItemText(0, 0), deep + "/DSC_0001.txt");
         QCOMPARE(TooltipOf(list, 0, 0), QString::fromStdString(source));
-        // Wide enough for the whole path, the cell shows it all and gives no tooltip.
         dialog.resize(3000, 400);
         QCoreApplication::processEvents();
-        QCOMPARE(TooltipOf(list, 0, 0), QString());
+        QCOMPARE(TooltipOf(list, 0, 0), QString::fromStdString(source));
     }
 
     void missingFoldersAreToldByThePreviewBeforeItsResult() {

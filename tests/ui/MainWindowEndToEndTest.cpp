@@ -1,5 +1,5 @@
 // One whole session as a user has it: folders chosen, a rule written and tested, the plan
-// previewed and the copy run, all from the main window, on real files.
+// previewed and the copy started from the preview, all from the main window, on real files.
 
 #include <QDateTime>
 #include <QDir>
@@ -99,16 +99,28 @@ private slots:
         QVERIFY(main.IsChecked(CSorvaneDlg::IDC_APPLY_ADVANCED));
         QVERIFY(!main.IsEnabled(CSorvaneDlg::IDC_ADD_F_NUMBER));
 
+        // The preview lists the plan below the output folder and starts the copy itself, as
+        // the main window's button would.
         QStringList planned;
         std::string previewResult;
+        bool outputUntouchedByPreview = false;
         WhenModalOpens<CPreviewDlg> preview([&](CPreviewDlg& dialog) {
             QTRY_VERIFY_WITH_TIMEOUT(dialog.IsEnabled(CPreviewDlg::IDC_OK), 20000);
             auto* list = dialog.Control<CMyListCtrl>(CPreviewDlg::IDC_LIST);
             for (int row = 0; row < list->ItemCount(); ++row) {
-                planned << QFile::decodeName(list->ItemText(row, 1).c_str()).mid(output.size() + 1);
+                planned << QFile::decodeName(list->ItemText(row, 1).c_str());
             }
             previewResult = dialog.Text(CPreviewDlg::IDC_RESULT);
-            Press(dialog, CPreviewDlg::IDC_OK);
+            outputUntouchedByPreview = FilesBelow(output).isEmpty();
+            Press(dialog, CPreviewDlg::IDC_COPY);
+        });
+        std::string completion;
+        WhenModalOpens<CProgressDlg> copy([&](CProgressDlg& dialog) {
+            // The completion line, not the count of files found that stands there before it.
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.Text(CProgressDlg::IDC_COMPLETION).rfind("모든", 0) == 0,
+                                     20000);
+            completion = dialog.Text(CProgressDlg::IDC_COMPLETION);
+            Press(dialog, CProgressDlg::IDC_CLOSE);
         });
         Press(main, CSorvaneDlg::IDC_PREVIEW);
         QVERIFY(preview.Ran());
@@ -116,15 +128,7 @@ private slots:
         const QStringList expected = {"2017-06-25/IMG_0001.JPG", "2017-06-26/IMG_0002.JPG"};
         QCOMPARE(planned, expected);
         QVERIFY2(!previewResult.empty(), "the preview tells its result");
-        QVERIFY(FilesBelow(output).isEmpty());  // the preview touches nothing
-
-        std::string completion;
-        WhenModalOpens<CProgressDlg> copy([&](CProgressDlg& dialog) {
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog.Text(CProgressDlg::IDC_COMPLETION).empty(), 20000);
-            completion = dialog.Text(CProgressDlg::IDC_COMPLETION);
-            Press(dialog, CProgressDlg::IDC_CLOSE);
-        });
-        Press(main, CSorvaneDlg::IDC_COPY);
+        QVERIFY(outputUntouchedByPreview);
         QVERIFY(copy.Ran());
         QCOMPARE(completion, std::string("모든 작업(총 2건)이 완료되었습니다."));
 

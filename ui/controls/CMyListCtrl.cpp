@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "ui/controls/ListRowDelegate.h"
 #include "ui/controls/ListRowsModel.h"
+#include "ui/thumbnails/ThumbnailLoader.h"
 
 namespace sorvane {
 
@@ -36,7 +38,10 @@ CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableView(parent), model_(new ListR
 
 CMyListCtrl::~CMyListCtrl() = default;
 
-int CMyListCtrl::RowHeight() const { return fontMetrics().lineSpacing(); }
+int CMyListCtrl::RowHeight() const {
+    const int line = fontMetrics().lineSpacing();
+    return thumbnails_ != nullptr ? std::max(line, kThumbnailSide + 2) : line;
+}
 
 void CMyListCtrl::ApplyRowHeight() { verticalHeader()->setDefaultSectionSize(RowHeight()); }
 
@@ -79,6 +84,39 @@ void CMyListCtrl::FillPairs(std::span<const TextPair> pairs) {
 }
 
 void CMyListCtrl::ShowRows(std::unique_ptr<ListRows> rows) { model_->ShowRows(std::move(rows)); }
+
+const ListRows& CMyListCtrl::Rows() const { return model_->Rows(); }
+
+void CMyListCtrl::RowsChanged() { model_->RowsChanged(); }
+
+void CMyListCtrl::ShowThumbnails(ThumbnailLoader* loader) {
+    if (thumbnails_ != nullptr) {
+        disconnect(thumbnails_, nullptr, this, nullptr);
+        disconnect(verticalScrollBar(), &QScrollBar::valueChanged, thumbnails_, nullptr);
+    }
+    thumbnails_ = loader;
+    if (loader != nullptr) {
+        connect(loader, &ThumbnailLoader::Ready, viewport(), qOverload<>(&QWidget::update));
+        // What was asked for the rows scrolled away is no longer wanted; the rows now in
+        // sight ask as they are drawn.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, loader,
+                &ThumbnailLoader::DropWaiting);
+    }
+    ApplyRowHeight();
+    viewport()->update();
+}
+
+void CMyListCtrl::SetSortable(bool sortable) {
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(sortable);
+    header->setSortIndicatorShown(sortable);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    disconnect(header, &QHeaderView::sortIndicatorChanged, this, nullptr);
+    if (sortable) {
+        connect(header, &QHeaderView::sortIndicatorChanged, this,
+                [this](int column, Qt::SortOrder order) { emit SortRequested(column, order); });
+    }
+}
 
 int CMyListCtrl::ItemCount() const { return model_->rowCount(); }
 

@@ -11,6 +11,7 @@ namespace sorvane {
 
 class ListRows;
 class ListRowsModel;
+class ThumbnailLoader;
 
 struct TextPair {
     const char* first;
@@ -20,7 +21,7 @@ struct TextPair {
 // How a cell shows a text that is wider than its column.
 enum class LongTexts {
     Clipped,            // its first 255 bytes from the left, cut off at the column's edge
-    ElidedInTheMiddle,  // a "…" in the middle, keeping the end (a path's file name) visible
+    ElidedAtTheFront,   // a path's front folders left out ("…/06/25/IMG_0001.JPG"), never its name
 };
 
 // The report list of every tabular view: rows drawn by the program, all of one height taken
@@ -47,6 +48,20 @@ public:
     void FillPairs(std::span<const TextPair> pairs);
     // Shows rows kept elsewhere in place of the list's rows.
     void ShowRows(std::unique_ptr<ListRows> rows);
+    const ListRows& Rows() const;
+    // Draws again the rows shown, whose texts or order changed in place.
+    void RowsChanged();
+
+    // Shows each row's thumbnail at the start of its first column, made by loader for the rows
+    // in sight (the rows tell which file: PicturePath); nullptr shows none. Rows grow to hold
+    // them. The loader must outlive the list or be taken away first.
+    void ShowThumbnails(ThumbnailLoader* loader);
+    ThumbnailLoader* Thumbnails() const { return thumbnails_; }
+    static constexpr int kThumbnailSide = 40;
+
+    // A click on a column's heading asks for the rows to be sorted by it (SortRequested), the
+    // next click on it the other way round; the heading shows which.
+    void SetSortable(bool sortable);
 
     // How texts wider than their column are shown; Clipped until set.
     void SetLongTexts(LongTexts how) { longTexts_ = how; }
@@ -71,13 +86,17 @@ public:
     void SetSelectionMark(int row);
     int SelectionMark() const;
 
-    // Height of every row: the line spacing of the control's current font.
+    // Height of every row: the line spacing of the control's current font, or the thumbnails'
+    // height where the list shows them.
     int RowHeight() const;
 
     // Typing the start of a row's first text selects it, in lists of up to this many rows: a
     // search through a million rows would freeze the window at every key.
     static constexpr int kMaxTypeAheadRows = 10000;
     void keyboardSearch(const QString& search) override;
+
+signals:
+    void SortRequested(int column, Qt::SortOrder order);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -93,6 +112,7 @@ private:
     LongTexts longTexts_ = LongTexts::Clipped;
     std::vector<double> columnShares_;  // empty while the columns keep their own widths
     bool fittingColumns_ = false;
+    ThumbnailLoader* thumbnails_ = nullptr;
 };
 
 }  // namespace sorvane

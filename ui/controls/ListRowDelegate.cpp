@@ -8,8 +8,11 @@
 #include <algorithm>
 
 #include "ui/controls/CMyListCtrl.h"
+#include "ui/controls/ListRows.h"
 #include "ui/controls/ListRowsModel.h"
 #include "ui/framework/DialogFont.h"
+#include "ui/thumbnails/ThumbnailDrawing.h"
+#include "ui/thumbnails/ThumbnailLoader.h"
 
 namespace sorvane {
 
@@ -33,7 +36,6 @@ QByteArray CellBytes(const QModelIndex& index) {
     return index.data(ListRowsModel::kBytesRole).toByteArray();
 }
 
-int TextWidth(const QRect& cell) { return cell.width() - ListRowDelegate::kTextIndent; }
 }  // namespace
 
 ListRowDelegate::ListRowDelegate(CMyListCtrl* list) : QStyledItemDelegate(list), list_(list) {}
@@ -54,37 +56,55 @@ QString ListRowDelegate::DrawnText(const QByteArray& bytes) {
     return QString::fromUtf8(bytes.constData(), length);
 }
 
-QString ListRowDelegate::ElidedInTheMiddle(const QString& text, const QFontMetrics& metrics,
-                                           int width) {
-    if (metrics.horizontalAdvance(text) <= width) {
-        return text;
+QString ListRowDelegate::ElidedAtTheFront(const QString& path, const QFontMetrics& metrics,
+                                          int width) {
+    if (metrics.horizontalAdvance(path) <= width) {
+        return path;
     }
-    const int ellipsisWidth = metrics.horizontalAdvance(kEllipsis);
-    const qsizetype lastSlash = text.lastIndexOf(QLatin1Char('/'));
-    const QString name = lastSlash >= 0 ? text.mid(lastSlash) : text;
-    // The end gets half the width, or the whole name where it fits beside the ellipsis.
-    QString end = metrics.elidedText(text, Qt::ElideLeft, width / 2 + ellipsisWidth);
-    if (end.startsWith(kEllipsis)) {
-        end.remove(0, 1);
+    const qsizetype lastSlash = path.lastIndexOf(QLatin1Char('/'));
+    if (lastSlash < 0) {
+        return path;
     }
-    if (end.size() < name.size()) {
-        end = metrics.horizontalAdvance(name) + ellipsisWidth <= width
-                  ? name
-                  : metrics.elidedText(text, Qt::ElideLeft, width).mid(1);
+    // The folders nearest to the name first: each one more that fits is kept.
+    const QString ellipsis = QString(kEllipsis) + QLatin1Char('/');
+    QString shown = path.mid(lastSlash + 1);
+    QString best = metrics.horizontalAdvance(ellipsis + shown) <= width ? ellipsis + shown : shown;
+    for (qsizetype end = lastSlash; end > 0;) {
+        const qsizetype start = path.lastIndexOf(QLatin1Char('/'), end - 1) + 1;
+        shown = path.mid(start, end - start) + QLatin1Char('/') + shown;
+        const QString candidate = start > 0 ? ellipsis + shown : shown;
+        if (metrics.horizontalAdvance(candidate) > width) break;
+        best = candidate;
+        end = start - 1;
     }
-    const int startBudget = width - metrics.horizontalAdvance(end);
-    QString start = metrics.elidedText(text, Qt::ElideRight, std::max(startBudget, 0));
-    if (!start.endsWith(kEllipsis)) {
-        start = kEllipsis;  // not even one character of the start fits beside the end
-    }
-    return start + end;
+    return best;
 }
 
 QString ListRowDelegate::ShownText(const QByteArray& bytes, int width) const {
-    if (list_->LongTextsShown() == LongTexts::ElidedInTheMiddle) {
-        return ElidedInTheMiddle(Decoded(bytes), QFontMetrics(DefaultGuiFont()), width);
+    if (list_->LongTextsShown() == LongTexts::ElidedAtTheFront) {
+        return ElidedAtTheFront(Decoded(bytes), QFontMetrics(DefaultGuiFont()), width);
     }
     return DrawnText(bytes);
+}
+
+ListRowDelegate::CellParts ListRowDelegate::PartsOf(const QRect& cell,
+                                                    const QModelIndex& index) const {
+    const auto row = static_cast<size_t>(index.row());
+    const auto column = static_cast<size_t>(index.column());
+    const CellLook look = list_->Rows().Look(row, column);
+    int left = cell.left() + kTextIndent + look.indent * CellLook::kIndentStep;
+    CellParts parts;
+    if (column == 0 && list_->Thumbnails() != nullptr) {
+        const int side = CMyListCtrl::kThumbnailSide;
+        parts.thumbnail = QRect(left, cell.top() + (cell.height() - side) / 2, side, side);
+        left = parts.thumbnail.right() + 1 + kTextIndent;
+    }
+    if (look.mark != CellMark::kNone) {
+        parts.mark = QRect(left, cell.top() + (cell.height() - kMarkSide) / 2, kMarkSide, kMarkSide);
+        left = parts.mark.right() + 1 + kTextIndent;
+    }
+    parts.text = QRect(QPoint(left, cell.top()), cell.bottomRight());
+    return parts;
 }
 
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -100,14 +120,26 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->fillRect(
         fill, palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+    painter->setClipRect(option.rect);
+    const auto row = static_cast<size_t>(index.row());
+    const CellParts parts = PartsOf(option.rect, index);
+    if (!parts.thumbnail.isEmpty()) {
+        const std::string path = list_->Rows().PicturePath(row);
+        if (!path.empty()) {
+            DrawThumbnail(*painter, parts.thumbnail,
+                          list_->Thumbnails()->Find(path, PictureUse::kThumbnail), palette);
+        }
+    }
+    if (!parts.mark.isEmpty()) {
+        const CellLook look = list_->Rows().Look(row, static_cast<size_t>(index.column()));
+        DrawCellMark(*painter, parts.mark, look.mark, look.markColour);
+    }
     painter->setPen(
         palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(DefaultGuiFont());
-    const QRect textArea(option.rect.left() + kTextIndent, option.rect.top(),
-                         TextWidth(option.rect), option.rect.height());
-    painter->setClipRect(textArea);
-    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      ShownText(CellBytes(index), textArea.width()));
+    painter->setClipRect(parts.text.intersected(option.rect));
+    painter->drawText(parts.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      ShownText(CellBytes(index), parts.text.width()));
     painter->restore();
 }
 
@@ -121,14 +153,19 @@ bool ListRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() != QEvent::ToolTip || !index.isValid()) {
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
+    const std::string own = list_->Rows().Tooltip(static_cast<size_t>(index.row()),
+                                                  static_cast<size_t>(index.column()));
     const QByteArray bytes = CellBytes(index);
     const QString whole = Decoded(bytes);
-    const int width = TextWidth(option.rect);
+    const int width = PartsOf(option.rect, index).text.width();
     const QString shown = ShownText(bytes, width);
     const bool cut =
         shown != whole || QFontMetrics(DefaultGuiFont()).horizontalAdvance(shown) > width;
-    if (cut) {
-        QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+    const QString tip = !own.empty() ? QString::fromUtf8(own.data(), static_cast<qsizetype>(own.size()))
+                        : cut        ? whole
+                                     : QString();
+    if (!tip.isEmpty()) {
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
     } else {
         QToolTip::hideText();
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "ui/controls/CellLook.h"
 
 namespace sorvane {
 
@@ -15,6 +18,13 @@ public:
     // The bytes of a cell; empty for a column the row has no text for. Valid until the next
     // call or until the rows change, so rows may put a cell together when it is asked for.
     virtual std::string_view Text(size_t row, size_t column) const = 0;
+
+    // How a cell is set apart beyond its text; plain by default.
+    virtual CellLook Look(size_t, size_t) const { return {}; }
+    // A cell's tooltip; empty gives the cell's whole text where the cell cuts it.
+    virtual std::string Tooltip(size_t, size_t) const { return {}; }
+    // The file whose thumbnail a row shows when the list shows thumbnails; empty for none.
+    virtual std::string PicturePath(size_t) const { return {}; }
 };
 
 }  // namespace sorvane

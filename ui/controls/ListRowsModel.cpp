@@ -23,6 +23,11 @@ void ListRowsModel::ShowRows(std::unique_ptr<ListRows> rows) {
     endResetModel();
 }
 
+void ListRowsModel::RowsChanged() {
+    beginResetModel();
+    endResetModel();
+}
+
 TextTableRows* ListRowsModel::TextRows() const { return dynamic_cast<TextTableRows*>(rows_.get()); }
 
 void ListRowsModel::InsertTextRows(size_t position, std::vector<TextTableRows::Row> rows) {

@@ -27,6 +27,8 @@ public:
     // Shows `rows` in place of the rows shown so far.
     void ShowRows(std::unique_ptr<ListRows> rows);
     const ListRows& Rows() const { return *rows_; }
+    // The rows shown changed in place (their order, which of them show): the views ask again.
+    void RowsChanged();
 
     // Puts rows of texts before the row at `position`. Rows kept elsewhere (ShowRows) are
     // dropped first: texts go only into a table of texts.

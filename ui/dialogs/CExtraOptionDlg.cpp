@@ -19,7 +19,8 @@ constexpr ControlSpec kControls[] = {
      153, 200, 10},
     {D::IDC_CLOCK_SHIFT_MINUTES, Edit, nullptr, 90, 205, 50, 14},
     {D::IDC_CLOCK_SHIFT_MODEL, Edit, nullptr, 90, 223, 130, 14},
-    {D::IDC_DONE, FlatButton, "완료", 121, 278, 50, 18},
+    {D::IDC_SKIP_KNOWN_FILES, CheckBox, " 이미 정리된 파일 건너뛰기", 13, 293, 150, 10},
+    {D::IDC_DONE, FlatButton, "완료", 121, 342, 50, 18},
     {-1, GroupBox, "사진과 함께 다니는 파일", 6, 6, 278, 62},
     {-1, Label, "같은 폴더에서 이름이 같은 RAW·JPG·동영상 짝과 .xmp .aae .thm .json 파일을", 24, 37,
      kAutoSize, kAutoSize},
@@ -39,9 +40,14 @@ constexpr ControlSpec kControls[] = {
      kAutoSize, kAutoSize},
     {-1, Label, "모델을 적으면 그 모델로 찍은 파일에만 적용합니다.", 24, 255, kAutoSize, kAutoSize},
     {-1, Label, "앞뒤로 10년(5256000분)까지", 145, 208, kAutoSize, kAutoSize},
+    {-1, GroupBox, "이미 정리된 파일", 6, 276, 278, 60},
+    {-1, Label, "출력 디렉토리 어디에든 내용이 같은 파일이 있으면 복사하지 않고,", 24, 307,
+     kAutoSize, kAutoSize},
+    {-1, Label, "이동할 때는 바이트를 모두 비교한 뒤 원본만 지웁니다.", 24, 319, kAutoSize,
+     kAutoSize},
 };
 
-constexpr DialogTemplate kTemplate{D::kTemplateId,    D::kTitle, 290, 302,
+constexpr DialogTemplate kTemplate{D::kTemplateId,    D::kTitle, 290, 366,
                                    Style::SystemMenu, kControls};
 
 // Every control shows a setting and stores it the moment it changes.
@@ -51,6 +57,7 @@ constexpr StoredControl kStoredControls[] = {
     {D::IDC_NUMBER_COLLISIONS, setting::kNumberCollisions, StoredAs::CheckState},
     {D::IDC_CLOCK_SHIFT_MINUTES, setting::kClockShiftMinutes, StoredAs::SignedNumber},
     {D::IDC_CLOCK_SHIFT_MODEL, setting::kClockShiftModel, StoredAs::Text},
+    {D::IDC_SKIP_KNOWN_FILES, setting::kSkipKnownFiles, StoredAs::CheckState},
 };
 }  // namespace
 

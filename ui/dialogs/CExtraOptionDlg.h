@@ -8,7 +8,8 @@ namespace sorvane {
 
 // The options of what real photo libraries need beyond the folder and name rules: companions
 // (pairs and sidecars) that travel with their photo, dates read from file names, collisions
-// resolved by numbering, and the shift of a camera clock that was set wrong. Every change is
+// resolved by numbering, the shift of a camera clock that was set wrong, and files already in the
+// library that are not copied again. Every change is
 // stored at once; however the dialog ends, what was stored stays.
 class CExtraOptionDlg : public Dialog {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
     static constexpr int IDC_CLOCK_SHIFT_MINUTES = 1204;
     static constexpr int IDC_CLOCK_SHIFT_MODEL = 1205;
     static constexpr int IDC_DONE = 1206;
+    static constexpr int IDC_SKIP_KNOWN_FILES = 1207;
 
     static constexpr const char* kTitle = "추가 옵션";
 

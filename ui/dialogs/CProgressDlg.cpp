@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "engine/Messages.h"
+#include "engine/PathUndoFileOps.h"
+#include "engine/RunHistory.h"
 #include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/framework/MessageBox.h"
 
@@ -28,6 +30,7 @@ constexpr ControlSpec kControls[] = {
     // Room for three lines of reasons.
     {CProgressDlg::IDC_LEFT_BEHIND, Label, "", 8, 79, 349, 27},
     {CProgressDlg::IDC_SHOW_LEFT, PushButton, "남은 파일 보기", 92, 110, 64, 18, Style::Hidden},
+    {CProgressDlg::IDC_UNDO, PushButton, "되돌리기(&U)", 207, 110, 50, 18, Style::Hidden},
 };
 
 // The close box stops a run that works, as the button does.
@@ -42,6 +45,7 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
         {Event::Timer, kFileTimer, &CProgressDlg::OnFileTimer},
         {Event::Clicked, IDC_CLOSE, &CProgressDlg::StopOrClose},
         {Event::Clicked, IDC_SHOW_LEFT, &CProgressDlg::OnShowLeft},
+        {Event::Clicked, IDC_UNDO, &CProgressDlg::OnUndo},
         // Enter, Esc and the close box.
         {Event::Clicked, IDOK, &CProgressDlg::StopOrClose},
         {Event::Clicked, IDCANCEL, &CProgressDlg::StopOrClose},
@@ -52,6 +56,11 @@ std::span<const EventEntry<CProgressDlg>> CProgressDlg::EventMap() {
 CProgressDlg::CProgressDlg(TransferMode mode, QWidget* parent)
     : Dialog(kTemplate, {}, parent), runner_(mode, *this), leftFiles_(mode) {
     ConnectEvents(this, EventMap());
+}
+
+CProgressDlg::CProgressDlg(UndoOf undo, QWidget* parent)
+    : CProgressDlg(TransferMode::Copy, parent) {
+    undoRun_ = undo.run;
 }
 
 CProgressDlg::~CProgressDlg() {
@@ -67,6 +76,10 @@ void CProgressDlg::OnInitDialog() {
     SetText(IDC_CLOSE, kStopCaption);
     Control<QLabel>(IDC_LEFT_BEHIND)->setWordWrap(true);
     SetFocus(IDC_CLOSE);
+    if (undoRun_) {
+        StartUndo(*undoRun_);
+        return;
+    }
     SetTimer(kLoadTimer, kLoadDelayMs);
 }
 
@@ -90,7 +103,7 @@ void CProgressDlg::OnLoadFinished() {
     }
     messages_.ThenRun([this] {
         SetText(IDC_COMPLETION, "");  // the count of files found goes
-        if (loaded_ == LoadResult::NoFiles && !stopping_) {
+        if ((loaded_ == LoadResult::NoFiles && !stopping_) || loaded_ == LoadResult::NoJournal) {
             EndDialog(IDCANCEL);  // the runner has told the user
             return;
         }
@@ -149,7 +162,52 @@ void CProgressDlg::ShowEnded() {
     SetText(IDC_CLOSE, kCloseCaption);
     Enable(IDC_CLOSE);
     if (leftFiles_.RowCount() > 0) ControlWidget(IDC_SHOW_LEFT)->show();
+    // The run can be undone here, once its journal holds it.
+    if (runner_.RunId() != 0) ControlWidget(IDC_UNDO)->show();
     SetFocus(IDC_CLOSE);
+}
+
+void CProgressDlg::OnUndo() {
+    if (thread_ || runner_.RunId() == 0) return;
+    StartUndo(runner_.RunId());
+}
+
+void CProgressDlg::StartUndo(int64_t run) {
+    ended_ = false;
+    Disable(IDC_UNDO);
+    Disable(IDC_CLOSE);  // until the undo has ended: it is not stopped half-way
+    SetText(IDC_TARGET_LABEL, kUndoLabel);
+    SetText(IDC_LEFT_BEHIND, "");
+    SetText(IDC_COMPLETION, messages::UndoingLine(run));
+    StartWork(
+        Work::Undoing,
+        [this, run] {
+            auto opened = RunHistory::Open();
+            if (auto* error = std::get_if<HistoryError>(&opened)) {
+                ShowMessage(messages::HistoryUnreadableLine(*error));
+                undoReport_ = {};
+                undoReport_.status = UndoStatus::HistoryUnreadable;
+                return;
+            }
+            PathUndoFileOps files;
+            undoReport_ = RunUndo(*std::get<0>(opened), files, *this).Undo(run);
+        },
+        &CProgressDlg::OnUndoFinished);
+}
+
+void CProgressDlg::OnUndoFinished() {
+    EndWork();
+    ended_ = true;
+    Hide(IDC_UNDO);
+    Hide(IDC_SHOW_LEFT);
+    SetText(IDC_CLOSE, kCloseCaption);
+    Enable(IDC_CLOSE);
+    SetText(IDC_COMPLETION, messages::UndoEndLine(undoReport_));
+    std::string kept;
+    for (const KeptFile& file : undoReport_.kept)
+        kept += (kept.empty() ? "" : "\n") + messages::KeptFileLine(file);
+    ShowLeftBehind(kept);
+    if (pendingResult_) Finish(*pendingResult_);
 }
 
 void CProgressDlg::OnShowLeft() {
@@ -208,6 +266,11 @@ void CProgressDlg::ReportScanned(int filesFound) {
 }
 
 void CProgressDlg::ShowPaths(const std::string& source, const std::string& target) {
+    if (!OnWindowThread()) {  // an undo
+        QMetaObject::invokeMethod(
+            this, [this, source, target] { ShowPaths(source, target); }, Qt::QueuedConnection);
+        return;
+    }
     SetText(IDC_SOURCE_PATH, source);
     SetText(IDC_TARGET_PATH, target);
 }
@@ -225,6 +288,12 @@ void CProgressDlg::ShowRange(int fileCount) {
 }
 
 void CProgressDlg::ShowProgress(int filesDone, int fileCount) {
+    if (!OnWindowThread()) {  // an undo
+        QMetaObject::invokeMethod(
+            this, [this, filesDone, fileCount] { ShowProgress(filesDone, fileCount); },
+            Qt::QueuedConnection);
+        return;
+    }
     char counter[32];
     std::snprintf(counter, sizeof counter, "%d/%d", filesDone, fileCount);
     SetText(IDC_COUNTER, counter);

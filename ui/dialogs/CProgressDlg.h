@@ -9,6 +9,7 @@
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
 #include "engine/ReportPacer.h"
+#include "engine/RunUndo.h"
 #include "engine/SpaceCheck.h"
 #include "ui/dialogs/LeftFileRows.h"
 #include "ui/dialogs/WorkerMessages.h"
@@ -28,7 +29,9 @@ namespace sorvane {
 // While the run works, its button stops it ("중지"), and so do Esc and the close box: the unit in
 // hand is finished, never a file or a unit cut in half, and the window says what was done. A
 // full disk stops the run the same way at once, and says how much room the rest needs. Before
-// the first file, a run whose files would not fit the output's disk asks whether to start.
+// the first file, a run whose files would not fit the output's disk asks whether to start. Once a
+// run has ended, "되돌리기" undoes it in the same window; the window also undoes a run of the
+// history it was opened for, showing how the undo goes and how it ended.
 //
 // Scanning a huge tree and copying a single large file (a video of several gigabytes) both take
 // long, so each runs on a thread of its own while the window goes on painting and answering;
@@ -48,6 +51,8 @@ public:
     static constexpr int IDC_LEFT_BEHIND = 1082;
     // Beside the close button, once a run has left files behind: lists them.
     static constexpr int IDC_SHOW_LEFT = 1083;
+    // Right of the close button once a run has ended: undoes it here.
+    static constexpr int IDC_UNDO = 1084;
 
     static constexpr int kLoadTimer = 1;
     static constexpr int kFileTimer = 2;
@@ -64,8 +69,16 @@ public:
     static constexpr const char* kCloseCaption = "닫기(&C)";
     static constexpr const char* kStopCaption = "중지(&S)";
     static constexpr const char* kStartAnyway = "그래도 작업을 시작하시겠습니까?";
+    static constexpr const char* kUndoLabel = "출력 파일 : ";
+
+    // A run of the history to undo.
+    struct UndoOf {
+        int64_t run;
+    };
 
     explicit CProgressDlg(TransferMode mode, QWidget* parent = nullptr);
+    // The window that undoes a run of the history instead of running a job.
+    explicit CProgressDlg(UndoOf undo, QWidget* parent = nullptr);
     ~CProgressDlg() override;
 
     // Whether the input is being scanned right now.
@@ -74,6 +87,8 @@ public:
     bool Transferring() const { return work_ == Work::Transferring; }
     // Whether the run has ended, however: the window waits for the user.
     bool Ended() const { return ended_; }
+    // Whether a run is being undone right now.
+    bool Undoing() const { return work_ == Work::Undoing; }
     // The files the run left behind, as "남은 파일 보기" lists them.
     const LeftFileRows& LeftFiles() const { return leftFiles_; }
 
@@ -87,6 +102,7 @@ private:
     void OnLoadTimer();
     void OnFileTimer();
     void OnShowLeft();
+    void OnUndo();
 
     // Stops a run that works (after the unit in hand); closes the window of one that has ended.
     void StopOrClose();
@@ -96,13 +112,16 @@ private:
     // The run has ended and told how: the window waits for the user.
     void ShowEnded();
 
-    enum class Work { None, Loading, Transferring };
+    enum class Work { None, Loading, Transferring, Undoing };
     // Runs work on a thread of its own, then finished on the window's thread.
     void StartWork(Work kind, std::function<void()> work, void (CProgressDlg::*finished)());
     void EndWork();
     // Ends the dialog now.
     void Finish(int result);
     void OnLoadFinished();
+    // Undoes a run on a thread of its own; the window shows how it goes and how it ended.
+    void StartUndo(int64_t run);
+    void OnUndoFinished();
     void OnTransferFinished();
     bool OnWindowThread() const;
 
@@ -127,6 +146,8 @@ private:
     bool stopping_ = false;
     bool ended_ = false;
     LeftFileRows leftFiles_;
+    std::optional<int64_t> undoRun_;  // a window opened to undo a run
+    UndoReport undoReport_;           // how the undo ended
     WorkerMessages messages_{*this};
     ReportPacer scanPacer_{kScanReportSpacing};  // used by the scanning thread
 };

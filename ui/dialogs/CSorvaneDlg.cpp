@@ -14,6 +14,7 @@
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CAdvancedOptionDlg.h"
 #include "ui/dialogs/CExtraOptionDlg.h"
+#include "ui/dialogs/CHistoryDlg.h"
 #include "ui/dialogs/CInputFilterSetupDlg.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
@@ -50,6 +51,7 @@ constexpr ControlSpec kControls[] = {
     {D::IDC_ADVANCED, FlatButton, "고급 변환 옵션(&A)", 239, 284, 64, 17},
     // In the free row under the advanced options, clear of every other control.
     {D::IDC_EXTRA_OPTIONS, FlatButton, "추가 옵션(&E)", 239, 306, 64, 17},
+    {D::IDC_HISTORY, FlatButton, "작업 기록(&H)", 80, 338, 62, 18},
     {D::IDC_PREVIEW, ImageButton, "미리보기(&V)", 13, 335, 63, 24, Style::None, IDI_ICON_PREVIEW},
     {D::IDC_MOVE, ImageButton, "이동(&M)", 206, 335, 47, 24, Style::None, IDI_ICON_PASTE},
     {D::IDC_COPY, ImageButton, "복사(&P)", 257, 335, 47, 24, Style::None, IDI_ICON_COPY},
@@ -135,6 +137,7 @@ std::span<const EventEntry<CSorvaneDlg>> CSorvaneDlg::EventMap() {
         {Event::TextChanged, IDC_OUTPUT_FOLDER, &D::OnFolderTextChanged},
         {Event::Clicked, IDC_INPUT_FILTER, &D::OnInputFilter},
         {Event::Clicked, IDC_EXTRA_OPTIONS, &D::OnExtraOptions},
+        {Event::Clicked, IDC_HISTORY, &D::OnHistory},
         {Event::Clicked, IDC_BANNER, &D::OnBanner},
         {Event::Clicked, IDC_CREDIT_PICTURE, &D::OnAbout},
         {Event::Clicked, IDC_CREDIT_CAPTION, &D::OnAbout},
@@ -275,9 +278,14 @@ bool CSorvaneDlg::StoreFolder(const FolderRole& role, const std::string& folder)
     return true;
 }
 
+// The preview's own copy and move buttons run the job it showed, as this window's buttons do.
 void CSorvaneDlg::OnPreview() {
     CPreviewDlg preview(this);
-    preview.DoModal();
+    switch (preview.DoModal()) {
+        case CPreviewDlg::kCopyResult: OnCopy(); break;
+        case CPreviewDlg::kMoveResult: OnMove(); break;
+        default: break;
+    }
 }
 
 void CSorvaneDlg::OnCopy() { RunJob(TransferMode::Copy); }
@@ -337,6 +345,11 @@ void CSorvaneDlg::OnInputFilter() {
 void CSorvaneDlg::OnExtraOptions() {
     CExtraOptionDlg options(this);
     options.DoModal();
+}
+
+void CSorvaneDlg::OnHistory() {
+    CHistoryDlg history(this);
+    history.DoModal();
 }
 
 // The program has no web page of its own: the banner leads to its manual.

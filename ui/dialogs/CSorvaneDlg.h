@@ -29,6 +29,7 @@ public:
     static constexpr int IDC_APPLY_ADVANCED = 1047;
     static constexpr int IDC_ADVANCED = 1035;
     static constexpr int IDC_EXTRA_OPTIONS = 1036;
+    static constexpr int IDC_HISTORY = 1037;
     static constexpr int IDC_PREVIEW = 1033;
     static constexpr int IDC_MOVE = 1078;
     static constexpr int IDC_COPY = 1008;
@@ -101,6 +102,7 @@ private:
     void OnFolderTextChanged();
     void OnInputFilter();
     void OnExtraOptions();
+    void OnHistory();
     void OnBanner();
     void OnAbout();
     void OnEnterOrEsc();

@@ -24,6 +24,7 @@
 #include "ui/artwork/Artwork.h"
 #include "ui/artwork/ResourceIds.h"
 #include "ui/controls/CMyListCtrl.h"
+#include "ui/controls/ListRows.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CAdvancedOptionDlg.h"
 #include "ui/dialogs/CExtraOptionDlg.h"
@@ -34,6 +35,7 @@
 #include "ui/dialogs/CSorvaneDlg.h"
 #include "ui/framework/ApplicationSetup.h"
 #include "ui/framework/MessageBox.h"
+#include "ui/thumbnails/ThumbnailLoader.h"
 
 namespace {
 
@@ -221,10 +223,24 @@ std::unique_ptr<Dialog> MixedPreview() {
                         QFile::encodeName(root.filePath(QStringLiteral("정리"))).toStdString());
     SettingsStore().WriteDword(setting::kSearchAllType,
                                static_cast<uint32_t>(FileTypeChoice::PhotosAndVideos));
+    SettingsStore().WriteDword(CPreviewDlg::kThumbnailsSetting, 1);
     auto preview = std::make_unique<CPreviewDlg>();
     preview->Create();
     WaitUntil([&] { return preview->IsEnabled(CPreviewDlg::IDC_OK); });
     SettingsStore().WriteDword(setting::kSearchAllType, 0);
+    SettingsStore().WriteDword(CPreviewDlg::kThumbnailsSetting, 0);
+    // The first photo selected, its picture beside the list, every row's thumbnail made.
+    auto* list = preview->Control<CMyListCtrl>(CPreviewDlg::IDC_LIST);
+    list->SelectItem(0);
+    const auto allMade = [&] {
+        ThumbnailLoader& loader = preview->Thumbnails();
+        bool made = loader.Find(list->Rows().PicturePath(0), PictureUse::kPreview) != nullptr;
+        for (int row = 0; row < list->ItemCount(); ++row)
+            made = loader.Find(list->Rows().PicturePath(static_cast<size_t>(row)),
+                               PictureUse::kThumbnail) != nullptr && made;
+        return made;
+    };
+    WaitUntil(allMade);
     return preview;
 }
 

@@ -1,0 +1,121 @@
+#include "engine/KnownFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/HashCache.h"
+#include "platform/FileContent.h"
+#include "platform/RetryOnInterrupt.h"
+
+namespace sorvane {
+KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
+                       std::shared_ptr<const PathList> sources)
+    : index_(std::move(index)), cache_(cache), owners_(owners), sources_(std::move(sources)) {}
+
+bool KnownFiles::MayMatch(int64_t size) const {
+    return size > 0 && (!index_.WithSize(size).empty() || planned_.contains(size) ||
+                        placed_.contains(size));
+}
+
+std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
+    OpenSource source;
+    OpenedFile opened = sourceFile.Open();
+    source.fd = std::move(opened.fd);
+    source.status = opened.status;
+    // Empty files all hold the same nothing: none of them is taken for another.
+    if (!source.fd || source.status.st_size == 0) return std::nullopt;
+    if (auto match = MatchInLibrary(source)) return match;
+    return MatchInJob(source);
+}
+
+void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view target) {
+    if (size > 0)
+        planned_.emplace(size, Planned{static_cast<uint32_t>(sourceIndex),
+                                       std::hash<std::string_view>()(target)});
+}
+
+void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
+    if (size <= 0) return;
+    placed_.emplace(size, static_cast<uint32_t>(placedTargets_.size()));
+    placedTargets_.Append(target);
+}
+
+bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size,
+                                 std::string_view target) {
+    const uint64_t targetHash = std::hash<std::string_view>()(target);
+    auto [first, last] = planned_.equal_range(size);
+    for (auto earlier = first; earlier != last; ++earlier) {
+        if (earlier->second.targetHash != targetHash) continue;
+        // The first file planned to the target decides, as the first to arrive there in a run.
+        return CompareSources(source, sources_->Source(earlier->second.sourceIndex)) ==
+               ContentMatch::Same;
+    }
+    return false;
+}
+
+std::optional<KnownMatch> KnownFiles::MatchInLibrary(OpenSource& source) {
+    for (const LibraryFile& file : index_.WithSize(source.status.st_size)) {
+        if (FileKey::Of(source.status).SameFile(file.key)) continue;
+        if (owners_ == MatchOwners::RunningUser && file.owner != geteuid()) continue;
+        if (auto match = MatchOpen(source, index_.Open(file), index_.PathOf(file))) return match;
+    }
+    return std::nullopt;
+}
+
+std::optional<KnownMatch> KnownFiles::MatchInJob(OpenSource& source) {
+    const int64_t size = source.status.st_size;
+    struct stat unused;
+    auto [placedFirst, placedLast] = placed_.equal_range(size);
+    for (auto placed = placedFirst; placed != placedLast; ++placed) {
+        // A placed file is opened as the library's are, never through a link.
+        std::string target = placedTargets_[placed->second];
+        UniqueFd fd = index_.OpenBelow(target, unused);
+        if (auto match = MatchOpen(source, std::move(fd), std::move(target))) return match;
+    }
+    auto [plannedFirst, plannedLast] = planned_.equal_range(size);
+    for (auto planned = plannedFirst; planned != plannedLast; ++planned) {
+        // A planned file is still a source, opened as the scan found it (through a link only
+        // where it found one).
+        const SourceFile plannedSource = sources_->Source(planned->second.sourceIndex);
+        OpenedFile opened = plannedSource.Open();
+        if (auto match = MatchOpen(source, std::move(opened.fd), plannedSource.Path()))
+            return match;
+    }
+    return std::nullopt;
+}
+
+std::optional<KnownMatch> KnownFiles::MatchOpen(OpenSource& source, UniqueFd candidate,
+                                                std::string path) {
+    struct stat status;
+    if (!candidate || fstat(candidate.Get(), &status) != 0 || !Acceptable(source.status, status))
+        return std::nullopt;
+    std::optional<ContentHash> own = SourceHash(source);
+    if (!own || HashOf(candidate.Get(), status) != own) return std::nullopt;
+    if (CompareOpenFileContent(source.fd.Get(), candidate.Get()) != ContentMatch::Same)
+        return std::nullopt;
+    return KnownMatch{std::move(path), FileKey::Of(status), *own};
+}
+
+bool KnownFiles::Acceptable(const struct stat& source, const struct stat& candidate) const {
+    if (FileKey::Of(source).SameFile(FileKey::Of(candidate))) return false;
+    if (candidate.st_size != source.st_size) return false;
+    return owners_ == MatchOwners::Anyone || candidate.st_uid == geteuid();
+}
+
+std::optional<ContentHash> KnownFiles::HashOf(int fd, const struct stat& status) {
+    const FileKey key = FileKey::Of(status);
+    if (std::optional<ContentHash> cached = cache_.Find(key)) return cached;
+    std::optional<ContentHash> hash = HashFileContent(fd);
+    struct stat after;
+    // A file written while it was read has no hash that holds.
+    if (!hash || fstat(fd, &after) != 0 || !(FileKey::Of(after) == key)) return std::nullopt;
+    cache_.Store(key, *hash);
+    return hash;
+}
+
+std::optional<ContentHash> KnownFiles::SourceHash(OpenSource& source) {
+    if (!source.hash) source.hash = HashOf(source.fd.Get(), source.status);
+    return source.hash;
+}
+
+}  // namespace sorvane
