@@ -141,7 +141,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const DatabaseKind& kind
     }
     try {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        SetUp(kind);
+        SetUpWhenFree(kind);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -150,6 +150,23 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const DatabaseKind& kind
 }
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+
+// Two processes that open a new file together may both hold a read lock while each asks for the
+// write lock that switching to the write-ahead log needs; SQLite then refuses one of them at once
+// rather than wait for ever. The refused one tries again once the other is through.
+void SqliteDatabase::SetUpWhenFree(const DatabaseKind& kind) {
+    constexpr int kTries = 50;
+    for (int tried = 1;; ++tried) {
+        try {
+            SetUp(kind);
+            return;
+        } catch (const SqliteError& error) {
+            if ((error.Code() & 0xff) != SQLITE_BUSY || tried == kTries) throw;
+            const struct timespec pause = {0, 20 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+}
 
 void SqliteDatabase::SetUp(const DatabaseKind& kind) {
     // Reading the header tells a file that is no database at all.

@@ -99,6 +99,7 @@ public:
     };
 
 private:
+    void SetUpWhenFree(const DatabaseKind& kind);
     void SetUp(const DatabaseKind& kind);
     int64_t Pragma(std::string_view name);
 

@@ -287,7 +287,8 @@ TEST_F(JobCommands, ARunThatWouldNotFitIsRefusedUnlessToldAndStopsOnTheFullDisk)
 TEST_F(JobCommands, AnInterruptStopsTheRunAfterTheFileInHand) {
     fs::remove_all(In());
     constexpr size_t kFiles = 3000;
-    for (size_t i = 0; i < kFiles; ++i) testing::WriteFile(In("f" + std::to_string(i)), "x");
+    for (size_t i = 0; i < kFiles; ++i)
+        testing::WriteFile(In("f" + std::to_string(i)), std::to_string(i));  // none known
     Set(setting::kSearchAllType, 1u);
     Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
     testing::RunningCli copy({"copy"});

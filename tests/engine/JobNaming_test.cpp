@@ -211,6 +211,8 @@ TEST_F(JobNamingTest, NumberingGivesTheFirstFreeName) {
          0},
     };
     Set(setting::kNumberCollisions, 1u);
+    // The numbering rule alone: a file known anywhere else in the library is another rule's.
+    Set(setting::kSkipKnownFiles, 0u);
     for (const TransferMode mode : {TransferMode::Copy, TransferMode::Move})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) +

@@ -56,20 +56,22 @@ TEST(RunJournalTest, ADamagedHistoryIsSetAsideAndANewOneBegun) {
 TEST(RunJournalTest, TheLockTellsARunInProgressUntilItsProcessEnds) {
     TempFolder temp;
     const std::string history = temp / "history.sqlite";
+    FileChange change;
+    change.source = "/in/a.jpg";
+    change.target = "/out/a.jpg";
     {
         std::unique_ptr<RunJournal> journal = Begin(history);
         ASSERT_TRUE(journal);
+        journal->Record(change);  // a run that reached no file leaves no history
         EXPECT_TRUE(OpenHistory(history)->Run(journal->RunId())->running);
     }
+    ASSERT_TRUE(OpenHistory(history)->Run(1));
     EXPECT_FALSE(OpenHistory(history)->Run(1)->running);
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     ChildProcess child([&] {
         std::unique_ptr<RunJournal> journal = Begin(history);
-        FileChange change;
-        change.source = "/in/a.jpg";
-        change.target = "/out/a.jpg";
         journal->Record(change);
         char ready = 1;
         if (write(pipe[1], &ready, 1) != 1) return 1;
@@ -83,6 +85,7 @@ TEST(RunJournalTest, TheLockTellsARunInProgressUntilItsProcessEnds) {
     close(pipe[0]);
     close(pipe[1]);
     std::unique_ptr<RunHistory> after = OpenHistory(history);
+    ASSERT_TRUE(after->Run(2));
     EXPECT_FALSE(after->Run(2)->running);
     EXPECT_FALSE(after->Run(2)->endedNs);
     ASSERT_EQ(after->Changes(2).size(), 1u);

@@ -68,7 +68,7 @@ CMyListCtrl& CLeftFilesDlg::List() const { return *Control<CMyListCtrl>(IDC_LIST
 void CLeftFilesDlg::OnInitDialog() {
     for (const ListColumn& column : kColumns) List().AddColumn(column.heading, column.width);
     List().ShareWidthAmongColumns();
-    List().SetLongTexts(LongTexts::ElidedInTheMiddle);
+    List().SetLongTexts(LongTexts::ElidedAtTheFront);
 
     struct View : ListRows {
         explicit View(const LeftFileRows& rows) : rows(rows) {}
