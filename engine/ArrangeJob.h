@@ -88,7 +88,8 @@ public:
     // is copied or moved and each of its files is LinkInTheWay (a link holds a name) or
     // TargetTaken. A transfer given carries out each file into the folder held open instead of
     // the plain copy or move (a run journals it).
-    using Transfer = std::function<TransferResult(const PlanEntry& entry, const TargetFolder& folder)>;
+    using Transfer =
+        std::function<TransferResult(const PlanEntry& entry, const TargetFolder& folder)>;
     std::vector<TransferResult> TransferCurrent(TransferMode mode, const Transfer& transfer = {});
 
     const std::string& OutputFolder() const { return outputFolder_; }

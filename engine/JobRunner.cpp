@@ -126,8 +126,8 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
             &stopRequested_);
     // Only the running user's files count, in a preview, a copy and a move alike: a move
     // removes a source that matches, and the preview plans as the run goes.
-    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_,
-                                          MatchOwners::RunningUser, files_);
+    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_, MatchOwners::RunningUser,
+                                          files_);
 }
 
 std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
@@ -270,7 +270,8 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstI
             // holds the same bytes, so that this one is already there once it is.
             if (!knownTargets_.contains(file.target) &&
                 (job_->SharesTargetWithSameBytes({file.source, file.target}) ||
-                 known_->SameAsPlannedAt(files_->Source(firstIndex + i), currentSizes_[i], file.target))) {
+                 known_->SameAsPlannedAt(files_->Source(firstIndex + i), currentSizes_[i],
+                                         file.target))) {
                 file.state = FileState::AlreadyThere;
                 file.match = file.target;
                 ++alreadyThere;
@@ -336,8 +337,9 @@ bool JobRunner::BeginJournal() {
     journal_ = std::move(std::get<0>(begun));
     runId_ = journal_->RunId();
     changes_ = std::make_unique<JournalledChanges>(*journal_, mode_, known_->Index());
-    job_->SetFolderRecorder(
-        [this](const std::vector<std::string>& folders) { return changes_->RecordFolders(folders); });
+    job_->SetFolderRecorder([this](const std::vector<std::string>& folders) {
+        return changes_->RecordFolders(folders);
+    });
     return true;
 }
 
@@ -402,8 +404,8 @@ void JobRunner::TransferPlannedFile() {
     }
     if (job_->CurrentUnit().empty()) return;
     // The job's plan holds the files that are still to go, in the unit's order.
-    const std::vector<TransferResult> results = job_->TransferCurrent(
-        mode_, [&](const PlanEntry& entry, const TargetFolder& folder) {
+    const std::vector<TransferResult> results =
+        job_->TransferCurrent(mode_, [&](const PlanEntry& entry, const TargetFolder& folder) {
             return changes_->Transfer(entry, folder, unitId);
         });
     auto result = results.begin();
@@ -451,8 +453,7 @@ void JobRunner::EndRun(RunEnd end) {
     leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
     // Copies are flushed to disk once, before the user is told they are done; a flush that
     // fails leaves them in doubt, and the run is no success.
-    if (mode_ == TransferMode::Copy && placedCount_ > 0 &&
-        !job_->SyncOutput()) {
+    if (mode_ == TransferMode::Copy && placedCount_ > 0 && !job_->SyncOutput()) {
         flushed_ = false;
         reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), errno));
     }

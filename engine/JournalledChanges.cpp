@@ -53,8 +53,8 @@ TransferResult JournalledChanges::Transfer(const PlanEntry& entry, const TargetF
     ChangeSettled settled;
     settled.made = result.Done();
     if (result.outcome == TransferOutcome::AlreadyThere)
-        settled.kind = mode_ == TransferMode::Move ? ChangeKind::SourceRemoved
-                                                   : ChangeKind::AlreadyThere;
+        settled.kind =
+            mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
     if (settled.made) settled.target = KeyAt(folder, name);
     journal_.Settle(*id, settled);
     return result;
@@ -63,7 +63,8 @@ TransferResult JournalledChanges::Transfer(const PlanEntry& entry, const TargetF
 TransferResult JournalledChanges::SettleKnown(const SourceFile& source, const KnownMatch& match,
                                               int64_t unit) {
     FileChange change;
-    change.kind = mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
+    change.kind =
+        mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
     change.unit = unit;
     change.source = source.Path();
     change.target = match.path;
@@ -83,8 +84,7 @@ TransferResult JournalledChanges::SettleKnown(const SourceFile& source, const Kn
         struct stat now;
         UniqueFd held = library_.OpenBelow(match.path, now);
         if (!held || !(FileKey::Of(now) == match.key) ||
-            CompareOpenFiles(opened.fd.Get(), opened.status, held.Get(), now) !=
-                ContentMatch::Same)
+            CompareOpenFiles(opened.fd.Get(), opened.status, held.Get(), now) != ContentMatch::Same)
             result = {TransferOutcome::TargetTaken, ESTALE};
         else if (int error = RemoveSource(source, opened.status))
             result = {TransferOutcome::Failed, error};

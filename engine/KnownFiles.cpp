@@ -13,8 +13,8 @@ KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
     : index_(std::move(index)), cache_(cache), owners_(owners), sources_(std::move(sources)) {}
 
 bool KnownFiles::MayMatch(int64_t size) const {
-    return size > 0 && (!index_.WithSize(size).empty() || planned_.contains(size) ||
-                        placed_.contains(size));
+    return size > 0 &&
+           (!index_.WithSize(size).empty() || planned_.contains(size) || placed_.contains(size));
 }
 
 std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
@@ -40,8 +40,7 @@ void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
     placedTargets_.Append(target);
 }
 
-bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size,
-                                 std::string_view target) {
+bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target) {
     const uint64_t targetHash = std::hash<std::string_view>()(target);
     auto [first, last] = planned_.equal_range(size);
     for (auto earlier = first; earlier != last; ++earlier) {

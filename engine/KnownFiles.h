@@ -8,10 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/ContentHash.h"
 #include "engine/FileKey.h"
 #include "engine/LibraryIndex.h"
 #include "engine/PathList.h"
+#include "platform/ContentHash.h"
 #include "platform/SourceFile.h"
 #include "platform/UniqueFd.h"
 

@@ -73,15 +73,13 @@ TransferResult PathUndoFileOps::CopyBack(const std::string& from, const std::str
     return result;
 }
 
-bool PathUndoFileOps::SetTimeAndBits(const std::string& path, int64_t lastWriteNs,
-                                     uint32_t bits) {
+bool PathUndoFileOps::SetTimeAndBits(const std::string& path, int64_t lastWriteNs, uint32_t bits) {
     UniqueFd fd = OpenNoLink(path);
     if (!fd) return false;
     struct timespec times[2] = {{0, UTIME_OMIT},
                                 {static_cast<time_t>(lastWriteNs / 1000000000),
                                  static_cast<long>(lastWriteNs % 1000000000)}};
-    if (fchmod(fd.Get(), bits & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
-        return false;
+    if (fchmod(fd.Get(), bits & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP) return false;
     return futimens(fd.Get(), times) == 0 && fsync(fd.Get()) == 0;
 }
 

@@ -207,7 +207,8 @@ std::vector<std::string> OutputFolder::MissingFolders(const std::string& folderP
     for (size_t slash = folderPath.find('/', opening.where.size() + 1);;
          slash = folderPath.find('/', slash + 1)) {
         const std::string folder = folderPath.substr(0, slash);
-        if (folder.size() > missing.back().size() && folder.back() != '/') missing.push_back(folder);
+        if (folder.size() > missing.back().size() && folder.back() != '/')
+            missing.push_back(folder);
         if (slash == std::string::npos) break;
     }
     return missing;

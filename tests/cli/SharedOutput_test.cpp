@@ -114,8 +114,7 @@ TEST_P(SharedOutputTest, AnotherUsersLinksAreNeverFollowed) {
     };
     EXPECT_EQ(testing::ReadFile(results + "/out"),
               "작업이 끝났습니다: 6건 중 1건 " + verb + ", 0건 이미 있음, 5건 남김\n5개의 파일이 " +
-                  verb +
-                  "되지 않았습니다 (링크가 있어 건너뜀 5개).\n");
+                  verb + "되지 않았습니다 (링크가 있어 건너뜀 5개).\n");
     EXPECT_EQ(testing::ReadFile(results + "/err"),
               "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + shared +
                   "/2008-05-31\n이유: 폴더 자리에 링크가 있습니다.\n" + LeftLine("a.JPG", "a.JPG") +

@@ -77,9 +77,10 @@ TEST_F(JobLinksTest, ALinkAtATargetNameLeavesItsFileOrItsWholeUnitBehind) {
     PreviewPlan preview = Preview();
     EXPECT_EQ(preview.linkCount, 4);
     EXPECT_EQ(preview.alreadyThereCount, 0);
-    EXPECT_EQ(preview.ResultLine(),
-              "총 4개 파일: 링크가 있어 건너뜀 4개. 이동/복사할 파일이 없습니다. 남겨질 4개는 그대로 "
-              "둡니다.");
+    EXPECT_EQ(
+        preview.ResultLine(),
+        "총 4개 파일: 링크가 있어 건너뜀 4개. 이동/복사할 파일이 없습니다. 남겨질 4개는 그대로 "
+        "둡니다.");
     for (TransferMode mode : {kCopy, kMove}) {
         SCOPED_TRACE(Verb(mode));
         RecordingReporter reporter;

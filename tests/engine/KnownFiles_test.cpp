@@ -93,16 +93,17 @@ TEST_F(KnownFilesTest, MatchesWhatAnEarlierFileOfTheJobPlans) {
     const int64_t size = std::string(kPhoto).size();
     auto sources = std::make_shared<PathList>();
     sources->Append(In("a/first.jpg"));
-    KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone,
-                       sources);
+    KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone, sources);
     EXPECT_FALSE(preview.MayMatch(size));
     preview.AddPlanned(0, size, Out("2017/first.jpg"));
     ASSERT_TRUE(preview.MayMatch(size));
     std::optional<KnownMatch> planned = preview.Find(SourceFile(In("b/second.jpg")));
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->path, In("a/first.jpg"));
-    EXPECT_TRUE(preview.SameAsPlannedAt(SourceFile(In("b/second.jpg")), size, Out("2017/first.jpg")));
-    EXPECT_FALSE(preview.SameAsPlannedAt(SourceFile(In("b/second.jpg")), size, Out("2017/other.jpg")));
+    EXPECT_TRUE(
+        preview.SameAsPlannedAt(SourceFile(In("b/second.jpg")), size, Out("2017/first.jpg")));
+    EXPECT_FALSE(
+        preview.SameAsPlannedAt(SourceFile(In("b/second.jpg")), size, Out("2017/other.jpg")));
 
     KnownFiles run(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone);
     WriteFile(Out("2017/first.jpg"), kPhoto);

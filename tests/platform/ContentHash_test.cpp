@@ -44,7 +44,8 @@ TEST(ContentHashTest, FollowsTheBytesOnly) {
     EXPECT_NE(HashOf(temp / "empty"), HashOf(temp / "a"));
     OpenedFile moved = OpenedFile::Regular(AT_FDCWD, (temp / "c").c_str(), 0);
     ASSERT_EQ(lseek(moved.fd.Get(), 1000, SEEK_SET), 1000);
-    EXPECT_EQ(HashFileContent(moved.fd.Get()), HashOf(temp / "c")) << "from the start, wherever it stands";
+    EXPECT_EQ(HashFileContent(moved.fd.Get()), HashOf(temp / "c"))
+        << "from the start, wherever it stands";
 }
 
 TEST(ContentHashTest, NothingForWhatIsNoFileToRead) {

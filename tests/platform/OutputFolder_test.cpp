@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,39 @@ TEST(OutputFolderTest, MakesWhatIsMissingOnlyWhenAskedAndOpensItAgain) {
 }
 
 // The user chose the output folder: a link as it, or above it, leads to where it leads.
+// What a run records before it makes folders: exactly those that making them will make, parents
+// first, and nothing past a link or a file in the way, where nothing would be made.
+TEST(OutputFolderTest, TellsTheFoldersThatMakingOneWouldMake) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp / "theirs/2008");
+    using Folders = std::vector<std::string>;
+    {
+        OutputFolder output(temp / "new/out");
+        EXPECT_EQ(output.MissingFolders(temp / "new/out/2008/05"),
+                  (Folders{temp / "new", temp / "new/out", temp / "new/out/2008",
+                           temp / "new/out/2008/05"}));
+        EXPECT_EQ(output.MissingFolders(temp / "new/out"),
+                  (Folders{temp / "new", temp / "new/out"}));
+        EXPECT_FALSE(Exists(temp / "new")) << "telling makes nothing";
+    }
+    OutputFolder output(temp / "out");
+    ASSERT_TRUE(output.Open(temp / "out/2008", FolderCreation::MakeMissing));
+    WriteFile(temp / "out/2009", "a file where a folder would go");
+    ASSERT_EQ(symlink((temp / "theirs").c_str(), (temp / "out/2010").c_str()), 0);
+    const struct {
+        const char* folder;
+        Folders missing;
+    } cases[] = {
+        {"out/2008", {}},
+        {"out/2008/05/30", {temp / "out/2008/05", temp / "out/2008/05/30"}},
+        {"out/2009/05", {}},
+        {"out/2010/2008", {}},  // there behind the link, and never made through it
+        {"out/2010/05", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(output.MissingFolders(temp / c.folder), c.missing) << c.folder;
+}
+
 TEST(OutputFolderTest, ALinkAsTheOutputFolderIsFollowed) {
     TempFolder temp;
     WriteFile(temp / "in/a.jpg", "photo");

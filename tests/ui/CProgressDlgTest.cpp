@@ -253,8 +253,7 @@ private slots:
         QCOMPARE(messages.requests.size(), size_t(1));
         const std::string& message = messages.requests[0].text;
         const std::string named =
-            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06") +
-            "\n이유: ";
+            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06") + "\n이유: ";
         QVERIFY2(message.rfind(named, 0) == 0, message.c_str());
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QVERIFY(dialog.isVisible());
