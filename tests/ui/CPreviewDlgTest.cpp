@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "tests/ui/OffscreenScreen.h"
 #include "JobFolders.h"
 #include "UiTestSupport.h"
 #include "engine/JobRunner.h"
@@ -349,5 +350,8 @@ private:
     std::unique_ptr<sorvane::testing::LargeTree> largeTree_;
 };
 
-QTEST_MAIN(CPreviewDlgTest)
+// The window is wider than the offscreen platform's default screen: on a common laptop's.
+int main(int argc, char* argv[]) {
+    return RunOnScreen<CPreviewDlgTest>(QSize(1366, 768), 1, argc, argv);
+}
 #include "CPreviewDlgTest.moc"

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/ui/OffscreenScreen.h"
 #include "UiTestSupport.h"
 #include "ui/dialogs/CAboutDlg.h"
 #include "ui/dialogs/CAdvancedOptionDlg.h"
@@ -101,7 +102,8 @@ private slots:
             QVERIFY2(place.top() >= 0 && place.bottom() <= holder->rect().bottom() &&
                          place.left() >= 0 && place.left() < holder->width(),
                      qPrintable(control->objectName()));
-            QVERIFY(holder == dialog.get() || dialog->Scrolls());
+            // The window, the area that scrolls, or a part of the window such as a splitter.
+            QVERIFY(holder == dialog.get() || dialog->Scrolls() || dialog->isAncestorOf(holder));
         }
         if (dialog->Scrolls()) {
             const auto* area = dialog->findChild<QScrollArea*>();
@@ -139,23 +141,8 @@ private:
     std::unique_ptr<testing::ScopedSettingsHome> home_;
 };
 
-// The screen is set before the application starts: the offscreen platform reads it from a file.
 int main(int argc, char* argv[]) {
-    QTemporaryDir folder;
-    const QString screens = folder.filePath("screens.json");
-    QFile file(screens);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1,)"
-                              R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96}]})")
-                   .arg(kScreenPixels.width())
-                   .arg(kScreenPixels.height())
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(kScaleFactor));
-    QApplication application(argc, argv);
-    HighDpiLayoutTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnScreen<HighDpiLayoutTest>(kScreenPixels, kScaleFactor, argc, argv);
 }
 
 #include "HighDpiLayoutTest.moc"
