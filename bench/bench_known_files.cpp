@@ -44,6 +44,7 @@
 #include "engine/RunJournal.h"
 #include "platform/FileTransfer.h"
 #include "platform/FolderOps.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathText.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -98,34 +99,41 @@ void ReadWhole(const std::vector<std::string>& files) {
     }
 }
 
-// The run's transfers copy every input into a fresh folder, with the run's journal or without.
+// The run's transfers copy every input into a fresh folder, with the run's journal or without,
+// each through its target folder held open below the output folder, as a run places them.
 void Copy(const LibraryTree& tree, const std::string& target, bool journalled) {
     std::unique_ptr<RunJournal> journal;
     std::unique_ptr<JournalledChanges> changes;
+    const LibraryIndex noLibrary;
     if (journalled) {
         auto begun = RunJournal::Begin(
             {TransferMode::Copy, tree.input, target, static_cast<int>(tree.inputs.size())});
         if (auto* error = std::get_if<HistoryError>(&begun))
             throw std::runtime_error(error->path + ": " + error->detail);
         journal = std::move(std::get<0>(begun));
-        changes = std::make_unique<JournalledChanges>(*journal, TransferMode::Copy);
+        changes = std::make_unique<JournalledChanges>(*journal, TransferMode::Copy, noLibrary);
     }
+    OutputFolder output(target);
     int64_t unit = 0;
     for (const std::string& source : tree.inputs) {
         const std::string destination =
             target + source.substr(tree.input.size());  // the same tree below target
-        bool done;
+        const std::string folderPath = FolderOf(destination);
         if (changes) {
-            changes->CreateFolder(FolderOf(destination));
-            done = changes->Transfer({source, destination}, unit++).Done();
-        } else {
-            CreateFolderTree(FolderOf(destination));
-            done = CopyFileNoReplace(source, destination).Done();
+            const std::vector<std::string> missing = output.MissingFolders(folderPath);
+            if (!missing.empty() && !changes->RecordFolders(missing))
+                throw std::runtime_error("cannot record " + folderPath);
         }
+        const FolderOpening folder = output.Open(folderPath, FolderCreation::MakeMissing);
+        if (!folder) throw std::runtime_error("cannot make " + folderPath);
+        const std::string name = destination.substr(folderPath.size() + 1);
+        const bool done =
+            changes ? changes->Transfer({source, destination}, *folder.folder, unit++).Done()
+                    : CopyFileNoReplace(SourceFile(source), *folder.folder, name).Done();
         if (!done) throw std::runtime_error("cannot copy " + source);
     }
     if (journal) journal->End({static_cast<int>(tree.inputs.size()), 0, 0});
-    SyncFileSystemOf(target);
+    output.SyncFileSystem();
 }
 
 void PrintGoal(const char* what, double value, const char* relation, double goal, bool met) {

@@ -58,6 +58,11 @@ void ConsoleReporter::ShowLeftBehind(const std::string& line) {
     out_ << line << "\n";
 }
 
+void ConsoleReporter::ShowFolderProblem(const std::string& line) {
+    EndBar();
+    err_ << line << "\n";
+}
+
 void ConsoleReporter::ReportPlanned(int fileCount, int planned) { DrawBar(planned, fileCount); }
 
 // Every file left behind is listed once the run has ended. One that could not be read is named

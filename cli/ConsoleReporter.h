@@ -14,11 +14,12 @@ class JobRunner;
 
 namespace sorvane::cli {
 
-// Shows a job on the terminal: messages, and each folder and file that cannot be read with its
-// path and why, on standard error; when standard error is a terminal, the count of files found
-// while the input is scanned, then a progress bar, on it; and the line that says how the run
-// ended, with the line of files left behind, on standard output. The files a run left behind are
-// listed on standard error once it has ended (ListLeftFiles).
+// Shows a job on the terminal: messages, each folder and file that cannot be read with its path
+// and why, and the target folders a run could not make, on standard error; when standard error
+// is a terminal, the count of files found while the input is scanned, then a progress bar, on
+// it; and the line that says how the run ended, with the line of files left behind, on standard
+// output. The files a run left behind are listed on standard error once it has ended
+// (ListLeftFiles).
 class ConsoleReporter : public JobReporter {
 public:
     ConsoleReporter(std::ostream& out, std::ostream& err, bool showBar,
@@ -34,6 +35,7 @@ public:
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;
     void ShowLeftBehind(const std::string& line) override;
+    void ShowFolderProblem(const std::string& line) override;
     void ReportPlanned(int fileCount, int planned) override;
     void ReportFile(const FileReport& file) override;
 

@@ -13,7 +13,6 @@
 #include "platform/PathText.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ExifReader.h"
-#include "platform/FolderOps.h"
 
 namespace sorvane {
 namespace {
@@ -57,7 +56,10 @@ std::optional<size_t> SidecarOwner(const FileFacts& sidecar, std::span<const Fil
 }  // namespace
 
 ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags)
-    : outputFolder_(std::move(outputFolder)), folderRule_(folderRule), nameFlags_(nameFlags) {}
+    : outputFolder_(std::move(outputFolder)),
+      folderRule_(folderRule),
+      nameFlags_(nameFlags),
+      numbering_(outputFolder_) {}
 
 ArrangeJob::~ArrangeJob() = default;
 
@@ -76,27 +78,32 @@ std::string ArrangeJob::InvalidRulesMessage() { return Chain().InvalidPatternsMe
 std::vector<std::string> ArrangeJob::PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                               PlanMode mode) {
     currentDating_ = {};
+    folderTrouble_ = {};
     std::vector<std::string> targets = PlanTargets(files, memberCount, mode);
-    // A unit left without targets leaves no plan to carry out. A refused folder ends the job,
-    // which keeps its last plan as it was.
+    // A unit left without targets leaves no plan to carry out.
     const bool planned =
         std::any_of(targets.begin(), targets.end(), [](const auto& t) { return !t.empty(); });
-    if (!planned && errorCode_ == 0) current_.clear();
+    if (!planned) current_.clear();
     return targets;
 }
 
-std::vector<std::string> ArrangeJob::PlanAtTargets(std::span<const std::string> sources,
+std::vector<std::string> ArrangeJob::PlanAtTargets(std::span<const FileFacts> files,
                                                    std::span<const std::string> targets,
                                                    PlanMode mode) {
     currentDating_ = {};
     current_.clear();
     const std::string folder = FolderOf(targets.front());
-    if (!PrepareFolder(folder, mode)) return std::vector<std::string>(sources.size());
+    if (!PrepareFolder(folder, mode)) return std::vector<std::string>(files.size());
     numbering_.CountUnit(folder);
+    std::vector<SourceFile> sources;
     std::vector<std::string> names;
-    for (const std::string& target : targets) names.push_back(FileNameOf(target));
+    for (size_t i = 0; i < files.size(); ++i) {
+        sources.push_back(files[i].Source());
+        names.push_back(FileNameOf(targets[i]));
+    }
     if (numbering_.TakeNames(folder, sources, names)) ++collisionCount_;
-    for (size_t i = 0; i < sources.size(); ++i) current_.push_back({sources[i], targets[i]});
+    for (size_t i = 0; i < files.size(); ++i)
+        current_.push_back({files[i].path, targets[i], files[i].link});
     return {targets.begin(), targets.end()};
 }
 
@@ -123,6 +130,7 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
     std::vector<std::string> targets(files.size());
     if (files.size() == 1) {  // a file alone, as most are
         targets.front() = PlanAlone(files.front(), mode);
+        if (folderTrouble_.problem != FolderProblem::None) folderTrouble_.files = {0};
         return targets;
     }
     const std::span<const FileFacts> members = files.first(memberCount);
@@ -145,7 +153,8 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
     // The files that get a target: every member that can be read, and every sidecar that can,
     // unless the member it is named after cannot.
     std::vector<size_t> going;  // by their index in files
-    std::vector<std::string> sources, endings;
+    std::vector<SourceFile> sources;
+    std::vector<std::string> endings;
     for (size_t i = 0; i < files.size(); ++i) {
         std::optional<std::string> ending;
         if (i < memberCount) {
@@ -158,32 +167,32 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
         }
         if (!ending) continue;
         going.push_back(i);
-        sources.push_back(files[i].path);
+        sources.push_back(files[i].Source());
         endings.push_back(std::move(*ending));
     }
     const std::string stem = SplitFileName(FileNameOf(members[*dating].path)).stem;
     std::vector<std::string> placed = PlanFiles(*basis, stem, sources, endings, mode);
     for (size_t k = 0; k < placed.size(); ++k) targets[going[k]] = std::move(placed[k]);
+    if (folderTrouble_.problem != FolderProblem::None) folderTrouble_.files = std::move(going);
     return targets;
 }
 
 std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
     const FileDate date = DateOf(facts);
     NoteDating(date);
-    return PlanDated(facts.path, date, mode);
+    return PlanDated(facts.Source(), date, mode);
 }
 
 void ArrangeJob::NoteDating(const FileDate& date) {
     currentDating_ = {DatedByOf(date), WallClockOf(date)};
 }
 
-std::string ArrangeJob::PlanDated(const std::string& sourcePath, const FileDate& date,
-                                  PlanMode mode) {
+std::string ArrangeJob::PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode) {
     const std::optional<NamingBasis> basis = BasisOf(date);
     if (!basis) return {};
-    const SplitName name = SplitFileName(FileNameOf(sourcePath));
+    const SplitName name = SplitFileName(FileNameOf(source.Path()));
     std::vector<std::string> targets =
-        PlanFiles(*basis, name.stem, {&sourcePath, 1}, {&name.extension, 1}, mode);
+        PlanFiles(*basis, name.stem, {&source, 1}, {&name.extension, 1}, mode);
     return targets.empty() ? std::string() : std::move(targets.front());
 }
 
@@ -240,7 +249,7 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
 }
 
 std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const std::string& stem,
-                                               std::span<const std::string> sources,
+                                               std::span<const SourceFile> sources,
                                                std::span<const std::string> endings,
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
@@ -260,21 +269,36 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
     current_.clear();
     for (size_t i = 0; i < sources.size(); ++i) {
         targets.push_back(folder + "/" + named.fileNames[i]);
-        current_.push_back({sources[i], targets.back()});
+        current_.push_back({sources[i].Path(), targets.back(), sources[i].Link()});
     }
     return targets;
 }
 
 bool ArrangeJob::PrepareFolder(const std::string& folder, PlanMode mode) {
-    if (mode != PlanMode::Execute) return true;
-    if ((folderMaker_ ? folderMaker_(folder) : CreateFolderTree(folder)) == kErrorAccessDenied) {
-        refusedError_ = errno;  // as the refused mkdir left it
-        errorCode_ = kErrorAccessDenied;
-        refusedFolder_ = folder;
-        return false;
+    folderTrouble_ = {};
+    // A run makes the folder, never through a link; one it cannot make or reach leaves the
+    // unit's files without targets, and the run goes on. A preview plans on as if the folder
+    // were missing; only a link there is its trouble.
+    TargetsOnDisk& onDisk = numbering_.OnDisk();
+    if (mode == PlanMode::Execute && folderRecorder_) {
+        const std::vector<std::string> missing = onDisk.Output().MissingFolders(folder);
+        if (!missing.empty() && !folderRecorder_(missing)) {
+            // What cannot be recorded is not made.
+            folderTrouble_ = {FolderProblem::NotMade, EIO, folder, {}};
+            return false;
+        }
+    }
+    const bool entered = onDisk.EnterFolder(
+        folder, mode == PlanMode::Execute ? FolderCreation::MakeMissing : FolderCreation::OpenOnly);
+    if (!entered) {
+        const FolderOpening& opening = onDisk.Folder();
+        if (mode == PlanMode::Execute || opening.problem == FolderProblem::LinkInTheWay)
+            folderTrouble_ = {opening.problem, opening.error, opening.where, {}};
+        if (mode == PlanMode::Execute) return false;
     }
     // The run's first file into a folder: what crashed copies and moves left there goes first.
-    if (!numbering_.HasUnitsIn(folder)) RemoveStaleTransferFiles(folder, startTime_);
+    if (mode == PlanMode::Execute && !numbering_.HasUnitsIn(folder))
+        onDisk.Folder().folder->RemoveStaleTransferFiles(startTime_);
     return true;
 }
 
@@ -341,23 +365,44 @@ const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
     return &known->second;
 }
 
+std::vector<TargetOnDisk> ArrangeJob::CurrentTargetsOnDisk() const {
+    std::vector<TargetOnDisk> onDisk;
+    for (const PlanEntry& entry : current_)
+        onDisk.push_back(numbering_.OnDisk().Look(SourceFile(entry.sourcePath, entry.sourceLink),
+                                                  FileNameOf(entry.targetPath)));
+    return onDisk;
+}
+
+// A link holding one of the unit's names is then the reason for all of its files; else another
+// file holding one.
+std::optional<TransferOutcome> ArrangeJob::UnitBlocked() const {
+    if (current_.size() < 2) return std::nullopt;
+    const std::vector<TargetOnDisk> onDisk = CurrentTargetsOnDisk();
+    if (std::ranges::count(onDisk, TargetOnDisk::LinkInTheWay) > 0)
+        return TransferOutcome::LinkInTheWay;
+    if (std::ranges::count(onDisk, TargetOnDisk::OtherContent) > 0)
+        return TransferOutcome::TargetTaken;
+    return std::nullopt;
+}
+
 std::vector<TransferResult> ArrangeJob::TransferCurrent(TransferMode mode,
                                                         const Transfer& transfer) {
     std::vector<TransferResult> results;
-    const bool blocked =
-        current_.size() > 1 &&
-        std::any_of(current_.begin(), current_.end(), [](const PlanEntry& e) {
-            return LookAtTarget(e.sourcePath, e.targetPath) == TargetOnDisk::OtherContent;
-        });
+    const FolderOpening& folder = numbering_.OnDisk().Folder();
+    const std::optional<TransferOutcome> blocked = folder ? UnitBlocked() : std::nullopt;
     for (const PlanEntry& entry : current_) {
-        if (blocked)
-            results.push_back({TransferOutcome::TargetTaken, 0});
+        const SourceFile source(entry.sourcePath, entry.sourceLink);
+        const std::string name = FileNameOf(entry.targetPath);
+        if (!folder)  // planned by a preview: there is no folder made to place into
+            results.push_back({TransferOutcome::Failed, folder.error});
+        else if (blocked)
+            results.push_back({*blocked, EEXIST});
         else if (transfer)
-            results.push_back(transfer(entry));
+            results.push_back(transfer(entry, *folder.folder));
         else if (mode == TransferMode::Move)
-            results.push_back(MoveFileNoReplace(entry.sourcePath, entry.targetPath));
+            results.push_back(MoveFileNoReplace(source, *folder.folder, name));
         else
-            results.push_back(CopyFileNoReplace(entry.sourcePath, entry.targetPath));
+            results.push_back(CopyFileNoReplace(source, *folder.folder, name));
     }
     current_.clear();
     return results;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "engine/RenameRule.h"
 #include "platform/FileTransfer.h"
 #include "platform/LocalTime.h"
+#include "platform/OutputFolder.h"
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
@@ -52,10 +55,12 @@ public:
     // How files are dated; by default without a clock shift or a shape of the user's.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
     void SetCollisions(Collisions collisions) { numbering_.SetCollisions(collisions); }
-    // How an executing job makes a target folder and its missing parents: CreateFolderTree's
-    // codes (a run records each folder in its journal first).
-    using FolderMaker = std::function<int(const std::string& folder)>;
-    void SetFolderMaker(FolderMaker maker) { folderMaker_ = std::move(maker); }
+    // Told, before an executing job makes folders below the output folder (and the output folder
+    // itself), which ones it is about to make, parents first; false keeps them from being made,
+    // and the unit's files stay as for a folder refused (a run records each folder in its journal
+    // first).
+    using FolderRecorder = std::function<bool(const std::vector<std::string>& folders)>;
+    void SetFolderRecorder(FolderRecorder recorder) { folderRecorder_ = std::move(recorder); }
     // Takes a file out of the current plan: it is not copied or moved (its bytes are already
     // in the output).
     void LeaveOutOfCurrent(const std::string& source);
@@ -70,27 +75,30 @@ public:
     // keeps its extension, each sidecar its shape (NEW.xmp, or NEW.JPG.xmp with its photo's
     // extension, see SidecarEnding). The unit counts once in its folder's numbering and at most
     // once as a collision. Gives a target for each file, in order: empty for a file that could
-    // not be read, for a sidecar whose photo could not, and for every file when the folder could
-    // not be created (then ErrorCode is 5, and the job is over: it keeps the plan of the unit
-    // before). When executing the target folder is created first.
+    // not be read, for a sidecar whose photo could not, and, when executing, for every file when
+    // the target folder could not be made or a link stands where it or a folder above it should
+    // be (CurrentFolderTrouble says which). When executing the target folder is made first,
+    // never through a link.
     std::vector<std::string> PlanUnit(std::span<const FileFacts> files, size_t memberCount,
                                       PlanMode mode);
     // Plans a unit at the targets an earlier run gave it, below this job's output folder: what
     // is left of a unit that run began and did not finish. The targets are taken as they are
     // (a name planned before in this job is a collision); the unit's dating is the caller's.
-    std::vector<std::string> PlanAtTargets(std::span<const std::string> sources,
+    std::vector<std::string> PlanAtTargets(std::span<const FileFacts> files,
                                            std::span<const std::string> targets, PlanMode mode);
     // Plans a unit as PlanUnit does, dated by the given date instead of its files' own: what is
     // left of a unit an earlier run began into another output folder.
     std::vector<std::string> PlanUnitOnDate(std::span<const FileFacts> files, size_t memberCount,
                                             const LocalDateTime& date, PlanMode mode);
 
-    // Carries out the current plan without ever replacing an existing file, and clears it: one
-    // result for each file. A unit of several files is carried out only when none of its targets
-    // is held by a file with other bytes; otherwise none of it is copied or moved and each of
-    // its files is TargetTaken. A transfer given carries out each file instead of the plain
-    // copy or move (a run journals it).
-    using Transfer = std::function<TransferResult(const PlanEntry& entry)>;
+    // Carries out the current plan without ever replacing an existing file or following a link,
+    // and clears it: one result for each file. A unit of several files is carried out only when
+    // none of its targets is held by a file with other bytes or by a link; otherwise none of it
+    // is copied or moved and each of its files is LinkInTheWay (a link holds a name) or
+    // TargetTaken. A transfer given carries out each file into the folder held open instead of
+    // the plain copy or move (a run journals it).
+    using Transfer =
+        std::function<TransferResult(const PlanEntry& entry, const TargetFolder& folder)>;
     std::vector<TransferResult> TransferCurrent(TransferMode mode, const Transfer& transfer = {});
 
     const std::string& OutputFolder() const { return outputFolder_; }
@@ -104,10 +112,22 @@ public:
     };
     const UnitDating& CurrentDating() const { return currentDating_; }
     int CollisionCount() const { return collisionCount_; }
-    uint32_t ErrorCode() const { return errorCode_; }
-    // With ErrorCode 5: the folder that could not be made, and the system's error number.
-    const std::string& RefusedFolder() const { return refusedFolder_; }
-    int RefusedError() const { return refusedError_; }
+    // Why the target folder of the unit planned last was not entered: a link where it or a
+    // folder above it should be, or, when executing, a folder that could not be made (a preview
+    // plans on as if the folder were missing). None when it was entered, or when the unit never
+    // came as far as its folder.
+    struct FolderTrouble {
+        FolderProblem problem = FolderProblem::None;
+        int error = 0;      // the system's error number of NotMade
+        std::string where;  // the link, or the folder that could not be made
+        // The unit's files it concerns, by their place in the unit: those that would have gone.
+        std::vector<size_t> files;
+    };
+    const FolderTrouble& CurrentFolderTrouble() const { return folderTrouble_; }
+    // What each target of the unit planned last holds on disk, in the order of CurrentUnit().
+    std::vector<TargetOnDisk> CurrentTargetsOnDisk() const;
+    // Flushes the output's file system to disk (a copy job's last step).
+    bool SyncOutput() { return numbering_.OnDisk().SyncFileSystem(); }
     // How many times a target path has been planned (0 when never).
     int TargetCount(std::string_view targetPath) const {
         return numbering_.TargetCount(targetPath);
@@ -148,13 +168,15 @@ private:
     FileDate DateOf(const FileFacts& file, std::span<const FileFacts* const> sidecars = {}) const;
     void NoteDating(const FileDate& date);
     // One file by the date it has: the target, or empty when it is not planned.
-    std::string PlanDated(const std::string& sourcePath, const FileDate& date, PlanMode mode);
+    std::string PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode);
     std::optional<NamingBasis> BasisOf(const FileDate& date);
     // Folder creation, numbering, naming and collision counting, shared by every plan: the
-    // targets of the sources, each with its ending; none when the folder was refused.
+    // targets of the sources, each with its ending; none when a run could not enter the folder.
     std::vector<std::string> PlanFiles(const NamingBasis& basis, const std::string& stem,
-                                       std::span<const std::string> sources,
+                                       std::span<const SourceFile> sources,
                                        std::span<const std::string> endings, PlanMode mode);
+    // What keeps the unit planned last from going, when one of its names is held.
+    std::optional<TransferOutcome> UnitBlocked() const;
     std::string NameFor(const NameRequest& request, int number);
     // The unit's name under number 1 when no number brings it near the length limit, so that
     // every number only appends its suffix; nothing otherwise.
@@ -172,22 +194,21 @@ private:
     UnitDating currentDating_;
     // A date the files of the unit in hand are dated by instead of their own (PlanUnitOnDate).
     std::optional<LocalDateTime> forcedDate_;
+    FolderTrouble folderTrouble_;
     uint32_t folderRule_;
     uint32_t nameFlags_;
     int collisionCount_ = 0;
-    uint32_t errorCode_ = 0;
-    std::string refusedFolder_;
-    int refusedError_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;
-    FolderMaker folderMaker_;  // CreateFolderTree unless set
+    FolderRecorder folderRecorder_;  // none unless set
     FolderNumbering numbering_;
     std::unique_ptr<RenameRuleChain> chain_;  // the rules compiled, made when first needed
     std::unordered_map<int64_t, std::string> dateFolders_;
     std::set<std::string> gaveUpPatterns_;        // every pattern the matcher gave up on
     std::vector<std::string> newGaveUpPatterns_;  // those not taken yet
-    // When the run began: pending files of copies and moves older than that were left by a crash.
-    PointInTime startTime_ = std::time(nullptr);
+    // When the run began: pending files of copies and moves that no transfer holds, and claims
+    // older than that, were left by a crash.
+    std::chrono::system_clock::time_point startTime_ = std::chrono::system_clock::now();
 };
 
 }  // namespace sorvane

@@ -94,6 +94,30 @@ std::basic_string<Char> BoundedRegexReplace(
     return result;
 }
 
+std::string WithSealedReferences(const std::string& format) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string sealed;
+    sealed.reserve(format.size() + 4);
+    for (size_t i = 0; i < format.size(); ++i) {
+        sealed += format[i];
+        if (format[i] != '$') continue;
+        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (next == '$' || next == '&' || next == '`' || next == '\'') {
+            sealed += next;  // a whole reference already: "$$", "$&", "$`", "$'"
+            ++i;
+        } else if (isDigit(next)) {
+            // Two digits are read as one number; a single one is given its leading zero.
+            const bool twoDigits = i + 2 < format.size() && isDigit(format[i + 2]);
+            if (!twoDigits) sealed += '0';
+            sealed += format.substr(i + 1, twoDigits ? 2 : 1);
+            i += twoDigits ? 2 : 1;
+        } else {
+            sealed += '$';  // a dollar sign on its own
+        }
+    }
+    return sealed;
+}
+
 template <typename Char>
 bool BoundedRegexSearch(const std::type_identity_t<std::basic_string<Char>>& text,
                         const std::basic_regex<Char>& pattern, RegexWorkLimits limits) {

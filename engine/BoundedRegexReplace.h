@@ -29,6 +29,13 @@ std::basic_string<Char> BoundedRegexReplace(
     const std::basic_regex<Char>& pattern,
     const std::type_identity_t<std::basic_string<Char>>& format, RegexWorkLimits limits = {});
 
+// The same replacement format with every reference written so that no text joined after it can
+// change it, for a format that is completed later (keywords expanded into it): a one-digit group
+// reference "$n" becomes "$0n", which reads as group n whatever digit follows, and a "$" that
+// starts no reference becomes "$$", which stays a dollar sign whatever follows. Read alone, the
+// result means exactly what format means.
+std::string WithSealedReferences(const std::string& format);
+
 // Exactly std::regex_search(text, pattern), under the same limits and with the same errors.
 template <typename Char>
 bool BoundedRegexSearch(const std::type_identity_t<std::basic_string<Char>>& text,

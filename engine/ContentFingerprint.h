@@ -2,20 +2,21 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
+
+#include "engine/FileToRead.h"
 
 namespace sorvane {
 
 // The size of a file's bytes and a hash of them, each found out when first asked and then kept:
 // files that differ in either hold other bytes, so only files alike in both are compared byte
 // for byte. A name planned before is known by the source planned under it, and once that source
-// is gone (a move took it there) by the file under the name.
+// is gone (a move took it there) by the file under the name, never read through a link.
 class ContentFingerprint {
 public:
-    explicit ContentFingerprint(std::string path) : path_(std::move(path)) {}
-    // The same, read from fallback where path cannot be read; what is known already is kept.
-    ContentFingerprint WithFallback(std::string fallback) const;
+    explicit ContentFingerprint(FileToRead file) : file_(std::move(file)) {}
+    // The same, read from fallback where the file cannot be read; what is known already is kept.
+    ContentFingerprint WithFallback(FileToRead fallback) const;
 
     // Whether anything was found out yet.
     bool Measured() const { return size_.asked || hash_.asked; }
@@ -31,7 +32,8 @@ private:
     template <typename Read>
     std::optional<uint64_t> Find(Known& known, Read read);
 
-    std::string path_, fallback_;
+    FileToRead file_;
+    std::optional<FileToRead> fallback_;
     Known size_, hash_;
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 // A reader holds no state, so the reads may run on any thread.
 ReadAhead<FileFacts>::Read ReaderOf(const PathList& files) {
-    return [&files](size_t index) { return FileFactsReader().Read(files[index]); };
+    return [&files](size_t index) { return FileFactsReader().Read(files.Source(index)); };
 }
 
 const std::atomic<bool> kNeverStopped{false};

@@ -8,6 +8,7 @@
 #include "engine/ShootingTime.h"
 #include "metadata/MediaReader.h"
 #include "platform/LocalTime.h"
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
@@ -17,6 +18,8 @@ namespace sorvane {
 // file that could not be opened has none of them and is not planned at all.
 struct FileFacts {
     std::string path;
+    // Whether the scan found a link to a file at path, which counts as that file.
+    SourceLink link = SourceLink::None;
     // The reader of a photo or video with a complete and plausible time of its own, as read
     // (before any clock shift); nullptr for every other file.
     std::unique_ptr<MediaReader> capture;
@@ -36,6 +39,8 @@ struct FileFacts {
     int64_t size = -1;
 
     bool Readable() const { return lastWriteTime.has_value(); }
+    // The file as the scan found it.
+    SourceFile Source() const { return SourceFile(path, link); }
     // The photo values of the capture reader; nullptr without one.
     const ExifReader* Photo() const { return capture ? &capture->Exif() : nullptr; }
 };

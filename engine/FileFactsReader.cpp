@@ -91,17 +91,19 @@ void ReadOther(int descriptor, std::string_view name, FileFacts& facts) {
 
 }  // namespace
 
-FileFacts FileFactsReader::Read(const std::string& path) const {
+FileFacts FileFactsReader::Read(const SourceFile& source) const {
     FileFacts facts;
-    facts.path = path;
-    // Non-blocking, so that a named pipe in the input tree cannot hang the run.
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) {  // not planned at all
-        facts.readError = errno;
+    facts.path = source.Path();
+    facts.link = source.Link();
+    const std::string& path = facts.path;
+    // Without waiting, a regular file only, through a link only where the scan found one.
+    const OpenedFile opened = source.Open();
+    if (!opened) {  // not planned at all
+        facts.readError = opened.error;
         return facts;
     }
-    struct stat status;
-    if (fstat(fd.Get(), &status) == 0) facts.size = status.st_size;
+    const UniqueFd& fd = opened.fd;
+    facts.size = opened.status.st_size;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);

@@ -15,6 +15,12 @@ std::string WithoutSeparators(std::string text) {
 
 }  // namespace
 
+std::string WithoutControlCharacters(std::string value) {
+    for (char& c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    return value;
+}
+
 std::string CutAtCharacterBoundary(const std::string& text, size_t limit) {
     if (text.size() <= limit) return text;
     size_t cut = limit;

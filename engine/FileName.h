@@ -38,6 +38,13 @@ struct NameParts {
 // How many bytes of stem fit in one name beside these appended parts and this extension.
 size_t StemRoom(const NameParts& parts);
 
+// A value that goes into a name the program makes (a camera's text, a keyword's value) with each
+// control character, every byte below 0x20 and 0x7F, made "_", as "/" is: no new name holds an
+// escape sequence, a bell, a line break or a tab that would garble a terminal or a listing.
+// Bytes from 0x80 up (UTF-8 characters) stay. The names of the user's own files are never passed
+// through it: they stay byte-exact.
+std::string WithoutControlCharacters(std::string value);
+
 // Text cut to at most limit bytes, without splitting a UTF-8 character.
 std::string CutAtCharacterBoundary(const std::string& text, size_t limit);
 

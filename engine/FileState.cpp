@@ -16,6 +16,7 @@ FileState StateAfter(TransferOutcome outcome) {
         case TransferOutcome::Placed: return FileState::Placed;
         case TransferOutcome::AlreadyThere: return FileState::AlreadyThere;
         case TransferOutcome::TargetTaken: return FileState::Collision;
+        case TransferOutcome::LinkInTheWay: return FileState::LinkInTheWay;
         case TransferOutcome::SourceUnreadable: return FileState::Unreadable;
         case TransferOutcome::TargetRefused: return FileState::TargetRefused;
         case TransferOutcome::NoSpace: return FileState::NoSpace;

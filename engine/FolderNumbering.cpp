@@ -28,9 +28,9 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     std::vector<ContentFingerprint> sources;
     std::optional<std::string> name;
     if (Numbers()) {
-        for (const std::string& source : unit.sources) sources.emplace_back(source);
+        for (const SourceFile& source : unit.sources) sources.emplace_back(FileToRead(source));
         name = unit.unnumbered ? FirstFreeByIndex(folder, plans, unit, sources)
-                               : FirstFreeByTrying(folder, plans, unit);
+                               : FirstFreeByTrying(plans, unit);
     }
     const bool countsCollisions = !name;
     if (!name) name = unit.nameFor(1);
@@ -50,7 +50,7 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     return named;
 }
 
-bool FolderNumbering::TakeNames(const std::string& folder, std::span<const std::string> sources,
+bool FolderNumbering::TakeNames(const std::string& folder, std::span<const SourceFile> sources,
                                 std::span<const std::string> fileNames) {
     FolderPlans& plans = folders_[folder];
     bool collides = false;
@@ -74,7 +74,7 @@ std::optional<std::string> FolderNumbering::FirstFreeByIndex(
     };
     auto heldFile = [&](int number) -> std::optional<size_t> {
         for (size_t file = 0; file < unit.endings.size(); ++file)
-            if (NameHeld(folder, plans, fileName(number, file))) return file;
+            if (NameHeld(plans, fileName(number, file))) return file;
         return std::nullopt;
     };
     std::string shape = unnumbered;
@@ -105,7 +105,7 @@ std::optional<std::string> FolderNumbering::FirstFreeByIndex(
     for (const int number : numbers) {
         bool free = true;
         for (size_t file = 0; file < unit.sources.size() && free; ++file)
-            free = NameFree(folder, plans, fileName(number, file), unit.sources[file]);
+            free = NameFree(plans, fileName(number, file), unit.sources[file]);
         if (free) return unnumbered + NumberSuffix(number);
     }
     if (series.FirstOpen() > kLastNumber) return std::nullopt;
@@ -114,47 +114,47 @@ std::optional<std::string> FolderNumbering::FirstFreeByIndex(
 
 // Every number from the first is tried for every file: a name another file holds for one file
 // may hold the same bytes for the next, which is then already there.
-std::optional<std::string> FolderNumbering::FirstFreeByTrying(const std::string& folder,
-                                                              const FolderPlans& plans,
+std::optional<std::string> FolderNumbering::FirstFreeByTrying(const FolderPlans& plans,
                                                               const UnitNaming& unit) {
     for (int number = 1; number <= kLastNumber; ++number) {
         std::string name = unit.nameFor(number);
         bool free = true;
         for (size_t i = 0; i < unit.sources.size() && free; ++i)
-            free = NameFree(folder, plans, FileNameFor(name, unit.endings[i]), unit.sources[i]);
+            free = NameFree(plans, FileNameFor(name, unit.endings[i]), unit.sources[i]);
         if (free) return name;
     }
     return std::nullopt;
 }
 
 // A name is free for a file when neither an earlier plan nor the disk holds it for another file
-// with other bytes: a copy of the same bytes is already there, and keeps the name.
-bool FolderNumbering::NameFree(const std::string& folder, const FolderPlans& plans,
-                               const std::string& name, const std::string& source) {
+// with other bytes: a copy of the same bytes is already there, and keeps the name. A link holds
+// a name as any other file does, and is never followed to compare.
+bool FolderNumbering::NameFree(const FolderPlans& plans, const std::string& name,
+                               const SourceFile& source) {
     if (plans.nameCounts.contains(name)) {
         auto earlier = plans.firstSources.find(name);
         if (earlier == plans.firstSources.end()) return false;
-        const ContentMatch match = CompareFileContent(source, earlier->second);
+        const ContentMatch match = CompareSources(source, earlier->second);
         if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
         // A move has taken the earlier file away already: it stands under the name now.
-        return CompareFileContent(source, folder + "/" + name) == ContentMatch::Same;
+        return targetsOnDisk_.Look(source, name) == TargetOnDisk::SameContent;
     }
-    return targetsOnDisk_.Look(source, folder + "/" + name) != TargetOnDisk::OtherContent;
+    const TargetOnDisk onDisk = targetsOnDisk_.Look(source, name);
+    return onDisk == TargetOnDisk::Free || onDisk == TargetOnDisk::SameContent;
 }
 
-bool FolderNumbering::NameHeld(const std::string& folder, const FolderPlans& plans,
-                               const std::string& name) {
-    return plans.nameCounts.contains(name) || targetsOnDisk_.Holds(folder + "/" + name);
+bool FolderNumbering::NameHeld(const FolderPlans& plans, const std::string& name) {
+    return plans.nameCounts.contains(name) || targetsOnDisk_.Holds(name);
 }
 
 ContentFingerprint FolderNumbering::HolderOf(const std::string& folder, const FolderPlans& plans,
-                                             const std::string& name) const {
-    std::string onDisk = folder + "/" + name;
+                                             const std::string& name) {
+    FileToRead onDisk(targetsOnDisk_.Output(), folder, name);
     if (auto measured = plans.measuredSources.find(name); measured != plans.measuredSources.end())
         return measured->second.WithFallback(std::move(onDisk));
     auto earlier = plans.firstSources.find(name);
     if (earlier == plans.firstSources.end()) return ContentFingerprint(std::move(onDisk));
-    return ContentFingerprint(earlier->second).WithFallback(std::move(onDisk));
+    return ContentFingerprint(FileToRead(earlier->second)).WithFallback(std::move(onDisk));
 }
 
 int FolderNumbering::TargetCount(std::string_view targetPath) const {
@@ -174,8 +174,10 @@ bool FolderNumbering::SharesTargetWithSameBytes(const PlanEntry& entry) const {
     auto plans = folders_.find(target.substr(0, slash));
     if (plans == folders_.end()) return false;
     auto earlier = plans->second.firstSources.find(target.substr(slash + 1));
-    return earlier != plans->second.firstSources.end() && earlier->second != entry.sourcePath &&
-           CompareFileContent(entry.sourcePath, earlier->second) == ContentMatch::Same;
+    return earlier != plans->second.firstSources.end() &&
+           earlier->second.Path() != entry.sourcePath &&
+           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), earlier->second) ==
+               ContentMatch::Same;
 }
 
 }  // namespace sorvane

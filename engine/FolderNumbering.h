@@ -24,7 +24,7 @@ struct UnitNaming {
     // name comes near the length limit, where the cut would depend on the number): the first
     // free number is then found without trying each. Nothing otherwise.
     std::optional<std::string> unnumbered;
-    std::span<const std::string> sources;
+    std::span<const SourceFile> sources;
     std::span<const std::string> endings;
 };
 
@@ -36,8 +36,13 @@ struct UnitNaming {
 // is free: neither planned before nor on disk, or holding that file's very bytes, which is then
 // already there. Units of one shape in a folder share a NumberSeries, so the first free number
 // is not searched for from 1 again, nor compared with every file that holds a name before it.
+// What is on disk is looked at in the unit's target folder entered through OnDisk() (as the job
+// enters it for each unit before naming it), never through a link: a link holds its name as any
+// file does, and is never compared.
 class FolderNumbering {
 public:
+    explicit FolderNumbering(std::string outputFolder) : targetsOnDisk_(std::move(outputFolder)) {}
+
     // What becomes of a file whose target name another file holds: planned before in the job,
     // or on disk with other bytes.
     enum class Collisions {
@@ -67,8 +72,11 @@ public:
 
     // Records the names of a unit counted into the folder as they are, without numbering: a unit
     // finished at the names it began with. True when one of them was planned before in the job.
-    bool TakeNames(const std::string& folder, std::span<const std::string> sources,
+    bool TakeNames(const std::string& folder, std::span<const SourceFile> sources,
                    std::span<const std::string> fileNames);
+    // The job's target folders on disk: the unit's folder is entered there before it is named.
+    TargetsOnDisk& OnDisk() { return targetsOnDisk_; }
+    const TargetsOnDisk& OnDisk() const { return targetsOnDisk_; }
 
     // How many times a target path has been planned (0 when never).
     int TargetCount(std::string_view targetPath) const;
@@ -86,7 +94,7 @@ private:
         TextMap<int> nameCounts;
         // A numbering job's first source of each name, to tell a copy of the same bytes from
         // another file; and what was found out of its bytes while it was numbered, if anything.
-        TextMap<std::string> firstSources;
+        TextMap<SourceFile> firstSources;
         TextMap<ContentFingerprint> measuredSources;
         // By the shape of the unit; only for shapes whose unnumbered name was held.
         TextMap<NumberSeries> series;
@@ -95,18 +103,16 @@ private:
     std::optional<std::string> FirstFreeByIndex(const std::string& folder, FolderPlans& plans,
                                                 const UnitNaming& unit,
                                                 std::vector<ContentFingerprint>& sources);
-    std::optional<std::string> FirstFreeByTrying(const std::string& folder,
-                                                 const FolderPlans& plans, const UnitNaming& unit);
-    bool NameFree(const std::string& folder, const FolderPlans& plans, const std::string& name,
-                  const std::string& source);
-    bool NameHeld(const std::string& folder, const FolderPlans& plans, const std::string& name);
+    std::optional<std::string> FirstFreeByTrying(const FolderPlans& plans, const UnitNaming& unit);
+    bool NameFree(const FolderPlans& plans, const std::string& name, const SourceFile& source);
+    bool NameHeld(const FolderPlans& plans, const std::string& name);
     // What holds a name that is held: the source planned under it, else the file on disk.
     ContentFingerprint HolderOf(const std::string& folder, const FolderPlans& plans,
-                                const std::string& name) const;
+                                const std::string& name);
 
     Collisions collisions_ = Collisions::LeftBehind;
     TextMap<FolderPlans> folders_;
-    TargetsOnDisk targetsOnDisk_;  // a numbering job's look at the names it gives
+    TargetsOnDisk targetsOnDisk_;
 };
 
 }  // namespace sorvane

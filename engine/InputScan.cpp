@@ -9,8 +9,8 @@
 #include "engine/NameOrder.h"
 #include "metadata/ContainerKind.h"
 #include "metadata/ExifReader.h"
-#include "platform/FileContent.h"
 #include "platform/FolderOps.h"
+#include "platform/FileContent.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsSnapshot.h"
 
@@ -55,7 +55,8 @@ InputFilters InputFilters::Of(const JobSettings& job) {
 }
 
 InputScan::InputScan(const JobSettings& settings) : filters_(InputFilters::Of(settings)) {
-    ignoreValid_ = filters_.ignorePattern.empty() || IgnorePattern(filters_.ignorePattern) != nullptr;
+    ignoreValid_ =
+        filters_.ignorePattern.empty() || IgnorePattern(filters_.ignorePattern) != nullptr;
 }
 
 InputScan::InputScan(const JobSettings& settings, JobReporter& reporter,
@@ -102,9 +103,9 @@ void InputScan::ScanFolder(const std::string& folder, PathList& files) {
         if (const FolderCompanions::Unit* unit = companions ? companions->UnitAt(i) : nullptr) {
             units_.Add({files.size(), unit->members.size(), unit->sidecars.size()});
             for (const std::vector<size_t>* part : {&unit->members, &unit->sidecars})
-                for (size_t index : *part) List(folder, entries[index].name, files);
+                for (size_t index : *part) List(folder, entries[index], files);
         } else if (listed[i]) {
-            List(folder, entry.name, files);
+            List(folder, entry, files);
         }
     }
 }
@@ -122,8 +123,10 @@ std::vector<bool> InputScan::ListedEntries(const std::string& folder,
     return listed;
 }
 
-void InputScan::List(const std::string& folder, const std::string& name, PathList& files) {
-    files.Append(folder, name);
+void InputScan::List(const std::string& folder, const FolderEntry& entry, PathList& files) {
+    // What the scan found is what counts: a link to a file here is read as that file, and a
+    // file that becomes a link later is not read through it.
+    files.Append(folder, entry.name, entry.link ? SourceLink::Followed : SourceLink::None);
     ++filesFound_;
     if (reporter_) reporter_->ReportScanned(filesFound_);
 }

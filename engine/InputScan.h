@@ -76,7 +76,7 @@ private:
     bool TakesFile(const std::string& folder, const std::string& name);
     std::vector<bool> ListedEntries(const std::string& folder,
                                     const std::vector<FolderEntry>& entries);
-    void List(const std::string& folder, const std::string& name, PathList& files);
+    void List(const std::string& folder, const FolderEntry& entry, PathList& files);
     const NamePattern* IgnorePattern(const std::string& pattern);
 
     InputFilters filters_;

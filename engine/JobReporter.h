@@ -31,6 +31,9 @@ public:
     virtual void ShowCompletion(const std::string& /*line*/) {}
     // After the completion line, only when files were not copied or moved: how many and why.
     virtual void ShowLeftBehind(const std::string& /*line*/) {}
+    // As an executing run goes on: a target folder it could not make, or a link where one should
+    // be, named once with why; its files are left behind and reported so.
+    virtual void ShowFolderProblem(const std::string& /*line*/) {}
     // Each file of an executing run as its unit ends, in plan order, before the progress moves
     // on: where it went or why it stayed, and how it was dated.
     virtual void ReportFile(const FileReport& /*file*/) {}

@@ -9,7 +9,6 @@
 #include "engine/InputScan.h"
 #include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
-#include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 
 namespace sorvane {
@@ -133,8 +132,8 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
             &stopRequested_);
     // Only the running user's files count, in a preview, a copy and a move alike: a move
     // removes a source that matches, and the preview plans as the run goes.
-    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_,
-                                          MatchOwners::RunningUser, files_);
+    known_ = std::make_unique<KnownFiles>(std::move(library), *hashCache_, MatchOwners::RunningUser,
+                                          files_);
 }
 
 std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit, PlanMode mode) {
@@ -166,9 +165,12 @@ std::optional<std::vector<FileReport>> JobRunner::PlanUnit(const FileUnit& unit,
         }
         file.datedBy = dating.datedBy;
         file.date = dating.date;
-        if (mode == PlanMode::Execute) reporter_.ShowPaths(file.source, file.target);
     }
-    FindKnownFiles(files);
+    SettleFolderTrouble(files, mode);
+    FindKnownFiles(files, facts);
+    if (mode == PlanMode::Execute)
+        for (const FileReport& file : files)
+            if (file.state == FileState::Planned) reporter_.ShowPaths(file.source, file.target);
     return files;
 }
 
@@ -180,7 +182,7 @@ std::vector<std::string> JobRunner::PlanTargets(const std::vector<FileFacts>& fa
         for (const FileFacts& file : facts) sources.push_back(file.path);
         currentResumed_ = resume_.Of(sources);
         if (currentResumed_ && currentResumed_->outputFolder == job_->OutputFolder())
-            return job_->PlanAtTargets(sources, currentResumed_->targets, mode);
+            return job_->PlanAtTargets(facts, currentResumed_->targets, mode);
         if (currentResumed_ && currentResumed_->date)
             return job_->PlanUnitOnDate(facts, memberCount, *currentResumed_->date, mode);
         currentResumed_.reset();  // an undated plan: the rules date the rest again
@@ -188,13 +190,31 @@ std::vector<std::string> JobRunner::PlanTargets(const std::vector<FileFacts>& fa
     return job_->PlanUnit(facts, memberCount, mode);
 }
 
-void JobRunner::FindKnownFiles(std::vector<FileReport>& unit) {
+// The unit's files that its target folder keeps from going: a link where the folder should be
+// (a preview's rows keep their targets), or a folder a run could not make. The run names each
+// such folder once, and goes on.
+void JobRunner::SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode) {
+    const ArrangeJob::FolderTrouble& trouble = job_->CurrentFolderTrouble();
+    if (trouble.problem == FolderProblem::None) return;
+    const bool link = trouble.problem == FolderProblem::LinkInTheWay;
+    for (size_t i : trouble.files) {
+        FileReport& file = files[i];
+        file.state = link ? FileState::LinkInTheWay : FileState::FolderRefused;
+        file.datedBy = job_->CurrentDating().datedBy;  // dated, only not placed
+        file.date = job_->CurrentDating().date;
+    }
+    if (mode != PlanMode::Execute || !troubledFolders_.insert(trouble.where).second) return;
+    reporter_.ShowFolderProblem(messages::FolderProblem(messages::FolderRole::Target, trouble.where,
+                                                        link ? ELOOP : trouble.error));
+}
+
+void JobRunner::FindKnownFiles(std::vector<FileReport>& unit, std::span<const FileFacts> facts) {
     currentMatches_.assign(unit.size(), std::nullopt);
     if (!skipKnown_) return;
     for (size_t i = 0; i < unit.size(); ++i) {
         FileReport& file = unit[i];
         if (file.state != FileState::Planned || !known_->MayMatch(currentSizes_[i])) continue;
-        currentMatches_[i] = known_->Find(file.source);
+        currentMatches_[i] = known_->Find(SourceFile(file.source, facts[i].link));
         if (!currentMatches_[i]) continue;
         file.state = FileState::AlreadyThere;
         file.match = currentMatches_[i]->path;
@@ -228,7 +248,7 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
         if (stopRequested_) return false;
         const FileUnit unit = units_.UnitAt(index);
         std::optional<std::vector<FileReport>> files = PlanUnit(unit, PlanMode::PlanOnly);
-        if (!files || job_->ErrorCode() != 0) return false;
+        if (!files) return false;
         SettlePreviewStates(*files, index, plan);
         for (size_t i = 0; i < files->size(); ++i) {
             FileReport& file = (*files)[i];
@@ -246,15 +266,25 @@ bool JobRunner::BuildPreview(PreviewPlan& plan) {
 }
 
 // A unit that meets another file counts once, and all its files are collisions: the run carries
-// out none of it; the files already there with the same bytes count each.
+// out none of it; the files already there with the same bytes count each. A link at a name, or
+// where the folder should be, keeps the whole unit back as well, and each of its files counts.
 void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex,
                                     PreviewPlan& plan) {
     int alreadyThere = 0, known = 0;
-    bool collides = false;
+    bool collides = false, linked = false;
+    // What the job's planned targets hold on disk, in the order of the files that got one.
+    const std::vector<TargetOnDisk> onDisk = job_->CurrentTargetsOnDisk();
+    size_t planned = 0;
     for (size_t i = 0; i < unit.size(); ++i) {
         FileReport& file = unit[i];
         if (file.state == FileState::Unreadable) {
             ++plan.unreadableCount;
+            continue;
+        }
+        const TargetOnDisk disk = planned < onDisk.size() ? onDisk[planned] : TargetOnDisk::Free;
+        ++planned;
+        if (file.state == FileState::LinkInTheWay) {
+            linked = true;
             continue;
         }
         if (file.state == FileState::AlreadyThere) {  // its bytes are in the output already
@@ -266,7 +296,8 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstI
             // holds the same bytes, so that this one is already there once it is.
             if (!knownTargets_.contains(file.target) &&
                 (job_->SharesTargetWithSameBytes({file.source, file.target}) ||
-                 known_->SameAsPlannedAt(file.source, currentSizes_[i], file.target))) {
+                 known_->SameAsPlannedAt(files_->Source(firstIndex + i), currentSizes_[i],
+                                         file.target))) {
                 file.state = FileState::AlreadyThere;
                 file.match = file.target;
                 ++alreadyThere;
@@ -275,7 +306,7 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstI
             collides = true;
             continue;
         }
-        switch (targetsOnDisk_.Look(file.source, file.target)) {
+        switch (disk) {
             case TargetOnDisk::Free: break;
             case TargetOnDisk::SameContent:
                 file.state = FileState::AlreadyThere;
@@ -283,6 +314,7 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstI
                 ++alreadyThere;
                 break;
             case TargetOnDisk::OtherContent: collides = true; break;
+            case TargetOnDisk::LinkInTheWay: linked = true; break;
         }
     }
     plan.alreadyThereCount += known;
@@ -293,13 +325,15 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstI
             continue;
         }
         if (file.state == FileState::Unreadable) continue;
-        if (collides) {
-            file.state = FileState::Collision;
+        if (linked || collides) {
+            file.state = linked ? FileState::LinkInTheWay : FileState::Collision;
             file.match.clear();
+            if (linked) ++plan.linkCount;
         } else if (file.state == FileState::Planned) {
             known_->AddPlanned(firstIndex + i, currentSizes_[i], file.target);
         }
     }
+    if (linked) return;
     if (collides)
         ++plan.collisionCount;
     else
@@ -328,9 +362,11 @@ bool JobRunner::BeginJournal() {
     }
     journal_ = std::move(std::get<0>(begun));
     runId_ = journal_->RunId();
-    changes_ = std::make_unique<JournalledChanges>(*journal_, mode_);
+    changes_ = std::make_unique<JournalledChanges>(*journal_, mode_, known_->Index());
     if (stepObserver_) changes_->ObserveSteps(stepObserver_);
-    job_->SetFolderMaker([this](const std::string& folder) { return changes_->CreateFolder(folder); });
+    job_->SetFolderRecorder([this](const std::vector<std::string>& folders) {
+        return changes_->RecordFolders(folders);
+    });
     return true;
 }
 
@@ -349,12 +385,9 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
                                                                      : StepResult::Stopped;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
-    // An executing run's facts are read in turn and never stop: there is always a plan.
+    // An executing run's facts are read in turn and never stop: there is always a plan. A folder
+    // that cannot be made leaves its files behind, and the run goes on.
     currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
-    if (job_->ErrorCode() == kErrorAccessDenied) {
-        RefuseUnit(unit);
-        return StepResult::Refused;
-    }
     SettleRunStates();
     return StepResult::FileDone;
 }
@@ -386,21 +419,6 @@ JobRunner::RunEnd JobRunner::EndDue() const {
     return allHandled ? RunEnd::NotStarted : RunEnd::Running;
 }
 
-void JobRunner::RefuseUnit(const FileUnit& unit) {
-    currentUnit_.clear();
-    currentMatches_.clear();
-    for (size_t i = 0; i < unit.FileCount(); ++i) {
-        FileReport file;
-        file.source = (*files_)[nextIndex_ + i];
-        file.state = FileState::FolderRefused;
-        currentUnit_.push_back(std::move(file));
-    }
-    reporter_.ShowMessage(messages::FolderProblem(messages::FolderRole::Target,
-                                                  job_->RefusedFolder(), job_->RefusedError()));
-    FinishFile();
-    EndRun(RunEnd::FolderRefused);
-}
-
 void JobRunner::TransferPlannedFile() {
     if (!job_) return;
     const int64_t unitId = static_cast<int64_t>(nextIndex_);
@@ -408,13 +426,16 @@ void JobRunner::TransferPlannedFile() {
     for (size_t i = 0; i < currentUnit_.size(); ++i) {
         if (!currentMatches_[i]) continue;
         FileReport& file = currentUnit_[i];
-        file.state = StateAfter(changes_->SettleKnown(file.source, *currentMatches_[i], unitId).outcome);
+        const SourceFile source = files_->Source(nextIndex_ + i);
+        file.state = StateAfter(changes_->SettleKnown(source, *currentMatches_[i], unitId).outcome);
         if (file.state != FileState::AlreadyThere) file.match.clear();
     }
     if (job_->CurrentUnit().empty()) return;
     // The job's plan holds the files that are still to go, in the unit's order.
-    const std::vector<TransferResult> results = job_->TransferCurrent(
-        mode_, [&](const PlanEntry& entry) { return changes_->Transfer(entry, unitId); });
+    const std::vector<TransferResult> results =
+        job_->TransferCurrent(mode_, [&](const PlanEntry& entry, const TargetFolder& folder) {
+            return changes_->Transfer(entry, folder, unitId);
+        });
     auto result = results.begin();
     for (size_t i = 0; i < currentUnit_.size(); ++i) {
         FileReport& file = currentUnit_[i];
@@ -493,8 +514,7 @@ void JobRunner::EndRun(RunEnd end) {
     leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
     // Copies are flushed to disk once, before the user is told they are done; a flush that
     // fails leaves them in doubt, and the run is no success.
-    if (mode_ == TransferMode::Copy && placedCount_ > 0 &&
-        !SyncFileSystemOf(job_->OutputFolder())) {
+    if (mode_ == TransferMode::Copy && placedCount_ > 0 && !job_->SyncOutput()) {
         flushed_ = false;
         reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), errno));
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -46,10 +47,10 @@ public:
     // nothing; any other owner (the preview) is told nothing about an empty scan.
     enum class MessageOwner { RunWindow, Other };
     // How one step of an executing run ended: a unit done and more to come, or the run's end
-    // (every file handled; a folder refused; stopped by the user or by a full disk).
-    enum class StepResult { FileDone, Completed, Refused, Stopped };
+    // (every file handled; stopped by the user or by a full disk).
+    enum class StepResult { FileDone, Completed, Stopped };
     // How an executing run ended, once it has.
-    enum class RunEnd { Running, NotStarted, Completed, FolderRefused, Stopped, DiskFull };
+    enum class RunEnd { Running, NotStarted, Completed, Stopped, DiskFull };
 
     static constexpr const char* kNoFoldersMessage = "입력 또는 출력 디렉토리가 이상합니다";
     static constexpr const char* kNoFilesMessage =
@@ -151,11 +152,12 @@ private:
     std::optional<std::vector<FileReport>> PlanUnit(const FileUnit& unit, PlanMode mode);
     // Marks the files of a unit whose bytes are already in the output (SKIP_KNOWN_FILES):
     // AlreadyThere, with the file they match.
-    void FindKnownFiles(std::vector<FileReport>& unit);
+    void FindKnownFiles(std::vector<FileReport>& unit, std::span<const FileFacts> facts);
     // A preview's states of a unit's planned files, by what the job planned before and what is
     // on disk; counts the unit's collision or its files already there. The unit's first file
     // is at firstIndex of the list.
     void SettlePreviewStates(std::vector<FileReport>& unit, size_t firstIndex, PreviewPlan& plan);
+    void SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mode);
     // A run's unit before its transfer: the files already in the output are taken out of the
     // plan, and a unit that meets the name a file already there kept is a collision.
     void SettleRunStates();
@@ -170,9 +172,6 @@ private:
     // files or finishes an earlier unit. After: the plans of units whole again are forgotten.
     void JournalUnitPlan(int64_t unit);
     void SettleUnitPlan(int64_t unit);
-    // The unit in hand could not get its folder: its files stay, the user is told which folder
-    // and why, and the run ends.
-    void RefuseUnit(const FileUnit& unit);
     // How the run ends before the next unit, or Running when it goes on.
     RunEnd EndDue() const;
     // Ends the run: flushes the copies, counts the files never taken up, and tells how it ended.
@@ -193,7 +192,7 @@ private:
     // one that reads ahead as readAhead_ says.
     std::unique_ptr<FactsSource> facts_;
     ReadAheadShape readAhead_ = kPreviewReadAhead;
-    TargetsOnDisk targetsOnDisk_;  // a preview's look at its targets
+    std::set<std::string> troubledFolders_;  // the folders a run named as not made or linked
     // The unit in hand: each of its files, with its state once known (those not planned are
     // Unreadable from the start), its size, and for a file already in the output its match.
     std::vector<FileReport> currentUnit_;

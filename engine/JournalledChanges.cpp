@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "engine/EmptyFolders.h"
+#include "engine/FileName.h"
 #include "engine/RunJournal.h"
 #include "platform/FileContent.h"
-#include "platform/FolderOps.h"
-#include "platform/PathText.h"
 
 namespace sorvane {
 namespace {
@@ -19,70 +18,63 @@ namespace {
 // What the journal could not record is not done: the file stays where it is.
 constexpr int kJournalError = EIO;
 
-// The folders of a path that do not exist yet, parents first.
-std::vector<std::string> MissingFolders(const std::string& folder) {
-    std::vector<std::string> missing;
-    for (std::string path = folder; !path.empty() && path != "/" && path != ".";
-         path = FolderOf(path)) {
-        struct stat status;
-        if (lstat(path.c_str(), &status) == 0) break;
-        missing.insert(missing.begin(), path);
-    }
-    return missing;
-}
-
-std::optional<FileKey> KeyAt(const std::string& path) {
+// The file under name in the folder held open, as it stands now (a link is not followed).
+std::optional<FileKey> KeyAt(const TargetFolder& folder, const std::string& name) {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+    if (fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return FileKey::Of(status);
 }
 
 }  // namespace
 
-int JournalledChanges::CreateFolder(const std::string& folder) {
-    const std::vector<std::string> missing = MissingFolders(folder);
-    if (!missing.empty() && !journal_.RecordFolders(ChangeKind::FolderCreated, missing))
-        return kErrorOther;
-    return CreateFolderTree(folder);
+bool JournalledChanges::RecordFolders(const std::vector<std::string>& folders) {
+    return journal_.RecordFolders(ChangeKind::FolderCreated, folders);
 }
 
-TransferResult JournalledChanges::Transfer(const PlanEntry& entry, int64_t unit) {
+TransferResult JournalledChanges::Transfer(const PlanEntry& entry, const TargetFolder& folder,
+                                           int64_t unit) {
+    const SourceFile source(entry.sourcePath, entry.sourceLink);
     FileChange change;
     change.kind = ChangeKind::Placed;
     change.unit = unit;
     change.source = entry.sourcePath;
     change.target = entry.targetPath;
-    if (stat(entry.sourcePath.c_str(), &change.sourceStatus) != 0)
-        return {TransferOutcome::SourceUnreadable, errno};
+    errno = EINVAL;  // unless the look says why: no regular file there
+    const std::optional<struct stat> status = source.Status();
+    if (!status) return {TransferOutcome::SourceUnreadable, errno};
+    change.sourceStatus = *status;
     const std::optional<int64_t> id = journal_.Record(change);
     if (!id) return {TransferOutcome::Failed, kJournalError};
     Step();
 
+    const std::string name = FileNameOf(entry.targetPath);
     const TransferResult result = mode_ == TransferMode::Move
-                                      ? MoveFileNoReplace(entry.sourcePath, entry.targetPath)
-                                      : CopyFileNoReplace(entry.sourcePath, entry.targetPath);
+                                      ? MoveFileNoReplace(source, folder, name)
+                                      : CopyFileNoReplace(source, folder, name);
     ChangeSettled settled;
     settled.made = result.Done();
     if (result.outcome == TransferOutcome::AlreadyThere)
-        settled.kind = mode_ == TransferMode::Move ? ChangeKind::SourceRemoved
-                                                   : ChangeKind::AlreadyThere;
-    if (settled.made) settled.target = KeyAt(entry.targetPath);
+        settled.kind =
+            mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
+    if (settled.made) settled.target = KeyAt(folder, name);
     Step();
     journal_.Settle(*id, settled);
     return result;
 }
 
-TransferResult JournalledChanges::SettleKnown(const std::string& source, const KnownMatch& match,
+TransferResult JournalledChanges::SettleKnown(const SourceFile& source, const KnownMatch& match,
                                               int64_t unit) {
     FileChange change;
-    change.kind = mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
+    change.kind =
+        mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
     change.unit = unit;
-    change.source = source;
+    change.source = source.Path();
     change.target = match.path;
     change.hash = match.hash;
     change.match = match.key;
-    if (stat(source.c_str(), &change.sourceStatus) != 0)
-        return {TransferOutcome::SourceUnreadable, errno};
+    OpenedFile opened = source.Open();
+    if (!opened) return {TransferOutcome::SourceUnreadable, opened.error};
+    change.sourceStatus = opened.status;
     const std::optional<int64_t> id = journal_.Record(change);
     if (!id) return {TransferOutcome::Failed, kJournalError};
     Step();
@@ -90,13 +82,15 @@ TransferResult JournalledChanges::SettleKnown(const std::string& source, const K
     settled.kind = change.kind;
     TransferResult result{TransferOutcome::AlreadyThere, 0};
     if (mode_ == TransferMode::Move) {
-        // The source goes only while the match still holds its bytes, as compared now.
-        const std::optional<FileKey> now = KeyAt(match.path);
-        if (!now || !(*now == match.key) ||
-            CompareFileContent(source, match.path) != ContentMatch::Same)
+        // The source goes only while the match still holds its bytes, as compared now, opened
+        // from the output folder without following a link.
+        struct stat now;
+        UniqueFd held = library_.OpenBelow(match.path, now);
+        if (!held || !(FileKey::Of(now) == match.key) ||
+            CompareOpenFiles(opened.fd.Get(), opened.status, held.Get(), now) != ContentMatch::Same)
             result = {TransferOutcome::TargetTaken, ESTALE};
-        else if (unlink(source.c_str()) != 0)
-            result = {TransferOutcome::Failed, errno};
+        else if (int error = RemoveSource(source, opened.status))
+            result = {TransferOutcome::Failed, error};
     }
     settled.made = result.Done();
     Step();

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/JobModes.h"
 #include "engine/KnownFiles.h"
+#include "engine/LibraryIndex.h"
 #include "engine/PlanEntry.h"
 #include "platform/FileTransfer.h"
+#include "platform/SourceFile.h"
+#include "platform/TargetFolder.h"
 
 namespace sorvane {
 
@@ -16,19 +20,23 @@ class RunJournal;
 // Makes the changes of an executing run, each recorded in the run's journal before it is made
 // and settled after: the copies and moves, the files already in the output, the output folders
 // it creates and the empty input folders it removes. A change the journal cannot record is not
-// made.
+// made. Below the output folder nothing is reached through a link: files are placed into target
+// folders held open, and the files already there are opened from the output folder held open
+// (library).
 class JournalledChanges {
 public:
-    JournalledChanges(RunJournal& journal, TransferMode mode) : journal_(journal), mode_(mode) {}
+    JournalledChanges(RunJournal& journal, TransferMode mode, const LibraryIndex& library)
+        : journal_(journal), mode_(mode), library_(library) {}
 
-    // Creates a target folder and its missing parents (CreateFolderTree's codes); kErrorOther,
-    // with nothing created, when the journal cannot record them.
-    int CreateFolder(const std::string& folder);
-    // Copies or moves one file of a unit to its target, never replacing anything.
-    TransferResult Transfer(const PlanEntry& entry, int64_t unit);
+    // Records folders about to be made, parents first; false when the journal cannot, and then
+    // they are not made.
+    bool RecordFolders(const std::vector<std::string>& folders);
+    // Copies or moves one file of a unit to its target in the folder held open, never replacing
+    // anything.
+    TransferResult Transfer(const PlanEntry& entry, const TargetFolder& folder, int64_t unit);
     // A file whose bytes the output already holds at match: a copy skips it; a move removes its
     // source once it is compared with match again, byte for byte.
-    TransferResult SettleKnown(const std::string& source, const KnownMatch& match, int64_t unit);
+    TransferResult SettleKnown(const SourceFile& source, const KnownMatch& match, int64_t unit);
     // Removes the empty folders below folder (RemoveEmptyFolders), each recorded first.
     void RemoveEmptyFolders(const std::string& folder);
 
@@ -43,6 +51,7 @@ private:
 
     RunJournal& journal_;
     TransferMode mode_;
+    const LibraryIndex& library_;
     std::function<void()> stepObserver_;
 };
 

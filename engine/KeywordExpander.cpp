@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/FileName.h"
 #include "engine/Formatted.h"
 #include "engine/KeywordList.h"
 #include "engine/WeekdayNames.h"
@@ -220,7 +221,7 @@ std::string Expanded(const std::string& text, ValuesFor valuesFor, int id, Value
         const auto keyword = static_cast<Keyword>(step);
         const std::string_view keywordText = KeywordText(keyword);
         if (result.find(keywordText) == std::string::npos) continue;
-        std::string value = KeywordValue(keyword, valuesFor(keyword), id);
+        std::string value = WithoutControlCharacters(KeywordValue(keyword, valuesFor(keyword), id));
         if (escaping == ValueEscaping::ForReplacementFormat && value.find('$') != std::string::npos)
             value = ReplaceAll(value, "$", "$$");
         result = ReplaceAll(result, keywordText, value);

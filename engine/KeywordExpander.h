@@ -42,9 +42,10 @@ std::string TrimmedValue(const std::string& text);
 // Expands the keywords ("{date}", "{model2}", "{ID}" ...) of a replacement text with the values of
 // a photo whose EXIF shooting time was accepted, or with the sample values when reader is
 // nullptr, then tidies the separators that empty values leave. Values go in literally: a "$" in
-// a camera's text is a dollar sign. A value that holds a keyword of a later step is expanded by
-// that step. A text without "{" comes back untouched. A date-time text that does not parse leaves
-// the fields it lacks at the unknown values above and the weekday empty.
+// a camera's text is a dollar sign; only control characters become "_" (WithoutControlCharacters),
+// since every expansion ends up in a name. A value that holds a keyword of a later step is
+// expanded by that step. A text without "{" comes back untouched. A date-time text that does not
+// parse leaves the fields it lacks at the unknown values above and the weekday empty.
 std::string ExpandPhotoKeywords(const std::string& text, int id, const ExifReader* reader);
 
 // The same for a file dated by a point in time: only the date, time and "{ID}" keywords get

@@ -8,30 +8,20 @@
 #include "platform/RetryOnInterrupt.h"
 
 namespace sorvane {
-namespace {
-
-UniqueFd OpenSourceFile(const std::string& path, struct stat& status) {
-    // A source may be a link to a file: the scan lists it as that file.
-    UniqueFd fd(RetryOnInterrupt(
-        [&] { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
-    if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return UniqueFd();
-    return fd;
-}
-
-}  // namespace
-
 KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
                        std::shared_ptr<const PathList> sources)
     : index_(std::move(index)), cache_(cache), owners_(owners), sources_(std::move(sources)) {}
 
 bool KnownFiles::MayMatch(int64_t size) const {
-    return size > 0 && (!index_.WithSize(size).empty() || planned_.contains(size) ||
-                        placed_.contains(size));
+    return size > 0 &&
+           (!index_.WithSize(size).empty() || planned_.contains(size) || placed_.contains(size));
 }
 
-std::optional<KnownMatch> KnownFiles::Find(const std::string& sourcePath) {
+std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
     OpenSource source;
-    source.fd = OpenSourceFile(sourcePath, source.status);
+    OpenedFile opened = sourceFile.Open();
+    source.fd = std::move(opened.fd);
+    source.status = opened.status;
     // Empty files all hold the same nothing: none of them is taken for another.
     if (!source.fd || source.status.st_size == 0) return std::nullopt;
     if (auto match = MatchInLibrary(source)) return match;
@@ -50,14 +40,13 @@ void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
     placedTargets_.Append(target);
 }
 
-bool KnownFiles::SameAsPlannedAt(const std::string& sourcePath, int64_t size,
-                                 std::string_view target) {
+bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target) {
     const uint64_t targetHash = std::hash<std::string_view>()(target);
     auto [first, last] = planned_.equal_range(size);
     for (auto earlier = first; earlier != last; ++earlier) {
         if (earlier->second.targetHash != targetHash) continue;
         // The first file planned to the target decides, as the first to arrive there in a run.
-        return CompareFileContent(sourcePath, (*sources_)[earlier->second.sourceIndex]) ==
+        return CompareSources(source, sources_->Source(earlier->second.sourceIndex)) ==
                ContentMatch::Same;
     }
     return false;
@@ -84,10 +73,12 @@ std::optional<KnownMatch> KnownFiles::MatchInJob(OpenSource& source) {
     }
     auto [plannedFirst, plannedLast] = planned_.equal_range(size);
     for (auto planned = plannedFirst; planned != plannedLast; ++planned) {
-        // A planned file is still a source, which may be a link to a file, as the scan lists it.
-        std::string path = (*sources_)[planned->second.sourceIndex];
-        UniqueFd fd = OpenSourceFile(path, unused);
-        if (auto match = MatchOpen(source, std::move(fd), std::move(path))) return match;
+        // A planned file is still a source, opened as the scan found it (through a link only
+        // where it found one).
+        const SourceFile plannedSource = sources_->Source(planned->second.sourceIndex);
+        OpenedFile opened = plannedSource.Open();
+        if (auto match = MatchOpen(source, std::move(opened.fd), plannedSource.Path()))
+            return match;
     }
     return std::nullopt;
 }

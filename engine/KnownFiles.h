@@ -8,10 +8,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/ContentHash.h"
 #include "engine/FileKey.h"
 #include "engine/LibraryIndex.h"
 #include "engine/PathList.h"
+#include "platform/ContentHash.h"
+#include "platform/SourceFile.h"
 #include "platform/UniqueFd.h"
 
 namespace sorvane {
@@ -46,14 +47,15 @@ public:
     // Whether any file of the library or of the job has this size: only then can a source of
     // that size match, and only then is it read.
     bool MayMatch(int64_t size) const;
-    std::optional<KnownMatch> Find(const std::string& source);
+    // The source is opened as the scan found it (SourceFile::Open).
+    std::optional<KnownMatch> Find(const SourceFile& source);
     // An earlier file of the job: planned (a preview, which places nothing: it matches by its
     // source, the file at sourceIndex of the list), or placed at target (a run).
     void AddPlanned(size_t sourceIndex, int64_t size, std::string_view target);
     void AddPlaced(const std::string& target, int64_t size);
     // Whether the file a preview planned first to this target holds the source's bytes: a run
     // then finds the target taken by the same bytes, and the source already there.
-    bool SameAsPlannedAt(const std::string& source, int64_t size, std::string_view target);
+    bool SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target);
 
     const LibraryIndex& Index() const { return index_; }
 

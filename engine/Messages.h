@@ -111,4 +111,5 @@ const char* PreviewNothingFound();
 // %d folders of the input could not be listed: their files are not in the preview.
 const char* PreviewUnreadableFoldersFormat();
 
+
 }  // namespace sorvane::messages

@@ -1,10 +1,12 @@
 #include "engine/PathList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sorvane {
 
-void PathList::Append(std::string_view folder, std::string_view name) {
+void PathList::Append(std::string_view folder, std::string_view name, SourceLink link) {
+    if (link == SourceLink::Followed) links_.push_back(static_cast<uint32_t>(names_.size()));
     folderOf_.push_back(FolderId(folder));
     names_.push_back(texts_.Add(name));
 }
@@ -41,6 +43,12 @@ std::string PathList::operator[](size_t index) const {
     return path.append(folder).append(1, '/').append(name);
 }
 
+SourceLink PathList::LinkAt(size_t index) const {
+    return std::binary_search(links_.begin(), links_.end(), static_cast<uint32_t>(index))
+               ? SourceLink::Followed
+               : SourceLink::None;
+}
+
 PathParts PathList::Parts(size_t index) const {
     if (folderOf_[index] == kNoPath) return {};
     return {texts_.View(folders_[folderOf_[index]]), texts_.View(names_[index])};
@@ -57,12 +65,14 @@ void PathList::clear() {
     folderIds_.clear();
     folderOf_.clear();
     names_.clear();
+    links_.clear();
 }
 
 void PathList::shrink_to_fit() {
     folders_.shrink_to_fit();
     folderOf_.shrink_to_fit();
     names_.shrink_to_fit();
+    links_.shrink_to_fit();
 }
 
 }  // namespace sorvane

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/TextBlocks.h"
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
@@ -24,8 +25,9 @@ struct PathParts {
 // bytes a path.
 class PathList {
 public:
-    // Appends the path folder + "/" + name.
-    void Append(std::string_view folder, std::string_view name);
+    // Appends the path folder + "/" + name; link says whether the scan found a link to a file
+    // there.
+    void Append(std::string_view folder, std::string_view name, SourceLink link = SourceLink::None);
     // Appends a path, which holds a "/" (throws std::invalid_argument otherwise), or is empty:
     // no path, as for a file that has none to go to.
     void Append(std::string_view path);
@@ -34,6 +36,10 @@ public:
     bool empty() const { return names_.empty(); }
     // The full path of a file.
     std::string operator[](size_t index) const;
+    // Whether the scan found a link to a file at that path, which counts as its file.
+    SourceLink LinkAt(size_t index) const;
+    // The file as the scan found it.
+    SourceFile Source(size_t index) const { return SourceFile((*this)[index], LinkAt(index)); }
     // Its folder and name, without putting them together (to sort a million paths, say).
     PathParts Parts(size_t index) const;
 
@@ -51,6 +57,7 @@ private:
     std::unordered_map<std::string_view, uint32_t> folderIds_;  // views into texts_
     std::vector<uint32_t> folderOf_;         // for each file, its folder's place in folders_
     std::vector<TextBlocks::Handle> names_;  // for each file, its name
+    std::vector<uint32_t> links_;            // the files found as links, few: their indexes, rising
 };
 
 }  // namespace sorvane

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 
+#include "engine/FileName.h"
+#include "platform/OpenedFile.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathText.h"
 #include "platform/RetryOnInterrupt.h"
 #include "platform/UniqueFd.h"
@@ -23,6 +26,13 @@ bool IsRegular(const std::string& path) {
     return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Where undo puts a file back: the folder of path, reached as a path the user gave is (the
+// input tree is taken as it is), and held open while the file is placed there by name.
+FolderOpening FolderOfPath(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return OutputFolder(folder).Open(folder, FolderCreation::OpenOnly);
+}
+
 }  // namespace
 
 bool PathUndoFileOps::Look(const std::string& path, struct stat& status) {
@@ -30,8 +40,12 @@ bool PathUndoFileOps::Look(const std::string& path, struct stat& status) {
 }
 
 ContentMatch PathUndoFileOps::Compare(const std::string& source, const std::string& placed) {
-    if (!IsRegular(placed)) return ContentMatch::Unreadable;
-    return CompareFileContent(source, placed);
+    // The source as the user's (a link to a file counts as that file); the placed file never
+    // through a link at its name.
+    const OpenedFile a = SourceFile(source, SourceLink::Followed).Open();
+    const OpenedFile b = OpenedFile::Regular(AT_FDCWD, placed.c_str(), O_NOFOLLOW);
+    if (!a || !b) return ContentMatch::Unreadable;
+    return CompareOpenFiles(a.fd.Get(), a.status, b.fd.Get(), b.status);
 }
 
 std::optional<ContentHash> PathUndoFileOps::Hash(const std::string& path) {
@@ -42,27 +56,30 @@ std::optional<ContentHash> PathUndoFileOps::Hash(const std::string& path) {
 
 TransferResult PathUndoFileOps::MoveBack(const std::string& from, const std::string& to) {
     if (!IsRegular(from)) return {TransferOutcome::SourceUnreadable, ELOOP};
-    return MoveFileNoReplace(from, to);
+    const FolderOpening folder = FolderOfPath(to);
+    if (!folder) return {TransferOutcome::Failed, folder.error};
+    return MoveFileNoReplace(SourceFile(from), *folder.folder, FileNameOf(to));
 }
 
 TransferResult PathUndoFileOps::CopyBack(const std::string& from, const std::string& to,
                                          int64_t lastWriteNs, uint32_t bits) {
     if (!IsRegular(from)) return {TransferOutcome::SourceUnreadable, ELOOP};
-    TransferResult result = CopyFileNoReplace(from, to, Durability::Immediate);
+    const FolderOpening folder = FolderOfPath(to);
+    if (!folder) return {TransferOutcome::Failed, folder.error};
+    TransferResult result =
+        CopyFileNoReplace(SourceFile(from), *folder.folder, FileNameOf(to), Durability::Immediate);
     if (result.outcome == TransferOutcome::Placed && !SetTimeAndBits(to, lastWriteNs, bits))
         return {TransferOutcome::Failed, errno};
     return result;
 }
 
-bool PathUndoFileOps::SetTimeAndBits(const std::string& path, int64_t lastWriteNs,
-                                     uint32_t bits) {
+bool PathUndoFileOps::SetTimeAndBits(const std::string& path, int64_t lastWriteNs, uint32_t bits) {
     UniqueFd fd = OpenNoLink(path);
     if (!fd) return false;
     struct timespec times[2] = {{0, UTIME_OMIT},
                                 {static_cast<time_t>(lastWriteNs / 1000000000),
                                  static_cast<long>(lastWriteNs % 1000000000)}};
-    if (fchmod(fd.Get(), bits & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
-        return false;
+    if (fchmod(fd.Get(), bits & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP) return false;
     return futimens(fd.Get(), times) == 0 && fsync(fd.Get()) == 0;
 }
 

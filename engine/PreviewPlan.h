@@ -23,6 +23,8 @@ struct PreviewPlan {
     int unreadableCount = 0;
     // Folders of the input that could not be listed: their files are not even in the plan.
     int unreadableFolderCount = 0;
+    // Files whose target name, or folder, a link holds: the run leaves them where they are.
+    int linkCount = 0;
 
     // The line the preview ends with: the folders that could not be read, if any; the total and
     // how many files are in each state, and what a copy or a move would do now (or that it would

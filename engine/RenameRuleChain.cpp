@@ -40,8 +40,7 @@ std::string RenameRuleChain::Apply(const std::string& stem, int id, const Keywor
                                    std::vector<std::string>* gaveUpPatterns) const {
     std::string name = stem;
     for (const CompiledRule& rule : rules_) {
-        const std::string replacement =
-            ExpandKeywords(rule.replacement, id, source, ValueEscaping::ForReplacementFormat);
+        const std::string replacement = ReplacementFor(rule.replacement, id, source);
         try {
             name = rule.pattern.Replace(name, replacement, limits_);
         } catch (const std::regex_error&) {
@@ -49,6 +48,11 @@ std::string RenameRuleChain::Apply(const std::string& stem, int id, const Keywor
         }
     }
     return name;
+}
+
+std::string ReplacementFor(const std::string& replacement, int id, const KeywordSource& source) {
+    return ExpandKeywords(WithSealedReferences(replacement), id, source,
+                          ValueEscaping::ForReplacementFormat);
 }
 
 std::string RenameRuleChain::InvalidPatternsMessage() const {

@@ -41,6 +41,12 @@ private:
     RegexWorkLimits limits_;
 };
 
+// A rule's replacement as it applies to one file: its references sealed (WithSealedReferences),
+// so that "$1{ID}" still means group 1 and then the number, then its keywords expanded with
+// their values escaped for the format. The rule test uses it too, so that it shows what a run
+// makes.
+std::string ReplacementFor(const std::string& replacement, int id, const KeywordSource& source);
+
 // Compiles the rules for one use: for tests and one-off callers; a job keeps its chain.
 std::string ApplyRenameRules(const std::string& stem, const std::vector<RenameRule>& rules, int id,
                              const KeywordSource& source);

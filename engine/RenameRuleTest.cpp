@@ -58,8 +58,7 @@ RuleTestResult TestRenameRule(const std::string& sampleName, const std::string& 
     } catch (const std::regex_error&) {
         return Refusal(kPatternInvalid, kPatternInvalidMessage, RuleTestFocus::kFindPattern);
     }
-    const std::string expanded = ExpandKeywords(replacement, 1, KeywordSource::FromPhoto(nullptr),
-                                                ValueEscaping::ForReplacementFormat);
+    const std::string expanded = ReplacementFor(replacement, 1, KeywordSource::FromPhoto(nullptr));
     std::string result;
     try {
         result = pattern->Replace(sampleName, expanded);

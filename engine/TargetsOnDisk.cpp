@@ -1,49 +1,45 @@
 #include "engine/TargetsOnDisk.h"
 
-#include <filesystem>
-
-#include "platform/FileContent.h"
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace sorvane {
-namespace {
 
-// Whether anything, a dangling link included, holds the name.
-bool NameTaken(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-// A target is its folder, "/" and its name.
-std::string_view FolderPart(const std::string& target) {
-    return std::string_view(target).substr(0, target.rfind('/'));
-}
-
-}  // namespace
-
-TargetOnDisk LookAtTarget(const std::string& source, const std::string& target) {
-    if (!NameTaken(target)) return TargetOnDisk::Free;
-    return CompareFileContent(source, target) == ContentMatch::Same ? TargetOnDisk::SameContent
-                                                                    : TargetOnDisk::OtherContent;
-}
-
-TargetOnDisk TargetsOnDisk::Look(const std::string& source, const std::string& target) {
-    if (!FolderExists(FolderPart(target))) return TargetOnDisk::Free;
-    return LookAtTarget(source, target);
-}
-
-bool TargetsOnDisk::Holds(const std::string& target) {
-    return FolderExists(FolderPart(target)) && NameTaken(target);
-}
-
-bool TargetsOnDisk::FolderExists(std::string_view folder) {
-    auto known = folders_.find(folder);
-    if (known == folders_.end()) {
-        std::error_code error;
-        std::string path(folder);
-        const bool exists = std::filesystem::exists(path, error);
-        known = folders_.emplace(std::move(path), exists).first;
+bool TargetsOnDisk::EnterFolder(const std::string& folderPath, FolderCreation creation) {
+    if (folder_ && folder_.folder->Path() == folderPath) return true;
+    // A preview changes nothing, so what it found absent stays absent for it.
+    if (creation == FolderCreation::OpenOnly) {
+        if (auto absent = absent_.find(folderPath); absent != absent_.end()) {
+            folder_ = {std::nullopt, absent->second.problem, absent->second.error,
+                       absent->second.where};
+            return false;
+        }
     }
-    return known->second;
+    folder_ = output_.Open(folderPath, creation);
+    const bool remembered =
+        folder_.problem == FolderProblem::Missing || folder_.problem == FolderProblem::LinkInTheWay;
+    if (creation == FolderCreation::OpenOnly && remembered)
+        absent_.emplace(folderPath,
+                        FolderOpening{std::nullopt, folder_.problem, folder_.error, folder_.where});
+    return static_cast<bool>(folder_);
+}
+
+TargetOnDisk TargetsOnDisk::Look(const SourceFile& source, const std::string& name) const {
+    if (!folder_) return TargetOnDisk::Free;
+    switch (folder_.folder->Holds(source, name)) {
+        case TargetHolds::Nothing: return TargetOnDisk::Free;
+        case TargetHolds::OneFile:
+        case TargetHolds::SameContent: return TargetOnDisk::SameContent;
+        case TargetHolds::Link: return TargetOnDisk::LinkInTheWay;
+        case TargetHolds::OtherContent: break;
+    }
+    return TargetOnDisk::OtherContent;
+}
+
+bool TargetsOnDisk::Holds(const std::string& name) const {
+    struct stat status;
+    return folder_ &&
+           fstatat(folder_.folder->Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace sorvane

@@ -1,35 +1,53 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/TextMap.h"
+#include "platform/OutputFolder.h"
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
-// What a preview finds on disk under a planned target name.
+// What a planned target name holds on disk, for the file that would be copied or moved there.
 enum class TargetOnDisk {
-    Free,          // nothing holds the name
-    SameContent,   // a file with the source's bytes: the file is already there
-    OtherContent,  // anything else: another file, a folder, a dangling link
+    Free,          // nothing holds the name (or its folder is not there yet)
+    SameContent,   // a regular file with the source's bytes: the file is already there
+    OtherContent,  // another file, a folder, or what cannot be read
+    LinkInTheWay,  // a symbolic link, dangling or not: never followed, not even to compare
 };
 
-// What is on disk under a target name, for a file that would be copied or moved there.
-TargetOnDisk LookAtTarget(const std::string& source, const std::string& target);
-
-// Looks at planned targets on disk for a preview. Each target folder is looked up once: in a
-// folder that does not exist yet (the usual first run) no name is looked up at all, so a
-// preview of a fresh output costs no more than one look per folder.
+// A job's way to its target folders and what their names hold, through the output folder held
+// open (OutputFolder): never through a link. The folder of the unit in hand is entered once and
+// held for as long as units go into it; a run makes it, a preview only looks, and remembers the
+// folders it found missing or behind a link, so that a preview of a fresh output costs one look
+// per folder.
 class TargetsOnDisk {
 public:
-    TargetOnDisk Look(const std::string& source, const std::string& target);
-    // Whether anything holds the target name.
-    bool Holds(const std::string& target);
+    explicit TargetsOnDisk(std::string outputFolder) : output_(std::move(outputFolder)) {}
+
+    // Enters the folder at folderPath for the unit in hand, made with its missing parents when
+    // creation says so. True when it is open.
+    bool EnterFolder(const std::string& folderPath, FolderCreation creation);
+    // The folder entered last: open, or why not.
+    const FolderOpening& Folder() const { return folder_; }
+
+    // What name holds in the folder entered last, for source; Free where that folder is not
+    // there (a preview's fresh output) or stands behind a link.
+    TargetOnDisk Look(const SourceFile& source, const std::string& name) const;
+    // Whether anything, a link included, holds name in the folder entered last.
+    bool Holds(const std::string& name) const;
+
+    // The output folder, for reaching a file below it later (FileToRead).
+    OutputFolder& Output() { return output_; }
+
+    // Flushes the output's file system to disk; false when it was never opened.
+    bool SyncFileSystem() { return output_.SyncFileSystem(); }
 
 private:
-    bool FolderExists(std::string_view folder);
-
-    TextMap<bool> folders_;  // target folder -> whether it exists
+    OutputFolder output_;
+    FolderOpening folder_;
+    // A preview's folders that were missing or behind a link: why, and where.
+    TextMap<FolderOpening> absent_;
 };
 
 }  // namespace sorvane

@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RegularFile.h"
-
 namespace sorvane {
 namespace {
 
@@ -60,20 +58,6 @@ std::optional<ContentHash> HashFileContent(int fd) {
     }
     const XXH128_hash_t hash = XXH3_128bits_digest(state.get());
     return ContentHash{hash.high64, hash.low64};
-}
-
-// The file OpenRegularFile would open, without opening it.
-std::optional<uint64_t> ContentSize(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return static_cast<uint64_t>(status.st_size);
-}
-
-std::optional<ContentHash> HashOfFile(const std::string& path) {
-    struct stat status;
-    UniqueFd fd = OpenRegularFile(path, status);
-    if (!fd) return std::nullopt;
-    return HashFileContent(fd.Get());
 }
 
 }  // namespace sorvane

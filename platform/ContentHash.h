@@ -20,12 +20,9 @@ struct ContentHash {
     static std::optional<ContentHash> FromBytes(std::string_view bytes);
 };
 
-// The hash of everything an open file holds, read from its start; nothing on a read error.
+// The hash of everything an open file holds, read from its start (the descriptor's position is
+// neither used nor moved); nothing on a read error. The file is the one opened: a name given to
+// another file meanwhile does not change it.
 std::optional<ContentHash> HashFileContent(int fd);
-
-// The size and the hash of a file as CompareFileContent opens it (a link to a file is followed;
-// anything but a regular file cannot be read); nothing when it cannot be read.
-std::optional<uint64_t> ContentSize(const std::string& path);
-std::optional<ContentHash> HashOfFile(const std::string& path);
 
 }  // namespace sorvane

@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +13,7 @@
 
 #include "platform/PathText.h"
 #include "platform/PendingFile.h"
-#include "platform/RegularFile.h"
+#include "platform/UniqueFd.h"
 
 namespace sorvane {
 namespace {
@@ -31,19 +31,23 @@ ssize_t ReadFullAt(int fd, char* buffer, size_t size, off_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-bool IsOnFuse(const std::string& path) {
+bool OnFuse(int fd) {
     struct statfs status;
-    return statfs(path.c_str(), &status) == 0 && status.f_type == FUSE_SUPER_MAGIC;
+    return fstatfs(fd, &status) == 0 && status.f_type == FUSE_SUPER_MAGIC;
 }
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// True when the folder of path lists its name exactly, byte for byte; false when the file
-// system found the file under another spelling, or the folder cannot be read.
-bool ListedExactly(const std::string& path) {
-    std::string name = NameOf(path);
-    DIR* dir = opendir(FolderOf(path).c_str());
-    if (!dir) return false;
+// True when the folder listing read through listFd (a description of its own, consumed) holds
+// name exactly, byte for byte; false when the file system found the file under another
+// spelling, or the folder cannot be read.
+bool ListsExactly(int listFd, const std::string& name) {
+    if (listFd < 0) return false;
+    DIR* dir = fdopendir(listFd);
+    if (!dir) {
+        close(listFd);
+        return false;
+    }
     bool listed = false;
     while (struct dirent* entry = readdir(dir))
         if (name == entry->d_name) {
@@ -54,51 +58,46 @@ bool ListedExactly(const std::string& path) {
     return listed;
 }
 
-// True unless the two folders can be shown to be different: a hidden file made in the first is
-// looked for in the second, which finds it under any spelling of the same folder.
-bool MayBeOneFolder(const std::string& first, const std::string& second) {
-    if (first == second) return true;
+// True unless the source's folder and the target folder can be shown to be different: a hidden
+// file made in the target folder is looked for in the source's folder, which finds it under any
+// spelling of the same folder.
+bool MayBeOneFolder(const std::string& sourceFolder, int folderFd) {
     std::optional<PendingFile> probe =
-        PendingFile::Create(first + "/probe", PendingPurpose::CopyData, Nameless::Refused);
+        PendingFile::Create(folderFd, "probe", PendingPurpose::CopyData, Nameless::Refused);
     if (!probe) return true;
     struct stat status;
-    return lstat((second + "/" + NameOf(probe->Path())).c_str(), &status) == 0;
+    return lstat((sourceFolder + "/" + probe->Name()).c_str(), &status) == 0;
 }
 
 // For two names of one FUSE file system with different numbers: true unless the folders or
 // their listings show two entries. Only one entry under two spellings is one file; two links
 // to a file are two entries, and removing one keeps the file.
-bool MayBeOneEntry(const std::string& first, const std::string& second) {
-    if (!MayBeOneFolder(FolderOf(first), FolderOf(second))) return false;
+bool MayBeOneEntry(const std::string& sourcePath, int folderFd, const std::string& name) {
+    if (!MayBeOneFolder(FolderOf(sourcePath), folderFd)) return false;
     // A name the listing lacks was matched to another spelling, perhaps the other name.
-    if (!ListedExactly(first) || !ListedExactly(second)) return true;
-    return NameOf(first) == NameOf(second);
+    const int sourceList = open(FolderOf(sourcePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int targetList = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool sourceListed = ListsExactly(sourceList, NameOf(sourcePath));
+    const bool targetListed = ListsExactly(targetList, name);
+    if (!sourceListed || !targetListed) return true;
+    return NameOf(sourcePath) == name;
 }
 
 }  // namespace
 
-ContentMatch CompareFileContent(const std::string& first, const std::string& second) {
-    struct stat firstStatus, secondStatus;
-    UniqueFd a = OpenRegularFile(first, firstStatus);
-    UniqueFd b = OpenRegularFile(second, secondStatus);
-    if (!a || !b) return ContentMatch::Unreadable;
-    return CompareOpenFileContent(a.Get(), b.Get());
-}
-
-ContentMatch CompareOpenFileContent(int firstFd, int secondFd) {
-    struct stat firstStatus, secondStatus;
-    if (fstat(firstFd, &firstStatus) != 0 || fstat(secondFd, &secondStatus) != 0 ||
-        !S_ISREG(firstStatus.st_mode) || !S_ISREG(secondStatus.st_mode))
+ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int second,
+                              const struct stat& secondStatus) {
+    if (!S_ISREG(firstStatus.st_mode) || !S_ISREG(secondStatus.st_mode))
         return ContentMatch::Unreadable;
     if (firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino)
         return ContentMatch::Same;
     if (firstStatus.st_size != secondStatus.st_size) return ContentMatch::Different;
-    const size_t chunk = ReadChunkBytes(firstStatus);
+    const size_t chunk = OpenedFile::ReadChunkBytes(firstStatus);
     auto bufferA = std::make_unique_for_overwrite<char[]>(chunk);
     auto bufferB = std::make_unique_for_overwrite<char[]>(chunk);
     for (off_t offset = 0;;) {
-        ssize_t gotA = ReadFullAt(firstFd, bufferA.get(), chunk, offset);
-        ssize_t gotB = ReadFullAt(secondFd, bufferB.get(), chunk, offset);
+        ssize_t gotA = ReadFullAt(first, bufferA.get(), chunk, offset);
+        ssize_t gotB = ReadFullAt(second, bufferB.get(), chunk, offset);
         if (gotA < 0 || gotB < 0) return ContentMatch::Unreadable;
         if (gotA != gotB) return ContentMatch::Different;  // one changed size meanwhile
         if (gotA == 0) return ContentMatch::Same;
@@ -108,12 +107,25 @@ ContentMatch CompareOpenFileContent(int firstFd, int secondFd) {
     }
 }
 
-bool IsSameFile(const std::string& first, const std::string& second) {
-    struct stat a, b;
-    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
-    if (a.st_dev != b.st_dev) return false;
-    if (a.st_ino == b.st_ino) return true;
-    return IsOnFuse(first) && MayBeOneEntry(first, second);
+ContentMatch CompareOpenFileContent(int first, int second) {
+    struct stat firstStatus, secondStatus;
+    if (fstat(first, &firstStatus) != 0 || fstat(second, &secondStatus) != 0)
+        return ContentMatch::Unreadable;
+    return CompareOpenFiles(first, firstStatus, second, secondStatus);
+}
+
+ContentMatch CompareSources(const SourceFile& first, const SourceFile& second) {
+    OpenedFile a = first.Open();
+    OpenedFile b = second.Open();
+    if (!a || !b) return ContentMatch::Unreadable;
+    return CompareOpenFiles(a.fd.Get(), a.status, b.fd.Get(), b.status);
+}
+
+bool IsSameFile(const std::string& sourcePath, const struct stat& source, int folderFd,
+                const std::string& name, const struct stat& target) {
+    if (source.st_dev != target.st_dev) return false;
+    if (source.st_ino == target.st_ino) return true;
+    return OnFuse(folderFd) && MayBeOneEntry(sourcePath, folderFd, name);
 }
 
 bool HasSameFileNumbers(const std::string& first, const std::string& second) {

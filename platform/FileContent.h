@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
+
+#include "platform/SourceFile.h"
 
 namespace sorvane {
 
@@ -11,18 +15,26 @@ enum class ContentMatch {
     Unreadable,  // either file is missing, not a regular file, or cannot be read
 };
 
-// Compares two files by size first and then byte for byte. Links to files are followed.
-ContentMatch CompareFileContent(const std::string& first, const std::string& second);
+// Compares two open regular files, given with their status, by size first and then byte for
+// byte from their starts; the descriptors' positions are neither used nor moved. The comparison
+// is of what was opened: a name that is given to another file meanwhile does not change it.
+ContentMatch CompareOpenFiles(int first, const struct stat& firstStatus, int second,
+                              const struct stat& secondStatus);
 
-// Compares two open regular files byte for byte from their first bytes, whatever their
-// offsets; the same file under two descriptors is the same bytes.
-ContentMatch CompareOpenFileContent(int firstFd, int secondFd);
+// The same for two open files whose status is not at hand.
+ContentMatch CompareOpenFileContent(int first, int second);
 
-// True when both paths name the same file (the same device and inode), however they are spelt.
-// FUSE file systems such as exFAT may number one file differently under two spellings of its
-// name in another letter case; there the folder listings decide, and where even they leave a
-// doubt the answer is true, so that a move never removes a source that might be its target.
-bool IsSameFile(const std::string& first, const std::string& second);
+// Compares two input files, each opened as the scan found it (SourceFile::Open).
+ContentMatch CompareSources(const SourceFile& first, const SourceFile& second);
+
+// True when an open source (its path and status) and the regular file open under name in the
+// folder held by folderFd (its status) are one file, however they are spelt. FUSE file systems
+// such as exFAT may number one file differently under two spellings of its name in another letter
+// case; there the folder listings decide, and where even they leave a doubt the answer is true,
+// so that a move never removes a source that might be its target. It may write and remove a
+// hidden probe file in the target folder to find out.
+bool IsSameFile(const std::string& sourcePath, const struct stat& source, int folderFd,
+                const std::string& name, const struct stat& target);
 
 // True when both paths carry the same device and inode numbers. Unlike IsSameFile it never
 // writes to find out, and a doubt counts as two files: for a scan that passes over one folder,

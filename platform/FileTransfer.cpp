@@ -22,19 +22,22 @@ namespace {
 // RenameIfFree's answer when the file system offers no way to rename without replacing.
 constexpr int kNoSafeRename = -1;
 
-bool Exists(const std::string& path) {
+// Whether anything, a link included, holds name in the folder.
+bool NameTaken(const TargetFolder& folder, const std::string& name) {
     struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    return fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes path only while it still names the file identified by status.
-void RemoveIfSameFile(const std::string& path, const struct stat& status) {
+// Removes name from the folder held by folderFd only while it still names the file identified
+// by status.
+void RemoveIfSameFile(int folderFd, const std::string& name, const struct stat& status) {
     struct stat now;
-    if (lstat(path.c_str(), &now) == 0 && SameFile(now, status)) unlink(path.c_str());
+    if (fstatat(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, status))
+        unlinkat(folderFd, name.c_str(), 0);
 }
 
 TransferResult Result(TransferOutcome outcome, int error = 0) { return {outcome, error}; }
@@ -48,47 +51,57 @@ TransferResult TargetFailure(int error) {
     return Result(TransferOutcome::Failed, error);
 }
 
-// The target name is taken: done when it already holds the source's bytes.
-TransferResult ExistingTarget(const std::string& source, const std::string& target) {
-    if (CompareFileContent(source, target) == ContentMatch::Same)
-        return Result(TransferOutcome::AlreadyThere);
+// A source that could not be opened: a link where the scan found a file is left behind for it.
+TransferResult SourceFailure(const OpenedFile& opened) {
+    if (opened.LinkInTheWay()) return Result(TransferOutcome::LinkInTheWay, ELOOP);
+    return Result(TransferOutcome::SourceUnreadable, opened.error);
+}
+
+// The target name is taken: done when it already holds a regular file with the source's bytes.
+// A link there is neither followed nor replaced, whatever it leads to.
+TransferResult ExistingTarget(const SourceFile& source, const TargetFolder& folder,
+                              const std::string& name) {
+    switch (folder.Holds(source, name)) {
+        case TargetHolds::OneFile:
+        case TargetHolds::SameContent: return Result(TransferOutcome::AlreadyThere);
+        case TargetHolds::Link: return Result(TransferOutcome::LinkInTheWay, EEXIST);
+        // Freed again meanwhile, or another file: either way the name was another's.
+        case TargetHolds::Nothing:
+        case TargetHolds::OtherContent: break;
+    }
     return Result(TransferOutcome::TargetTaken, EEXIST);
 }
 
-bool SyncFolder(const std::string& folder) {
-    UniqueFd fd(
-        RetryOnInterrupt([&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    return fd && RetryOnInterrupt([&] { return fsync(fd.Get()); }) == 0;
-}
-
-// Gives from the name to, only if that name is free: by the file system's no-replace rename,
-// or where it has none by a hard link and the removal of the old name. 0 or the error number;
-// kNoSafeRename when the file system has neither.
-int RenameIfFree(const std::string& from, const std::string& to) {
+// Gives the name from in fromFolder the name to in toFolder, only if that name is free: by the
+// file system's no-replace rename, or where it has none by a hard link and the removal of the
+// old name. Neither follows a link at either name. 0 or the error number; kNoSafeRename when the
+// file system has neither.
+int RenameIfFree(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     if (CurrentPlacementMethods() == PlacementMethods::ClaimAndRenameOnly) return kNoSafeRename;
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (link(from.c_str(), to.c_str()) != 0)
+    if (linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0)
         return errno == EPERM || errno == EOPNOTSUPP ? kNoSafeRename : errno;
-    if (unlink(from.c_str()) == 0) return 0;
+    if (unlinkat(fromFolder, from.c_str(), 0) == 0) return 0;
     int error = errno;
-    unlink(to.c_str());  // the old name could not go: leave it the only one
+    unlinkat(toFolder, to.c_str(), 0);  // the old name could not go: leave it the only one
     return error;
 }
 
-// The last way to give from the name to without replacing anything, for file systems that offer
+// The last way to give a name another without replacing anything, for file systems that offer
 // no other: claim the name with an exclusive create, then rename onto the empty file just made.
 // A crash in between leaves that empty file; the clean-up before the next run's first write
 // into the folder recognises it by the pending file or move mark beside it. 0 or the error number.
-int RenameOntoClaim(const std::string& from, const std::string& to) {
+int RenameOntoClaim(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     UniqueFd claim(RetryOnInterrupt([&] {
-        return open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return openat(toFolder, to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
     }));
     if (!claim) return errno;
     struct stat claimed;
     if (fstat(claim.Get(), &claimed) != 0) {
         int error = errno;
-        unlink(to.c_str());
+        unlinkat(toFolder, to.c_str(), 0);
         return error;
     }
     claim.Reset();
@@ -96,23 +109,26 @@ int RenameOntoClaim(const std::string& from, const std::string& to) {
     // Only ever rename onto the empty file made here: whatever took its place meanwhile is
     // someone else's, and the name counts as taken.
     struct stat now;
-    if (lstat(to.c_str(), &now) != 0 || !SameFile(now, claimed) || now.st_size != 0) return EEXIST;
-    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    if (fstatat(toFolder, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, claimed) ||
+        now.st_size != 0)
+        return EEXIST;
+    if (renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0) return 0;
     int error = errno;
-    RemoveIfSameFile(to, claimed);
+    RemoveIfSameFile(toFolder, to, claimed);
     return error;
 }
 
 // Gives a written pending file the target name, only if that name is free. 0 or the error number.
-int PlacePendingFile(PendingFile& pending, const std::string& target) {
+int PlacePendingFile(PendingFile& pending, const TargetFolder& folder, const std::string& name) {
     if (pending.IsNameless()) {
         std::string procPath = "/proc/self/fd/" + std::to_string(pending.Fd());
-        return linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
+        return linkat(AT_FDCWD, procPath.c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
                    ? 0
                    : errno;
     }
-    int error = RenameIfFree(pending.Path(), target);
-    if (error == kNoSafeRename) error = RenameOntoClaim(pending.Path(), target);
+    int error = RenameIfFree(folder.Fd(), pending.Name(), folder.Fd(), name);
+    if (error == kNoSafeRename)
+        error = RenameOntoClaim(folder.Fd(), pending.Name(), folder.Fd(), name);
     if (error == 0) pending.ForgetName();
     return error;
 }
@@ -161,32 +177,23 @@ struct PlacedCopy {
 
 PlacedCopy Copied(TransferResult result) { return {result}; }
 
-// The copy itself, once the target name was seen free.
-PlacedCopy CopyIntoFreeName(const std::string& source, const std::string& target,
+// The copy itself, of a source open as in, once the target name was seen free.
+PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
+                            const TargetFolder& folder, const std::string& name,
                             Durability durability, Ownership ownership) {
-    UniqueFd in(
-        RetryOnInterrupt([&] { return open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
-    if (!in) return Copied(Result(TransferOutcome::SourceUnreadable, errno));
-    struct stat status;
-    if (fstat(in.Get(), &status) != 0)
-        return Copied(Result(TransferOutcome::SourceUnreadable, errno));
-    if (!S_ISREG(status.st_mode))
-        return Copied(
-            Result(TransferOutcome::SourceUnreadable, S_ISDIR(status.st_mode) ? EISDIR : EINVAL));
-
     Nameless nameless =
         CurrentPlacementMethods() == PlacementMethods::Any ? Nameless::Allowed : Nameless::Refused;
     std::optional<PendingFile> pending =
-        PendingFile::Create(target, PendingPurpose::CopyData, nameless);
+        PendingFile::Create(folder.Fd(), name, PendingPurpose::CopyData, nameless);
     if (!pending) return Copied(TargetFailure(errno));
-    ContentCopyResult content = CopyContent(in.Get(), pending->Fd());
+    ContentCopyResult content = CopyContent(in.fd.Get(), pending->Fd());
     if (content.failedSide == ContentCopyResult::FailedSide::Source)
         return Copied(Result(TransferOutcome::SourceUnreadable, content.error));
     if (!content.Succeeded()) return Copied(TargetFailure(content.error));
     ReportTransferStep(TransferStep::ContentCopied);
-    if (ChangedSince(in.Get(), status))
+    if (ChangedSince(in.fd.Get(), in.status))
         return Copied(Result(TransferOutcome::SourceUnreadable, EBUSY));
-    if (int error = CarryAttributes(pending->Fd(), status, ownership))
+    if (int error = CarryAttributes(pending->Fd(), in.status, ownership))
         return Copied(TargetFailure(error));
     // A named pending file is flushed before it takes the target name: the last way of placing
     // it shows an empty file under that name first, and a power cut must not leave it so.
@@ -194,114 +201,156 @@ PlacedCopy CopyIntoFreeName(const std::string& source, const std::string& target
     if (flush && RetryOnInterrupt([&] { return fsync(pending->Fd()); }) != 0)
         return Copied(TargetFailure(errno));
 
-    int error = PlacePendingFile(*pending, target);
+    int error = PlacePendingFile(*pending, folder, name);
     // Another writer may have taken the name between the check and the placing.
-    if (error == EEXIST) return Copied(ExistingTarget(source, target));
+    if (error == EEXIST) return Copied(ExistingTarget(source, folder, name));
     if (error != 0) return Copied(TargetFailure(error));
     PlacedCopy copied{Result(TransferOutcome::Placed)};
     fstat(pending->Fd(), &copied.placed);
-    if (durability == Durability::Immediate && !SyncFolder(FolderOf(target)))
-        copied.result = TargetFailure(errno);
+    if (durability == Durability::Immediate && !folder.Sync()) copied.result = TargetFailure(errno);
     return copied;
 }
 
-// A move onto a name that is taken: the source goes only when the target already holds its
-// bytes. Two names of one file are left alone: on a file system that ignores letter case they
-// may be one entry, and removing the source would remove the file.
-TransferResult MoveOntoExisting(const std::string& source, const std::string& target) {
-    if (CompareFileContent(source, target) != ContentMatch::Same)
+}  // namespace
+
+int RemoveSource(const SourceFile& source, const struct stat& copied) {
+    const char* path = source.Path().c_str();
+    struct stat named;
+    if (lstat(path, &named) != 0) return errno;
+    if (S_ISLNK(named.st_mode) &&
+        (source.Link() != SourceLink::Followed || stat(path, &named) != 0))
+        return ESTALE;
+    if (!SameFile(named, copied)) return ESTALE;
+    return unlink(path) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// A move onto a name that is taken: the source goes only when the name holds a regular file
+// with its bytes. Two names of one file are left alone: on a file system that ignores letter
+// case they may be one entry, and removing the source would remove the file.
+TransferResult MoveOntoExisting(const SourceFile& source, const TargetFolder& folder,
+                                const std::string& name) {
+    OpenedFile in = source.Open();
+    if (!in) return SourceFailure(in);
+    OpenedFile target = folder.OpenFile(name);
+    if (target.LinkInTheWay()) return Result(TransferOutcome::LinkInTheWay, EEXIST);
+    if (!target || CompareOpenFiles(in.fd.Get(), in.status, target.fd.Get(), target.status) !=
+                       ContentMatch::Same)
         return Result(TransferOutcome::TargetTaken, EEXIST);
-    if (IsSameFile(source, target)) return Result(TransferOutcome::AlreadyThere);
-    if (unlink(source.c_str()) != 0) return Result(TransferOutcome::Failed, errno);
+    if (IsSameFile(source.Path(), in.status, folder.Fd(), name, target.status))
+        return Result(TransferOutcome::AlreadyThere);
+    if (int error = RemoveSource(source, in.status)) return Result(TransferOutcome::Failed, error);
     return Result(TransferOutcome::AlreadyThere);
 }
 
 // Across file systems, or for a link: the source goes only once its copy is safely on disk.
 // A crash in between leaves the file in both places, which a rerun finishes as already there.
-TransferResult MoveByCopy(const std::string& source, const std::string& target) {
-    if (Exists(target)) return MoveOntoExisting(source, target);
+TransferResult MoveByCopy(const SourceFile& source, const TargetFolder& folder,
+                          const std::string& name) {
+    if (NameTaken(folder, name)) return MoveOntoExisting(source, folder, name);
     // A source that cannot be removed would leave the file in two places: leave it in one.
-    if (access(FolderOf(source).c_str(), W_OK) != 0) return Result(TransferOutcome::Failed, errno);
-    PlacedCopy copy = CopyIntoFreeName(source, target, Durability::Immediate, Ownership::Source);
+    if (access(FolderOf(source.Path()).c_str(), W_OK) != 0)
+        return Result(TransferOutcome::Failed, errno);
+    OpenedFile in = source.Open();
+    if (!in) return SourceFailure(in);
+    PlacedCopy copy =
+        CopyIntoFreeName(source, in, folder, name, Durability::Immediate, Ownership::Source);
     if (copy.result.outcome == TransferOutcome::AlreadyThere)
-        return MoveOntoExisting(source, target);
+        return MoveOntoExisting(source, folder, name);
     if (!copy.result.Done()) {
         // Placed but not made durable: the source stays, so the copy goes.
-        if (copy.placed.st_nlink > 0) RemoveIfSameFile(target, copy.placed);
+        if (copy.placed.st_nlink > 0) RemoveIfSameFile(folder.Fd(), name, copy.placed);
         return copy.result;
     }
     ReportTransferStep(TransferStep::MoveCopyDurable);
-    if (unlink(source.c_str()) == 0) return copy.result;
-    int error = errno;
-    RemoveIfSameFile(target, copy.placed);
-    return Result(TransferOutcome::Failed, error);
+    if (int error = RemoveSource(source, in.status)) {
+        RemoveIfSameFile(folder.Fd(), name, copy.placed);
+        return Result(TransferOutcome::Failed, error);
+    }
+    return copy.result;
 }
 
 // A failed rename, by side: the system gives one error for both names.
-TransferResult RenameFailure(const std::string& source, const std::string& target, int error) {
-    if (!Exists(source)) return Result(TransferOutcome::SourceUnreadable, error);
+TransferResult RenameFailure(const SourceFile& source, const TargetFolder& folder, int error) {
+    struct stat status;
+    if (lstat(source.Path().c_str(), &status) != 0)
+        return Result(TransferOutcome::SourceUnreadable, error);
     // A refusal where the target's folder accepts new files is the source folder's, which
     // will not let the file go.
-    if (IsRefusal(error) && access(FolderOf(target).c_str(), W_OK) == 0)
+    if (IsRefusal(error) && faccessat(folder.Fd(), ".", W_OK, 0) == 0)
         return Result(TransferOutcome::Failed, error);
     return TargetFailure(error);
 }
 
+// A rename placed the source's entry under the name. The source was seen to be a file just
+// before; should a link have been put in its place in between, the link moved instead: it goes
+// back, and the file is left behind.
+TransferResult PlacedByRename(const SourceFile& source, const TargetFolder& folder,
+                              const std::string& name) {
+    struct stat placed;
+    if (source.Link() == SourceLink::Followed ||
+        fstatat(folder.Fd(), name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(placed.st_mode))
+        return Result(TransferOutcome::Placed);
+    renameat2(folder.Fd(), name.c_str(), AT_FDCWD, source.Path().c_str(), RENAME_NOREPLACE);
+    return Result(TransferOutcome::LinkInTheWay, ELOOP);
+}
+
 // What the result of a rename means for a move.
-TransferResult MoveAfterRename(const std::string& source, const std::string& target, int error) {
-    if (error == 0) return Result(TransferOutcome::Placed);
-    if (error == EEXIST) return MoveOntoExisting(source, target);
-    if (error == EXDEV) return MoveByCopy(source, target);
-    return RenameFailure(source, target, error);
+TransferResult MoveAfterRename(const SourceFile& source, const TargetFolder& folder,
+                               const std::string& name, int error) {
+    if (error == 0) return PlacedByRename(source, folder, name);
+    if (error == EEXIST) return MoveOntoExisting(source, folder, name);
+    if (error == EXDEV) return MoveByCopy(source, folder, name);
+    return RenameFailure(source, folder, error);
 }
 
 // A move within a file system that offers no way to rename without replacing: the target name
 // is claimed first, with a move mark beside it that tells a later run's clean-up what an empty
 // file under that name means when this move dies before it renames.
-TransferResult MoveByClaim(const std::string& source, const struct stat& status,
-                           const std::string& target) {
+TransferResult MoveByClaim(const SourceFile& source, const struct stat& status,
+                           const TargetFolder& folder, const std::string& name) {
     // An empty file would look like an unfinished claim once moved: it goes by copy instead,
     // which costs nothing.
-    if (status.st_size == 0) return MoveByCopy(source, target);
+    if (status.st_size == 0) return MoveByCopy(source, folder, name);
     std::optional<PendingFile> mark =
-        PendingFile::Create(target, PendingPurpose::MoveMark, Nameless::Refused);
+        PendingFile::Create(folder.Fd(), name, PendingPurpose::MoveMark, Nameless::Refused);
     if (!mark) return TargetFailure(errno);
-    int error = RenameOntoClaim(source, target);
+    int error = RenameOntoClaim(AT_FDCWD, source.Path(), folder.Fd(), name);
     mark.reset();
-    return MoveAfterRename(source, target, error);
+    return MoveAfterRename(source, folder, name, error);
 }
 
 }  // namespace
 
-TransferResult CopyFileNoReplace(const std::string& source, const std::string& target,
-                                 Durability durability) {
+TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name, Durability durability) {
     // A taken target is settled at once, before a large file is copied for nothing.
-    if (Exists(target)) return ExistingTarget(source, target);
-    return CopyIntoFreeName(source, target, durability, Ownership::Copier).result;
+    if (NameTaken(folder, name)) return ExistingTarget(source, folder, name);
+    OpenedFile in = source.Open();
+    if (!in) return SourceFailure(in);
+    return CopyIntoFreeName(source, in, folder, name, durability, Ownership::Copier).result;
 }
 
-TransferResult MoveFileNoReplace(const std::string& source, const std::string& target) {
+TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name) {
     struct stat status;
-    if (lstat(source.c_str(), &status) != 0)
+    if (lstat(source.Path().c_str(), &status) != 0)
         return Result(TransferOutcome::SourceUnreadable, errno);
-    // A link to a file moves as that file: its content arrives and the link goes, never the
-    // file it points to.
-    if (S_ISLNK(status.st_mode)) return MoveByCopy(source, target);
+    if (S_ISLNK(status.st_mode)) {
+        // A link the scan found moves as that file: its content arrives and the link goes, never
+        // the file it points to. One that took a file's place since is left behind.
+        if (source.Link() != SourceLink::Followed)
+            return Result(TransferOutcome::LinkInTheWay, ELOOP);
+        return MoveByCopy(source, folder, name);
+    }
     // Folders, pipes and devices are not files to arrange.
     if (!S_ISREG(status.st_mode))
         return Result(TransferOutcome::SourceUnreadable, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    int error = RenameIfFree(source, target);
-    if (error == kNoSafeRename) return MoveByClaim(source, status, target);
-    return MoveAfterRename(source, target, error);
-}
-
-void RemoveStaleTransferFiles(const std::string& folder, PointInTime runStart) {
-    RemoveStalePendingFiles(folder, runStart);
-}
-
-bool SyncFileSystemOf(const std::string& path) {
-    UniqueFd fd(RetryOnInterrupt([&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
-    return fd && syncfs(fd.Get()) == 0;
+    int error = RenameIfFree(AT_FDCWD, source.Path(), folder.Fd(), name);
+    if (error == kNoSafeRename) return MoveByClaim(source, status, folder, name);
+    return MoveAfterRename(source, folder, name, error);
 }
 
 }  // namespace sorvane

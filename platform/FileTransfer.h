@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/LocalTime.h"
+#include "platform/SourceFile.h"
+#include "platform/TargetFolder.h"
 
 namespace sorvane {
 
@@ -12,6 +13,9 @@ enum class TransferOutcome {
     AlreadyThere,      // the target already held the same bytes: a copy was not needed, and a
                        // move removed its source (unless source and target are one file)
     TargetTaken,       // another file holds the target name; nothing was changed
+    LinkInTheWay,      // a symbolic link holds the target name, or stands where the scan found
+                       // the source as a file of its own; it was neither followed nor replaced,
+                       // and nothing was changed
     SourceUnreadable,  // the source could not be opened or read, or it changed while it was
                        // copied (EBUSY); nothing was changed
     TargetRefused,     // the target folder refused the new file (rights, read-only file system)
@@ -32,32 +36,31 @@ struct TransferResult {
 // Whether a copy is flushed to disk (file and folder entry) before the call returns.
 enum class Durability { Deferred, Immediate };
 
-// Copies a file to a target that must not exist yet. The copy is written into a pending file in
-// the target's folder, nameless where the file system allows, and given the target name only if
-// that name is still free, so no partial file ever stands under the target name and no existing
-// file is replaced; on file systems without nameless files, no-replace renames and hard links
-// (exFAT and FAT through FUSE, some network shares) the flushed pending file is renamed onto an
-// empty file that claimed the name. A target that already holds the same bytes counts as done.
-// The copy keeps the source's last-write time and permission bits, without set-user-ID,
-// set-group-ID and sticky bits, and belongs to whoever copies.
-TransferResult CopyFileNoReplace(const std::string& source, const std::string& target,
+// Copies a source to the name in a target folder held open (OutputFolder), where the name must
+// not be taken yet. The copy is written into a pending file in that folder, nameless where the
+// file system allows, and given the name only if it is still free, so no partial file ever
+// stands under the name and no existing file or link is replaced; on file systems without
+// nameless files, no-replace renames and hard links (exFAT and FAT through FUSE, some network
+// shares) the flushed pending file is renamed onto an empty file that claimed the name. A name
+// that already holds a regular file with the same bytes counts as done; a link there is never
+// followed, not even to compare. The copy keeps the source's last-write time and permission bits,
+// without set-user-ID, set-group-ID and sticky bits, and belongs to whoever copies.
+TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name,
                                  Durability durability = Durability::Deferred);
 
-// Moves a file to a target that must not exist yet: a no-replace rename on one file system;
-// across file systems a durable copy as above that keeps the owner and group where the caller
-// may give them (root), after which the source is deleted. When the target already holds the
-// same bytes the source is removed, so a rerun finishes an interrupted move. A source that
-// cannot be removed fails without leaving a copy behind.
-TransferResult MoveFileNoReplace(const std::string& source, const std::string& target);
+// Moves a source to the name in a target folder held open, where the name must not be taken
+// yet: a no-replace rename on one file system; across file systems a durable copy as above that
+// keeps the owner and group where the caller may give them (root), after which the source is
+// deleted. When the name already holds a regular file with the same bytes the source is removed,
+// so a rerun finishes an interrupted move. A source that cannot be removed fails without leaving
+// a copy behind; a link the scan found moves as its file (the link goes, its file stays).
+TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name);
 
-// Removes what copies and moves that died (a crash, a kill) left in folder: their hidden pending
-// files, named ".sorvane-copying-…" and ".sorvane-moving-…", that last changed before runStart
-// and are not in use by another run, and the empty files with which they had claimed a target
-// name. A run calls it once for each target folder, before it first writes there, so that the
-// leftovers neither fill the disk nor turn the rerun's targets into collisions.
-void RemoveStaleTransferFiles(const std::string& folder, PointInTime runStart);
-
-// Flushes the file system that holds path to disk.
-bool SyncFileSystemOf(const std::string& path);
+// Removes a source's name once its file is safely elsewhere, only while the name still leads to
+// the file that was read (status): a link the scan found goes as a link and its file stays; a
+// name given to another file meanwhile stays with that file (ESTALE). 0 or the error number.
+int RemoveSource(const SourceFile& source, const struct stat& status);
 
 }  // namespace sorvane

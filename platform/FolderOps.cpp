@@ -11,34 +11,15 @@
 namespace sorvane {
 namespace {
 
-int ErrorCodeOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS: return kErrorAccessDenied;
-        case ENOENT:
-        case ENOTDIR: return kErrorPathNotFound;
-        case EEXIST: return kErrorFileExists;
-        default: return kErrorOther;
-    }
-}
-
-// mkdir of one level; EEXIST of an existing folder is success.
-int MakeOneFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0) return kFolderCreated;
-    int error = errno;
-    if (error == EEXIST) return IsFolder(path) ? kErrorAlreadyExists : kErrorFileExists;
-    return ErrorCodeOf(error);
-}
-
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-EntryKind KindOf(int folderFd, const struct dirent& entry) {
+EntryKind KindOf(int folderFd, const struct dirent& entry, bool& isLink) {
     // Most file systems name the kind in the entry itself, which spares a status call per file;
     // a link, or a file system that does not say, needs a look.
+    isLink = false;
     switch (entry.d_type) {
         case DT_REG: return EntryKind::File;
         case DT_DIR: return EntryKind::Folder;
@@ -49,7 +30,7 @@ EntryKind KindOf(int folderFd, const struct dirent& entry) {
     const char* name = entry.d_name;
     struct stat status;
     if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
-    bool isLink = S_ISLNK(status.st_mode);
+    isLink = S_ISLNK(status.st_mode);
     if (isLink && fstatat(folderFd, name, &status, 0) != 0) return EntryKind::Other;
     if (S_ISDIR(status.st_mode)) return isLink ? EntryKind::LinkToFolder : EntryKind::Folder;
     if (S_ISREG(status.st_mode)) return EntryKind::File;
@@ -57,20 +38,6 @@ EntryKind KindOf(int folderFd, const struct dirent& entry) {
 }
 
 }  // namespace
-
-int CreateFolderTree(const std::string& path) {
-    if (path.empty()) return kErrorPathNotFound;
-    if (IsFolder(path)) return kErrorAlreadyExists;
-    int result = kFolderCreated;
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        if (path[slash - 1] == '/') continue;
-        result = MakeOneFolder(path.substr(0, slash));
-        if (result != kFolderCreated && result != kErrorAlreadyExists) return result;
-    }
-    if (path.back() == '/') return result;
-    return MakeOneFolder(path);
-}
 
 bool IsFolder(const std::string& path) {
     struct stat status;
@@ -126,7 +93,9 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, int*
         if (name == "." || name == "..") continue;
         if (listingFault.error != 0 && entries.size() - before >= listingFault.afterEntries)
             return fail(listingFault.error);
-        entries.push_back({std::string(name), KindOf(folderFd, *entry), name[0] == '.'});
+        bool link = false;
+        const EntryKind kind = KindOf(folderFd, *entry, link);
+        entries.push_back({std::string(name), kind, name[0] == '.', link});
     }
     if (error) *error = 0;
     return true;

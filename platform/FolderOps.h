@@ -5,18 +5,6 @@
 
 namespace sorvane {
 
-// Result codes of folder creation, with the numbers the Windows shell gives them.
-constexpr int kFolderCreated = 0;
-constexpr int kErrorAccessDenied = 5;
-constexpr int kErrorPathNotFound = 3;
-constexpr int kErrorFileExists = 80;
-constexpr int kErrorAlreadyExists = 183;
-constexpr int kErrorOther = 1;
-
-// Creates a folder and every missing parent. 0 when created, 183 when the folder was there
-// already, 5 when refused for lack of rights (EACCES, EPERM, EROFS), another code otherwise.
-int CreateFolderTree(const std::string& path);
-
 bool IsFolder(const std::string& path);
 // True when the folder holds no entry at all, hidden ones included.
 bool IsFolderEmpty(const std::string& path);
@@ -30,6 +18,7 @@ struct FolderEntry {
     std::string name;
     EntryKind kind = EntryKind::Other;
     bool hidden = false;  // the name begins with "."
+    bool link = false;    // a symbolic link: a File entry then is a link to a file
 };
 
 // Appends the entries of a folder in the order the file system gives them, without "." and

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/PathText.h"
 #include "platform/RetryOnInterrupt.h"
 
 namespace sorvane {
@@ -73,6 +73,7 @@ bool IsLetterOrDigit(char c) {
 struct PendingName {
     PendingPurpose purpose = PendingPurpose::CopyData;
     std::optional<uint64_t> targetHash;  // none in the names of earlier versions
+    bool locked = true;                  // earlier versions took no lock on their files
 };
 
 std::optional<PendingName> ParsePendingName(std::string_view name) {
@@ -90,7 +91,7 @@ std::optional<PendingName> ParsePendingName(std::string_view name) {
         if (random.size() != kEarlierRandomLength) return std::nullopt;
         for (char c : random)
             if (!IsLetterOrDigit(c)) return std::nullopt;
-        return PendingName{};
+        return PendingName{PendingPurpose::CopyData, std::nullopt, false};
     }
     return std::nullopt;
 }
@@ -101,27 +102,41 @@ bool IsPendingFileName(std::string_view name) { return ParsePendingName(name).ha
 
 namespace {
 
-std::string HiddenName(const std::string& target, PendingPurpose purpose) {
+std::string HiddenName(const std::string& targetName, PendingPurpose purpose) {
     std::string_view prefix =
         purpose == PendingPurpose::CopyData ? kCopyDataPrefix : kMoveMarkPrefix;
-    std::string name = target.substr(target.rfind('/') + 1);
-    return std::string(prefix) + Hex(NameHash(name)) + "-" + Hex(RandomNumber());
+    return std::string(prefix) + Hex(NameHash(targetName)) + "-" + Hex(RandomNumber());
+}
+
+using Clock = std::chrono::system_clock;
+
+Clock::time_point TimeOf(const struct timespec& time) {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)));
 }
 
 // The later of the last change of content and of status: a pending file's last-write time is
 // set to its source's, which can be old, but setting it changes its status time.
-time_t LastChange(const struct stat& status) {
-    return status.st_mtim.tv_sec > status.st_ctim.tv_sec ? status.st_mtim.tv_sec
-                                                         : status.st_ctim.tv_sec;
+Clock::time_point LastChange(const struct stat& status) {
+    return std::max(TimeOf(status.st_mtim), TimeOf(status.st_ctim));
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// True while name in the folder is still the file open as fd.
+bool StillNamed(int folderFd, const std::string& name, int fd) {
+    struct stat named, open;
+    return fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// The names in the folder, listed through a description of its own, so that the listing neither
+// depends on nor moves the position of the descriptor the folder is held by.
 std::vector<std::string> EntryNames(int folderFd) {
     std::vector<std::string> names;
-    int listFd = dup(folderFd);
+    int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return names;
     DIR* dir = fdopendir(listFd);
     if (!dir) {
@@ -140,20 +155,24 @@ struct StalePendingFile {
     UniqueFd lock;
 };
 
-// The pending file name in folder, locked, when it is stale: a regular file that last changed
-// before runStart and that no running transfer holds.
+// The pending file name in folder, locked, when it is stale: a regular file that no running
+// transfer holds. Its lock decides where the file system keeps locks and the file's maker took
+// one; its age (a change before runStart) where not.
 std::optional<StalePendingFile> LockIfStale(int folderFd, const std::string& name,
-                                            PointInTime runStart, struct stat& status) {
+                                            const PendingName& pending, Clock::time_point runStart,
+                                            struct stat& status) {
     UniqueFd fd(RetryOnInterrupt([&] {
         return openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }));
     if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    if (LastChange(status) >= runStart) return std::nullopt;
-    // A file system without locks leaves the age alone to decide; what a running transfer loses
-    // then is its pending file, and that transfer fails without harm.
-    if (RetryOnInterrupt([&] { return flock(fd.Get(), LOCK_EX | LOCK_NB); }) != 0 &&
-        errno == EWOULDBLOCK)
-        return std::nullopt;
+    const bool locked = RetryOnInterrupt([&] { return flock(fd.Get(), LOCK_EX | LOCK_NB); }) == 0;
+    if (!locked && errno == EWOULDBLOCK) return std::nullopt;  // a transfer or clean-up holds it
+    // Its maker locks it from the moment it exists, so a lock that is free now means the maker
+    // has died, even within the second this run began. Without a lock service, and for earlier
+    // versions that took no lock, a file that changed since this run began may be another
+    // run's, and is kept; what a running transfer loses if it is not is its pending file, and
+    // that transfer fails without harm.
+    if ((!locked || !pending.locked) && LastChange(status) >= runStart) return std::nullopt;
     struct stat named;
     if (fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !SameFile(named, status))
@@ -162,8 +181,9 @@ std::optional<StalePendingFile> LockIfStale(int folderFd, const std::string& nam
 }
 
 // True for an empty regular file that last changed before runStart: what a transfer leaves
-// under its target name when it dies between claiming the name and renaming onto it.
-bool IsStaleClaim(int folderFd, const std::string& name, PointInTime runStart) {
+// under its target name when it dies between claiming the name and renaming onto it. A claim
+// has no lock of its own, so its age keeps the claim of a transfer still running safe.
+bool IsStaleClaim(int folderFd, const std::string& name, Clock::time_point runStart) {
     struct stat status;
     return fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISREG(status.st_mode) && status.st_size == 0 && LastChange(status) < runStart;
@@ -171,54 +191,60 @@ bool IsStaleClaim(int folderFd, const std::string& name, PointInTime runStart) {
 
 }  // namespace
 
-std::optional<PendingFile> PendingFile::Create(const std::string& target, PendingPurpose purpose,
-                                               Nameless nameless) {
-    std::string folder = FolderOf(target);
+std::optional<PendingFile> PendingFile::Create(int folderFd, const std::string& targetName,
+                                               PendingPurpose purpose, Nameless nameless) {
+    UniqueFd folder(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    if (!folder) return std::nullopt;
     // A nameless file is linked into place through /proc, which must be there for it.
     static const bool canLinkNameless = access("/proc/self/fd", X_OK) == 0;
     if (nameless == Nameless::Allowed && canLinkNameless) {
         UniqueFd fd(RetryOnInterrupt(
-            [&] { return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
-        if (fd) return PendingFile(std::move(fd), "");
+            [&] { return openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
+        if (fd) return PendingFile(std::move(fd), std::move(folder), "");
     }
     // A random part drawn twice is drawn again; a file system that calls every name taken
     // gets a few tries, not an endless loop.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string path = folder + "/" + HiddenName(target, purpose);
+        std::string name = HiddenName(targetName, purpose);
         UniqueFd fd(RetryOnInterrupt([&] {
-            return open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+            return openat(folderFd, name.c_str(),
+                          O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         }));
         if (!fd && errno == EEXIST) continue;
         if (!fd) return std::nullopt;
-        // Without a lock service the file's age alone protects it from other runs' clean-up.
-        RetryOnInterrupt([&] { return flock(fd.Get(), LOCK_EX); });
-        return PendingFile(std::move(fd), std::move(path));
+        // Locked at once. Between the create and the lock another run's clean-up may have taken
+        // the file for a dead run's (its lock was free): it is that clean-up's to remove, and a
+        // new one is made. Without a lock service the file's age alone protects it.
+        const bool locked =
+            RetryOnInterrupt([&] { return flock(fd.Get(), LOCK_EX | LOCK_NB); }) == 0;
+        if (!locked && errno == EWOULDBLOCK) continue;
+        if (locked && !StillNamed(folderFd, name, fd.Get())) continue;
+        return PendingFile(std::move(fd), std::move(folder), std::move(name));
     }
-    return std::nullopt;  // errno is still EEXIST
+    errno = EEXIST;
+    return std::nullopt;
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : fd_(std::move(other.fd_)), path_(std::move(other.path_)) {
-    other.path_.clear();
+    : fd_(std::move(other.fd_)), folder_(std::move(other.folder_)), name_(std::move(other.name_)) {
+    other.name_.clear();
 }
 
 PendingFile::~PendingFile() {
     // Removed while still locked, so that no clean-up of another run takes it meanwhile.
-    if (!path_.empty()) unlink(path_.c_str());
+    if (!name_.empty()) unlinkat(folder_.Get(), name_.c_str(), 0);
 }
 
-void RemoveStalePendingFiles(const std::string& folder, PointInTime runStart) {
-    UniqueFd folderFd(
-        RetryOnInterrupt([&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (!folderFd) return;
-    std::vector<std::string> names = EntryNames(folderFd.Get());
+void RemoveStalePendingFiles(int folderFd, Clock::time_point runStart) {
+    std::vector<std::string> names = EntryNames(folderFd);
     std::vector<StalePendingFile> stale;
     std::unordered_set<uint64_t> claimedNames;
     for (const std::string& name : names) {
         std::optional<PendingName> pending = ParsePendingName(name);
         if (!pending) continue;
         struct stat status;
-        std::optional<StalePendingFile> file = LockIfStale(folderFd.Get(), name, runStart, status);
+        std::optional<StalePendingFile> file =
+            LockIfStale(folderFd, name, *pending, runStart, status);
         if (!file) continue;
         // The transfer may have died holding its target name with an empty file: a move mark
         // says so always (empty files move by copy), copy data when it was not empty itself.
@@ -231,11 +257,10 @@ void RemoveStalePendingFiles(const std::string& folder, PointInTime runStart) {
     if (!claimedNames.empty()) {
         for (const std::string& name : names) {
             if (ParsePendingName(name) || !claimedNames.contains(NameHash(name))) continue;
-            if (IsStaleClaim(folderFd.Get(), name, runStart))
-                unlinkat(folderFd.Get(), name.c_str(), 0);
+            if (IsStaleClaim(folderFd, name, runStart)) unlinkat(folderFd, name.c_str(), 0);
         }
     }
-    for (const StalePendingFile& file : stale) unlinkat(folderFd.Get(), file.name.c_str(), 0);
+    for (const StalePendingFile& file : stale) unlinkat(folderFd, file.name.c_str(), 0);
 }
 
 }  // namespace sorvane

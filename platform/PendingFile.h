@@ -1,10 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/LocalTime.h"
 #include "platform/UniqueFd.h"
 
 namespace sorvane {
@@ -20,41 +20,47 @@ enum class Nameless { Allowed, Refused };
 
 // A file in a target folder that has not got its target name yet. Nameless where the file
 // system allows; otherwise under a hidden name only Sorvane makes, ".sorvane-copying-" or
-// ".sorvane-moving-" with a hash of the target's name and a random part, locked for as long as
-// it is in use so that no other run takes it for the leftover of a crash. The hidden name is
-// removed when the object goes, unless a rename gave the file another one.
+// ".sorvane-moving-" with a hash of the target's name and a random part, locked from the moment
+// it exists for as long as it is in use, so that no other run takes it for the leftover of a
+// crash. The hidden name is removed when the object goes, unless a rename gave the file another
+// one. The folder is the one held open by a descriptor, never looked up by path again.
 class PendingFile {
 public:
-    // A new pending file in the folder of target; nothing, with errno set, when the folder
-    // refuses it.
-    static std::optional<PendingFile> Create(const std::string& target, PendingPurpose purpose,
-                                             Nameless nameless);
+    // A new pending file in the folder held by folderFd, for a file to be named targetName
+    // there; nothing, with errno set, when the folder refuses it.
+    static std::optional<PendingFile> Create(int folderFd, const std::string& targetName,
+                                             PendingPurpose purpose, Nameless nameless);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
     ~PendingFile();
 
     int Fd() const { return fd_.Get(); }
-    bool IsNameless() const { return path_.empty(); }
-    // The hidden name; empty for a nameless file.
-    const std::string& Path() const { return path_; }
+    bool IsNameless() const { return name_.empty(); }
+    // The hidden name in its folder; empty for a nameless file.
+    const std::string& Name() const { return name_; }
     // The file was renamed onto its target: the hidden name is gone and must not be removed.
-    void ForgetName() { path_.clear(); }
+    void ForgetName() { name_.clear(); }
 
 private:
-    PendingFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+    PendingFile(UniqueFd fd, UniqueFd folder, std::string name)
+        : fd_(std::move(fd)), folder_(std::move(folder)), name_(std::move(name)) {}
 
     UniqueFd fd_;
-    std::string path_;
+    UniqueFd folder_;  // a descriptor of the folder of its own, to remove the hidden name by
+    std::string name_;
 };
 
 // True for the hidden names of pending files, Sorvane's own temporary files: nothing of the
 // user's, and nothing to look at in a library of arranged files.
 bool IsPendingFileName(std::string_view name);
 
-// Removes from folder what crashed copies and moves of earlier runs left there: hidden pending
-// files of Sorvane's own that last changed before runStart and that no running copy holds, and
-// the empty files with which such a transfer had claimed its target name before it died.
-void RemoveStalePendingFiles(const std::string& folder, PointInTime runStart);
+// Removes from the folder held by folderFd what crashed copies and moves of earlier runs left
+// there: hidden pending files of Sorvane's own that no running transfer holds, and the empty
+// files with which such a transfer had claimed its target name before it died. Where the file
+// system keeps locks a pending file whose lock is free is a leftover whatever its age; where it
+// keeps none, and for the claims and the unlocked files of earlier versions, only what last
+// changed before runStart (to the nanosecond the file system keeps) is.
+void RemoveStalePendingFiles(int folderFd, std::chrono::system_clock::time_point runStart);
 
 }  // namespace sorvane

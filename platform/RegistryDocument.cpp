@@ -340,6 +340,13 @@ RegistryDocument RegistryDocument::Parse(std::string_view bytes,
     return document;
 }
 
+bool RegistryDocument::StartsWithHeader(std::string_view bytes) {
+    const std::string text = TextAsUtf8(bytes.substr(0, 2 * (kUnicodeHeader.size() + 4)));
+    const std::string_view firstLine =
+        WithoutTrailingBlanks(std::string_view(text).substr(0, text.find('\n')));
+    return firstLine == kHeader || firstLine == kUnicodeHeader;
+}
+
 std::string RegistryDocument::Serialize() const {
     std::string text(kHeader);
     text += "\n";

@@ -60,6 +60,9 @@ class RegistryDocument {
 public:
     static RegistryDocument Parse(std::string_view text,
                                   std::optional<std::string_view> homeKey = std::nullopt);
+    // True when the file's bytes begin with the header line of a registry export: REGEDIT4, or
+    // the first line of the registry editor's UTF-16 exports (its byte-order mark decoded).
+    static bool StartsWithHeader(std::string_view bytes);
     std::string Serialize() const;
     // What this document holds of the text it was parsed from (nothing for a new document).
     const TextCoverage& Coverage() const { return coverage_; }

@@ -65,12 +65,13 @@ bool ReadUpTo(int fd, std::string& text, size_t size) {
 
 // The lock file beside the settings file. Where the folder cannot be written (a read-only file
 // system) an existing lock file is still locked through a read-only descriptor, so that the
-// failure shows where it truly is: at writing the file.
+// failure shows where it truly is: at writing the file. A link at its name is never followed
+// (ELOOP): the file would be made wherever the link leads, outside the settings folder.
 UniqueFd OpenLockFile(const std::string& path) {
-    UniqueFd lock(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode));
-    if (lock) return lock;
+    UniqueFd lock(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
+    if (lock || errno == ELOOP) return lock;
     int openError = errno;
-    lock = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    lock = UniqueFd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!lock) errno = openError;
     return lock;
 }
@@ -127,6 +128,9 @@ LoadedRegistry RegistryFile::Load() const {
     loaded.document = RegistryDocument::Parse(text, homeKey_);
     const TextCoverage& coverage = loaded.document.Coverage();
     if (tooLarge) return refuse(RegistryFileProblem::TooLarge, 0);
+    // Every settings file written begins so; anything else is some other file under its name.
+    if (!text.empty() && !RegistryDocument::StartsWithHeader(text))
+        return refuse(RegistryFileProblem::NotRegistryText, 0);
     if (coverage.droppedBytes > std::max(kDroppableBytes, coverage.keptBytes))
         return refuse(RegistryFileProblem::NotRegistryText, 0);
     return loaded;
@@ -145,7 +149,8 @@ bool RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) 
     if (folderError)
         return Fail(RegistryFileProblem::FolderNotCreated, folderError.value(), folder);
 
-    UniqueFd lock = OpenLockFile(folder + "/registry.lock");
+    const std::string lockPath = folder + "/registry.lock";
+    UniqueFd lock = OpenLockFile(lockPath);
     int lockError = errno;
     while (lock && flock(lock.Get(), LOCK_EX) != 0) {
         lockError = errno;
@@ -158,6 +163,7 @@ bool RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) 
         failure_ = loaded.refusal;
         return false;
     }
+    if (!lock && lockError == ELOOP) return Fail(RegistryFileProblem::LockIsLink, 0, lockPath);
     if (!lock) return Fail(RegistryFileProblem::NotLocked, lockError, path_);
     if (!change(loaded.document)) return false;
     RemoveStaleTemporaryFiles();

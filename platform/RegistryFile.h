@@ -14,9 +14,11 @@ enum class RegistryFileProblem {
     Unreadable,        // it exists but could not be read whole (systemError tells why)
     NotAFile,          // something other than a regular file stands at its path
     TooLarge,          // far larger than any settings file: something else is stored there
-    NotRegistryText,   // most of it is not registry text (another format, or badly damaged)
+    NotRegistryText,   // it does not begin as a registry export, or most of it is not registry
+                       // text (another format, or badly damaged)
     FolderNotCreated,  // its folder could not be made (systemError)
     NotLocked,         // the lock that serialises writers could not be taken (systemError)
+    LockIsLink,        // a symbolic link stands at the lock file's name (path): it is not followed
     NotReplaced,       // the new file could not be written, flushed or renamed (systemError)
 };
 
@@ -29,8 +31,10 @@ struct RegistryFileFailure {
 };
 
 // The file as read: its document, and why it must not be replaced when that is so. A file that
-// cannot be read whole reads as empty; one too large or mostly unreadable gives what could be
-// read. Replacing any of these would lose what the file holds, so writes are refused instead.
+// cannot be read whole reads as empty; one too large, mostly unreadable or not beginning as a
+// registry export gives what could be read. Replacing any of these would lose what the file
+// holds (a few lines of notes are no settings file, however short), so writes are refused
+// instead.
 struct LoadedRegistry {
     RegistryDocument document;
     RegistryFileFailure refusal;

@@ -64,6 +64,8 @@ std::string SettingsWriteError::FileText() const {
                    leftAlone;
         case Problem::FolderNotCreated: return "the folder " + path + " could not be made" + reason;
         case Problem::NotLocked: return path + " could not be locked for writing" + reason;
+        case Problem::LockIsLink:
+            return "the lock file " + path + " is a symbolic link, which is not followed";
         case Problem::NotReplaced: return path + " could not be written" + reason;
     }
     return "";
@@ -104,6 +106,8 @@ std::string SettingsWriteError::KoreanFileText() const {
             return "설정 폴더를 만들 수 없어서 설정을 저장하지 못했습니다." + reason;
         case Problem::NotLocked:
             return "설정 파일을 잠글 수 없어서 설정을 저장하지 못했습니다." + reason;
+        case Problem::LockIsLink:
+            return "설정 잠금 파일 자리에 심볼릭 링크가 있어서 설정을 저장하지 않았습니다." + where;
         case Problem::NotReplaced:
             return "설정 파일에 쓸 수 없어서 설정을 저장하지 못했습니다." + reason;
     }

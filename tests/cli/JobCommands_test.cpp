@@ -18,6 +18,7 @@
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TestMedia.h"
@@ -198,6 +199,25 @@ TEST_F(JobCommands, RunsThatEndEarlyExitWithOne) {
     }
 }
 
+// A date folder that cannot be made (a file stands in its place) leaves its files behind: the
+// folder is named on standard error with why, the other files are placed, and the run exits
+// with 2 having changed nothing for the files it left.
+TEST_F(JobCommands, AFolderThatCannotBeMadeLeavesItsFilesAndTheRunGoesOn) {
+    fs::rename(In("b/IMG_1.JPG"), In("b/IMG_3.JPG"));
+    testing::WriteFile(Out("2017-06-26"), "a file where the day's folder would go");
+    CliResult move = RunCli({"move"});
+    EXPECT_EQ(move.exitCode, 2);
+    EXPECT_EQ(move.out,
+              "작업이 끝났습니다: 3건 중 2건 이동, 0건 이미 있음, 1건 남김\n"
+              "1개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 1개).\n");
+    EXPECT_EQ(move.err, "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2017-06-26") +
+                            "\n이유: 폴더가 아닙니다 (같은 이름의 파일이 있습니다).\n"
+                            "폴더를 만들 수 없음\t" +
+                            In("b/IMG_2.JPG") + "\t\n");
+    EXPECT_EQ(testing::ReadFile(In("b/IMG_2.JPG")), input_["b/IMG_2.JPG"]);
+    EXPECT_EQ(testing::ReadTree(Out("2017-06-25")).size(), 2u);
+}
+
 // An output folder the run cannot write into is named with why, and nothing starts.
 TEST_F(JobCommands, AnOutputThatCannotBeWrittenIsNamedAndTheRunExitsWithOne) {
     fs::create_directories(temp_ / "locked");
@@ -216,7 +236,8 @@ TEST_F(JobCommands, AnOutputThatCannotBeWrittenIsNamedAndTheRunExitsWithOne) {
 
 // The same for an output folder where the user may not make anything, as a user other than root.
 TEST_F(JobCommands, AnOutputWithoutRightsIsNamedWithWhy) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root can make a folder its user may not write into";
+    testing::OtherUser nobody;
+    if (!nobody.Problem().empty()) GTEST_SKIP() << nobody.Problem();
     testing::TempFolder shared;  // where nobody may write its error output
     chmod(shared.Path().c_str(), 0777);
     for (const std::string& folder :
@@ -224,9 +245,9 @@ TEST_F(JobCommands, AnOutputWithoutRightsIsNamedWithWhy) {
         chmod(folder.c_str(), 0755);
     chmod(RegistryFile::DefaultPath().c_str(), 0644);  // the settings, for nobody to read
     const int exitCode =
-        testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() + " " + testing::CliPath() +
-                             " copy 2>" + shared.Path() + "/err");
-    if (exitCode < 0) GTEST_SKIP() << "cannot run a command as nobody here (no setpriv)";
+        nobody.Run("XDG_CONFIG_HOME=" + config_.Path() + " " +
+                   nobody.Reachable(testing::CliPath()) + " copy 2>" + shared.Path() + "/err");
+    ASSERT_GE(exitCode, 0) << "the command could not be run as nobody";
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(testing::ReadFile(shared.Path() + "/err"),
               "출력 폴더에 파일을 만들 수 없습니다.\n폴더: " + Out() +

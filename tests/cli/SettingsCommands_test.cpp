@@ -8,9 +8,9 @@
 #include "engine/DateInName.h"
 #include "platform/RegistryFile.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/ReadOnlyBindMount.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TmpfsMount.h"
 
 namespace sorvane {
 namespace {
@@ -166,11 +166,12 @@ TEST_F(SettingsCommands, ASetThatCannotBeWrittenFailsAndSaysWhy) {
     chmod(shared.Path().c_str(), 0777);
     chmod(config_.Path().c_str(), 0755);
     chmod((config_.Path() + "/sorvane").c_str(), 0755);
-    if (geteuid() != 0) GTEST_SKIP() << "only root can leave a file the user cannot read";
-    int exitCode =
-        testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() + " " + testing::CliPath() +
-                             " set VERSION 1.1 2>" + shared.Path() + "/err");
-    if (exitCode < 0) GTEST_SKIP() << "cannot run a command as nobody here (no setpriv)";
+    testing::OtherUser nobody;
+    if (!nobody.Problem().empty()) GTEST_SKIP() << nobody.Problem();
+    int exitCode = nobody.Run("XDG_CONFIG_HOME=" + config_.Path() + " " +
+                              nobody.Reachable(testing::CliPath()) + " set VERSION 1.1 2>" +
+                              shared.Path() + "/err");
+    ASSERT_GE(exitCode, 0) << "the command could not be run as nobody";
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(testing::ReadFile(shared.Path() + "/err"),
               "sorvane-cli: the setting could not be stored: " + path +

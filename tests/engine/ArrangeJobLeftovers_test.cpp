@@ -36,8 +36,8 @@ TEST(ArrangeJobLeftoversTest, AnExecutingRunClearsCrashLeftoversBeforeItsFirstFi
     std::string target = out + "/a.jpg";
     WriteFile(temp / "in/a.jpg", "photo");
     WriteFile(target, "");
+    // Left within the second the run begins: the free lock of the pending file tells.
     std::string pending = LeavePendingFile(target, PendingPurpose::CopyData, "pho");
-    testing::WaitForTheNextSecond();
 
     ArrangeJob preview(out, kFolderRuleWithoutDateFolders, 0);
     const FileFacts file = InputFile(temp);

@@ -48,7 +48,7 @@ std::string PlanPhoto(ArrangeJob& job, const TempFolder& temp, const std::string
                       const TestPhoto& photo, PlanMode mode = PlanMode::PlanOnly) {
     std::string path = temp / ("in/" + name);
     testing::WriteJpeg(path, photo);
-    FileFacts facts = FileFactsReader().Read(path);
+    FileFacts facts = FileFactsReader().Read(SourceFile(path));
     EXPECT_NE(facts.Photo(), nullptr) << path;
     return PlanAlone(job, facts, mode);
 }
@@ -189,7 +189,7 @@ TEST(Execute, CreatesTheTargetFolderOnlyWhenExecuting) {
     EXPECT_TRUE(std::filesystem::is_directory(temp / "out/2017/06/25"));
 }
 
-TEST(Execute, RefusedFolderCreationChangesNothingButTheErrorCode) {
+TEST(Execute, ARefusedFolderGivesNoTargetAndChangesNothingElse) {
     TempFolder temp;
     std::filesystem::create_directory(temp / "locked");
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp / "locked");
@@ -202,10 +202,11 @@ TEST(Execute, RefusedFolderCreationChangesNothingButTheErrorCode) {
     EXPECT_EQ(planned, folder + "a#0001.png");
 
     EXPECT_EQ(PlanByFileTime(job, "/in/b.png", time, kExecute), "");
-    EXPECT_EQ(job.ErrorCode(), 5u);
-    ASSERT_EQ(job.CurrentUnit().size(), 1u);
-    EXPECT_EQ(job.CurrentUnit().front().sourcePath, "/in/a.png");
-    EXPECT_EQ(job.CurrentUnit().front().targetPath, planned);
+    EXPECT_EQ(job.CurrentFolderTrouble().problem, FolderProblem::NotMade);
+    EXPECT_EQ(job.CurrentFolderTrouble().error, EROFS);
+    EXPECT_EQ(job.CurrentFolderTrouble().where, temp / "locked/out");
+    EXPECT_TRUE(job.CurrentUnit().empty())
+        << "the run goes on: nothing of a's plan is left to redo";
     EXPECT_EQ(job.TargetCount(folder + "b#0002.png"), 0);
     EXPECT_EQ(job.CollisionCount(), 0);
     // Nor was b numbered: the next file of its folder is the second.

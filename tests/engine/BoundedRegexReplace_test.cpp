@@ -41,6 +41,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"(.*)_(.*)", "a_b_c", "$2.$1"},
         ReplaceCase{".", "\xea\xb0\x80\xeb\x82\x98", "."}, ReplaceCase{"[^a]+?", "abba", "()"}));
 
+// A sealed format means what it meant, and text joined after it (a keyword's digits, a "$")
+// stays text: "$1" followed by "0001" is group 1 and then the digits, never group 10.
+TEST(WithSealedReferences, KeepsTheMeaningAndLetsNothingJoinAReference) {
+    const std::regex pattern("^(S)(x)?$");
+    const std::string text = "S";
+    const char* formats[] = {"$1", "a$1b", "$1$2", "$0",  "$12",  "$",  "$$", "$&",
+                             "$`", "$'",   "$x",   "$$1", "$$$1", "1$", "",   "$9"};
+    for (const char* format : formats) {
+        SCOPED_TRACE(format);
+        const std::string sealed = WithSealedReferences(format);
+        const std::string alone = std::regex_replace(text, pattern, format);
+        EXPECT_EQ(std::regex_replace(text, pattern, sealed), alone);
+        // What expansion joins on: a value's text, its "$" doubled as for any format.
+        for (auto [joined, literal] : {std::pair{"0001", "0001"}, std::pair{"2", "2"},
+                                       std::pair{"$$", "$"}, std::pair{"&", "&"}})
+            EXPECT_EQ(std::regex_replace(text, pattern, sealed + joined), alone + literal)
+                << "joined " << literal;
+    }
+    EXPECT_EQ(WithSealedReferences("$1{ID}$$x$&$23$"), "$01{ID}$$x$&$23$$");
+}
+
 TEST(BoundedRegexReplace, GivesUpOnExponentialBacktracking) {
     const std::regex exploding("(a*)*b");
     try {

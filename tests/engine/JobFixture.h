@@ -32,12 +32,13 @@ public:
     }
     void ShowCompletion(const std::string& line) override { completions.push_back(line); }
     void ShowLeftBehind(const std::string& line) override { leftBehind.push_back(line); }
+    void ShowFolderProblem(const std::string& line) override { folderProblems.push_back(line); }
     void ReportPlanned(int fileCount, int planned) override {
         plannedReports.emplace_back(fileCount, planned);
     }
     void ReportFile(const FileReport& file) override { files.push_back(file); }
 
-    Strings messages, counters, completions, leftBehind;
+    Strings messages, counters, completions, leftBehind, folderProblems;
     std::vector<std::pair<std::string, std::string>> paths;
     std::vector<int> ranges, scanned;
     std::vector<std::pair<int, int>> plannedReports;

@@ -149,34 +149,42 @@ TEST_F(JobRunnerTest, MoveRunLeavesTheSecondOfCollidingFilesAndLosesNothing) {
 }
 
 // A target already on disk: with the same bytes it is already there, with any other content
-// (or held by anything else) it collides. The preview counts both before anything is touched.
+// (or held by anything else) it collides, and a link there, wherever it leads, is never followed:
+// the file is left behind for it. The preview counts them all before anything is touched.
 TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
     const std::string allClear =
         "총 2개 파일: 예정 2개. '이동/복사'를 누르면 2개 파일을 출력 디렉토리에 정리합니다.";
     const std::string collision =
         "총 2개 파일: 예정 1개, 이름 중복 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 "
         "정리합니다. 이름 중복인 1개는 옮기지 않습니다. 설정을 다시 조정하세요!";
+    const std::string link =
+        "총 2개 파일: 예정 1개, 링크가 있어 건너뜀 1개. '이동/복사'를 누르면 1개 파일을 출력 "
+        "디렉토리에 정리합니다. 남겨질 1개는 그대로 둡니다.";
+    auto linkTo = [](const std::string& to) {
+        return [to](const std::string& t) {
+            fs::create_directories(fs::path(t).parent_path());
+            fs::create_symlink(to, t);
+        };
+    };
+    testing::WriteFile(temp_ / "theirs/copy.txt", "photo");
     struct Case {
         const char* name;
         std::function<void(const std::string& target)> onDisk;
-        int collisions, alreadyThere;
+        int collisions, alreadyThere, links;
         std::string line;
     } cases[] = {
-        {"nothing", [](const std::string&) {}, 0, 0, allClear},
-        {"same bytes", [](const std::string& t) { testing::WriteFile(t, "photo"); }, 0, 1,
+        {"nothing", [](const std::string&) {}, 0, 0, 0, allClear},
+        {"same bytes", [](const std::string& t) { testing::WriteFile(t, "photo"); }, 0, 1, 0,
          "총 2개 파일: 예정 1개, 이미 있음 1개. '이동/복사'를 누르면 1개 파일을 출력 디렉토리에 "
          "정리합니다. 이미 있는 1개는 복사하지 않고, 이동하면 원본만 지웁니다."},
-        {"other bytes", [](const std::string& t) { testing::WriteFile(t, "other"); }, 1, 0,
+        {"other bytes", [](const std::string& t) { testing::WriteFile(t, "other"); }, 1, 0, 0,
          collision},
         {"same size, other bytes", [](const std::string& t) { testing::WriteFile(t, "PHOTO"); }, 1,
-         0, collision},
-        {"dangling link",
-         [](const std::string& t) {
-             fs::create_directories(fs::path(t).parent_path());
-             fs::create_symlink("missing", t);
-         },
-         1, 0, collision},
-        {"a folder", [](const std::string& t) { fs::create_directories(t); }, 1, 0, collision},
+         0, 0, collision},
+        {"dangling link", linkTo("missing"), 0, 0, 1, link},
+        {"link to the same bytes", linkTo(temp_ / "theirs/copy.txt"), 0, 0, 1, link},
+        {"link to a folder", linkTo(temp_ / "theirs"), 0, 0, 1, link},
+        {"a folder", [](const std::string& t) { fs::create_directories(t); }, 1, 0, 0, collision},
     };
     Set(setting::kSearchAllType, 1u);
     FileAt("a.txt", "photo", LocalTime(2017, 6, 25));
@@ -188,6 +196,12 @@ TEST_F(JobRunnerTest, PreviewCountsTargetsAlreadyOnDisk) {
         EXPECT_EQ(plan.rows.size(), 2u) << c.name;
         EXPECT_EQ(plan.collisionCount, c.collisions) << c.name;
         EXPECT_EQ(plan.alreadyThereCount, c.alreadyThere) << c.name;
+        EXPECT_EQ(plan.linkCount, c.links) << c.name;
+        EXPECT_EQ(plan.rows.State(0), c.links          ? FileState::LinkInTheWay
+                                      : c.collisions   ? FileState::Collision
+                                      : c.alreadyThere ? FileState::AlreadyThere
+                                                       : FileState::Planned)
+            << c.name;
         EXPECT_EQ(plan.ResultLine(), c.line) << c.name;
     }
 }
@@ -407,39 +421,55 @@ TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     EXPECT_EQ(reporter_.paths.size(), 9u);  // the unreadable file shows no paths
 }
 
-// A folder that cannot be made ends the run there: the user is told which folder and why, the
-// unit's files and every file after them stay where they are, and the window keeps its summary.
-TEST_F(JobRunnerTest, RefusedFolderCreationEndsTheRun) {
-    Set(setting::kFolderCreateOption, 5u);  // YYYY/MM/DD
-    fs::create_directories(Out("2017"));
-    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(Out("2017"));
+// A date folder that cannot be made is one reason among others: its files stay where they are,
+// the folder is named once, and the files bound for the other folders are placed.
+TEST_F(JobRunnerTest, ARefusedFolderLeavesItsFilesBehindAndTheRunGoesOn) {
+    // One folder a month, a folder a day in it: the month June is read-only.
+    constexpr uint32_t kRuleMonthThenDay = 12;  // YYYY-MM/DD
+    fs::create_directories(Out("2017-06"));
+    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(Out("2017-06"));
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
-    for (const char* name : {"a.JPG", "b.JPG", "c.JPG"})
-        Jpeg(name, Photo("2017:06:25 10:30:00", name));
-    Tree input = testing::ReadTree(In());
+    Set(setting::kFolderCreateOption, kRuleMonthThenDay);
+    Jpeg("a.JPG", Photo("2017:05:30 10:30:00", "a"));
+    Jpeg("b.JPG", Photo("2017:06:25 10:30:00", "b"));
+    Jpeg("c.JPG", Photo("2017:07:01 10:30:00", "c"));
+    Jpeg("d.JPG", Photo("2017:06:25 11:30:00", "d"));
     for (TransferMode mode : {kCopy, kMove}) {
+        SCOPED_TRACE(mode == kCopy ? "copy" : "move");
+        Tree input = testing::ReadTree(In());
         RecordingReporter reporter;
         JobRunner runner(mode, reporter);
         runner.StartRun();
-        EXPECT_EQ(runner.RunNextFile(), JobRunner::StepResult::Refused);
-        EXPECT_EQ(reporter.messages,
-                  Strings{"출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2017/06/25") +
-                          "\n이유: 읽기 전용 파일 시스템입니다."});
-        EXPECT_EQ(runner.End(), JobRunner::RunEnd::FolderRefused);
-        EXPECT_EQ(reporter.counters, Strings{"1/3"});
-        const char* done = mode == kMove ? "이동" : "복사";
+        JobRunner::StepResult result;
+        while ((result = runner.RunNextFile()) == JobRunner::StepResult::FileDone) {}
+        EXPECT_EQ(result, JobRunner::StepResult::Completed);
+        const std::string verb = mode == kCopy ? "복사" : "이동";
         EXPECT_EQ(reporter.completions,
-                  Strings{std::string("작업이 끝났습니다: 3건 중 0건 ") + done +
-                          ", 0건 이미 있음, 3건 남김"});
+                  Strings{"작업이 끝났습니다: 4건 중 2건 " + verb + ", 0건 이미 있음, 2건 남김"});
         EXPECT_EQ(reporter.leftBehind,
-                  Strings{std::string("3개의 파일이 ") + (mode == kMove ? "이동" : "복사") +
-                          "되지 않았습니다 (폴더를 만들 수 없음 1개, 중지로 남은 파일 2개)."});
-        ASSERT_EQ(reporter.files.size(), 1u);
-        EXPECT_EQ(reporter.files[0].state, FileState::FolderRefused);
-        EXPECT_EQ(runner.UnreachedCount(), 2u);
-        EXPECT_EQ(runner.Job()->ErrorCode(), 5u);
+                  Strings{"2개의 파일이 " + verb + "되지 않았습니다 (폴더를 만들 수 없음 2개)."});
+        EXPECT_EQ(reporter.folderProblems,
+                  Strings{"출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + Out("2017-06/25") +
+                          "\n이유: 읽기 전용 파일 시스템입니다."})
+            << "named once, for both its files";
+        EXPECT_TRUE(reporter.messages.empty()) << "no message box stops the run";
+        ASSERT_EQ(reporter.files.size(), 4u);
+        for (const FileReport& file : reporter.files) {
+            const bool refused = file.source == In("b.JPG") || file.source == In("d.JPG");
+            EXPECT_EQ(file.state, refused ? FileState::FolderRefused : FileState::Placed)
+                << file.source;
+            EXPECT_EQ(file.datedBy, DatedBy::Capture) << file.source;
+        }
+        EXPECT_EQ(testing::ReadTree(Out()).size(), 2u);
+        EXPECT_EQ(testing::ReadFile(In("b.JPG")), input["b.JPG"]);
+        EXPECT_EQ(testing::ReadFile(In("d.JPG")), input["d.JPG"]);
+        fs::remove_all(Out("2017-05"));
+        fs::remove_all(Out("2017-07"));
+        if (mode == kMove) {
+            testing::WriteFile(In("a.JPG"), input["a.JPG"]);
+            testing::WriteFile(In("c.JPG"), input["c.JPG"]);
+        }
     }
-    EXPECT_EQ(testing::ReadTree(In()), input);
 }
 
 TEST_F(JobRunnerTest, TickIntervalSpreadsHalfASecondOverTheFiles) {
@@ -567,10 +597,10 @@ TEST_P(PreviewReadAhead, PlansExactlyAsTheSequentialPlanner) {
                                reporters[i]->plannedReports};
         for (size_t row = 0; row < plan.rows.size(); ++row) {
             outcome.rows.emplace_back(plan.rows.SourcePath(row), plan.rows.TargetPath(row));
-            outcome.rowFacts.push_back(
-                std::string(StateCode(plan.rows.State(row), kCopy)) + " " +
-                DatedByCode(plan.rows.DatedByOf(row)) + " " +
-                std::to_string(plan.rows.DateKey(row)) + " " + plan.rows.MatchOf(row));
+            outcome.rowFacts.push_back(std::string(StateCode(plan.rows.State(row), kCopy)) + " " +
+                                       DatedByCode(plan.rows.DatedByOf(row)) + " " +
+                                       std::to_string(plan.rows.DateKey(row)) + " " +
+                                       plan.rows.MatchOf(row));
         }
         outcomes.push_back(std::move(outcome));
     }
@@ -659,40 +689,38 @@ INSTANTIATE_TEST_SUITE_P(
                           testing::WriteFile(t.Out("2016-05-05/same.txt"), "same");
                           testing::WriteFile(t.Out("2016-05-05/other.txt"), "theirs");
                       }},
-        ReadAheadCase{"PairsSidecarsNameDatesAndNumbering",
-                      [](JobRunnerTest& t) {
-                          t.ChooseFileTypes(FileTypeChoice::PhotosAndVideos);
-                          t.Set(setting::kNumberCollisions, 1u);
-                          t.Set(setting::kApplyAdvancedOption, 1u);
-                          t.Set(setting::kClockShiftMinutes, 90u);
-                          t.Set(setting::kClockShiftModel, "NIKON D600");
-                          rule_list::Add("^(IMG|PXL)_", "{date}_{model2}_{ID}_");
-                          PhotosOverSeveralDays(t, 40);
-                          // Pairs of a RAW file and a photo, with sidecars in both shapes, and
-                          // units of different sizes side by side, so that a unit's files are
-                          // taken across the edges of the window.
-                          for (int i = 0; i < 24; ++i) {
-                              TestPhoto raw = Photo(
-                                  Formatted("2017:06:%02d 09:%02d:00", 24 + i % 2, i % 4), "raw");
-                              const std::string stem = Formatted("p%d/IMG_%04d", i % 3, i % 8);
-                              t.FileAt(stem + ".CR2", testing::TiffBytes(raw),
-                                       LocalTime(2016, 1, 1));
-                              if (i % 2) t.Jpeg(stem + ".JPG", raw);
-                              if (i % 3) t.FileAt(stem + ".xmp", "x", LocalTime(2016, 1, 1));
-                              if (i % 4 == 1)
-                                  t.FileAt(stem + ".CR2.xmp", "y", LocalTime(2016, 1, 1));
-                          }
-                          // Videos, and files dated only by their names.
-                          for (int i = 0; i < 12; ++i) {
-                              t.FileAt(Formatted("v%d/MOV_%d.mp4", i % 2, i % 5),
-                                       testing::Mp4Bytes(1'500'000'000 + i % 3 * 3600,
-                                                         std::to_string(i)),
-                                       LocalTime(2016, 1, 1));
-                              t.FileAt(Formatted("v%d/PXL_2023041%d_153012345.jpg", i % 2, i % 4),
-                                       "no EXIF" + std::to_string(i), LocalTime(2016, 1, 1));
-                          }
-                          testing::WriteFile(t.Out("2017-06-24/ignored"), "");
-                      }}),
+        ReadAheadCase{
+            "PairsSidecarsNameDatesAndNumbering",
+            [](JobRunnerTest& t) {
+                t.ChooseFileTypes(FileTypeChoice::PhotosAndVideos);
+                t.Set(setting::kNumberCollisions, 1u);
+                t.Set(setting::kApplyAdvancedOption, 1u);
+                t.Set(setting::kClockShiftMinutes, 90u);
+                t.Set(setting::kClockShiftModel, "NIKON D600");
+                rule_list::Add("^(IMG|PXL)_", "{date}_{model2}_{ID}_");
+                PhotosOverSeveralDays(t, 40);
+                // Pairs of a RAW file and a photo, with sidecars in both shapes, and
+                // units of different sizes side by side, so that a unit's files are
+                // taken across the edges of the window.
+                for (int i = 0; i < 24; ++i) {
+                    TestPhoto raw =
+                        Photo(Formatted("2017:06:%02d 09:%02d:00", 24 + i % 2, i % 4), "raw");
+                    const std::string stem = Formatted("p%d/IMG_%04d", i % 3, i % 8);
+                    t.FileAt(stem + ".CR2", testing::TiffBytes(raw), LocalTime(2016, 1, 1));
+                    if (i % 2) t.Jpeg(stem + ".JPG", raw);
+                    if (i % 3) t.FileAt(stem + ".xmp", "x", LocalTime(2016, 1, 1));
+                    if (i % 4 == 1) t.FileAt(stem + ".CR2.xmp", "y", LocalTime(2016, 1, 1));
+                }
+                // Videos, and files dated only by their names.
+                for (int i = 0; i < 12; ++i) {
+                    t.FileAt(Formatted("v%d/MOV_%d.mp4", i % 2, i % 5),
+                             testing::Mp4Bytes(1'500'000'000 + i % 3 * 3600, std::to_string(i)),
+                             LocalTime(2016, 1, 1));
+                    t.FileAt(Formatted("v%d/PXL_2023041%d_153012345.jpg", i % 2, i % 4),
+                             "no EXIF" + std::to_string(i), LocalTime(2016, 1, 1));
+                }
+                testing::WriteFile(t.Out("2017-06-24/ignored"), "");
+            }}),
     [](const ::testing::TestParamInfo<ReadAheadCase>& info) { return info.param.name; });
 
 TEST_F(JobRunnerTest, FoldersTypedWithAClosingSlashGiveTheSamePaths) {
@@ -773,7 +801,8 @@ TEST_F(JobRunnerTest, PreviewResultLines) {
         {{Planned, Planned, Planned},
          "총 3개 파일: 예정 3개. '이동/복사'를 누르면 3개 파일을 출력 디렉토리에 정리합니다."},
         {{Planned, Collision, Collision, Unreadable, AlreadyThere},
-         "총 5개 파일: 예정 1개, 이미 있음 1개, 이름 중복 2개, 읽을 수 없는 파일 1개. '이동/복사'를 "
+         "총 5개 파일: 예정 1개, 이미 있음 1개, 이름 중복 2개, 읽을 수 없는 파일 1개. "
+         "'이동/복사'를 "
          "누르면 1개 파일을 출력 디렉토리에 정리합니다. 이미 있는 1개는 복사하지 않고, 이동하면 "
          "원본만 지웁니다. 이름 중복인 2개는 옮기지 않습니다. 설정을 다시 조정하세요! 남겨질 1개는 "
          "그대로 둡니다."},

@@ -205,6 +205,30 @@ TEST_F(PhotoExpansion, ValuesGoInLiterally) {
     }
 }
 
+// A camera's text may hold control characters: in a name each becomes "_" (and the clean-up
+// shrinks the runs they leave), so that no name holds an escape sequence, a bell or a line break.
+TEST_F(PhotoExpansion, ControlCharactersOfCameraTextsBecomeUnderscores) {
+    struct Case {
+        const char* make;
+        const char* maker;
+    } cases[] = {
+        {"ctl\x1b[31mRED\x1b]0;T\a\n\tX", "ctl_[31mRED_]0;T_X"},
+        {"A\x7f"
+         "B\x01\x1f",
+         "A_B"},
+        {"\tCanon\r\n", "Canon"},  // blanks at either end are trimmed as before
+        {"Ni\x0bkon 카메라", "Ni_kon 카메라"},
+        {"\x1b", ""},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(reader_.Info().make, c.make);
+        EXPECT_EQ(Expand("{maker}"), c.maker) << c.maker;
+        EXPECT_EQ(ExpandKeywords("{maker}", 1, KeywordSource::FromPhoto(&reader_),
+                                 ValueEscaping::ForReplacementFormat),
+                  c.maker);
+    }
+}
+
 TEST_F(PhotoExpansion, ValuesHoldingLaterKeywordsAreExpandedByThem) {
     std::strcpy(reader_.Info().make, "{ID}{date}");
     // {ID} comes after {maker}, {date} before it.

@@ -64,7 +64,7 @@ TEST_F(KnownFilesTest, FindsTheSourcesBytesAnywhereInTheLibraryAndNothingElse) {
         std::filesystem::remove_all(temp_ / "out");
         WriteFile(In("photo.jpg"), kPhoto);
         each.make(*this);
-        std::optional<KnownMatch> match = Library().Find(In("photo.jpg"));
+        std::optional<KnownMatch> match = Library().Find(SourceFile(In("photo.jpg")));
         EXPECT_EQ(match.has_value(), each.matches);
     }
 }
@@ -72,7 +72,7 @@ TEST_F(KnownFilesTest, FindsTheSourcesBytesAnywhereInTheLibraryAndNothingElse) {
 TEST_F(KnownFilesTest, EmptyFilesMatchNothing) {
     WriteFile(In("empty"), "");
     WriteFile(Out("empty"), "");
-    EXPECT_FALSE(Library().Find(In("empty")));
+    EXPECT_FALSE(Library().Find(SourceFile(In("empty"))));
 }
 
 // A move trusts only the running user's files: nobody else's copy makes it remove a source.
@@ -81,8 +81,8 @@ TEST_F(KnownFilesTest, AMoveMatchesOnlyTheRunningUsersFiles) {
     WriteFile(Out("theirs.jpg"), kPhoto);
     if (lchown(Out("theirs.jpg").c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give a file to another user here (not root)";
-    EXPECT_TRUE(Library(MatchOwners::Anyone).Find(In("photo.jpg")));
-    EXPECT_FALSE(Library(MatchOwners::RunningUser).Find(In("photo.jpg")));
+    EXPECT_TRUE(Library(MatchOwners::Anyone).Find(SourceFile(In("photo.jpg"))));
+    EXPECT_FALSE(Library(MatchOwners::RunningUser).Find(SourceFile(In("photo.jpg"))));
 }
 
 // An earlier file of the job counts: in a preview, which places nothing, by its source; in a
@@ -93,21 +93,22 @@ TEST_F(KnownFilesTest, MatchesWhatAnEarlierFileOfTheJobPlans) {
     const int64_t size = std::string(kPhoto).size();
     auto sources = std::make_shared<PathList>();
     sources->Append(In("a/first.jpg"));
-    KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone,
-                       sources);
+    KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone, sources);
     EXPECT_FALSE(preview.MayMatch(size));
     preview.AddPlanned(0, size, Out("2017/first.jpg"));
     ASSERT_TRUE(preview.MayMatch(size));
-    std::optional<KnownMatch> planned = preview.Find(In("b/second.jpg"));
+    std::optional<KnownMatch> planned = preview.Find(SourceFile(In("b/second.jpg")));
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->path, In("a/first.jpg"));
-    EXPECT_TRUE(preview.SameAsPlannedAt(In("b/second.jpg"), size, Out("2017/first.jpg")));
-    EXPECT_FALSE(preview.SameAsPlannedAt(In("b/second.jpg"), size, Out("2017/other.jpg")));
+    EXPECT_TRUE(
+        preview.SameAsPlannedAt(SourceFile(In("b/second.jpg")), size, Out("2017/first.jpg")));
+    EXPECT_FALSE(
+        preview.SameAsPlannedAt(SourceFile(In("b/second.jpg")), size, Out("2017/other.jpg")));
 
     KnownFiles run(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone);
     WriteFile(Out("2017/first.jpg"), kPhoto);
     run.AddPlaced(Out("2017/first.jpg"), size);
-    std::optional<KnownMatch> placed = run.Find(In("b/second.jpg"));
+    std::optional<KnownMatch> placed = run.Find(SourceFile(In("b/second.jpg")));
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->path, Out("2017/first.jpg"));
 }
@@ -124,13 +125,13 @@ TEST_F(KnownFilesTest, ASecondJobReadsNoFileItHashedBefore) {
     const std::string bytes(1 << 20, 'a');
     WriteFile(In("photo.jpg"), bytes);
     WriteFile(Out("same-size.jpg"), std::string(1 << 20, 'b'));
-    EXPECT_FALSE(Library().Find(In("photo.jpg")));
+    EXPECT_FALSE(Library().Find(SourceFile(In("photo.jpg"))));
     cache_.Flush();
 
     HashCache fresh(temp_ / "cache.sqlite");
     KnownFiles second(LibraryIndex::Walk(temp_ / "out", ""), fresh, MatchOwners::Anyone);
     const uint64_t before = BytesReadSoFar();
-    EXPECT_FALSE(second.Find(In("photo.jpg")));
+    EXPECT_FALSE(second.Find(SourceFile(In("photo.jpg"))));
     EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 19);
 }
 

@@ -102,6 +102,36 @@ TEST_F(RenameRuleChainTest, CameraTextsAreTakenLiterally) {
     EXPECT_EQ(ApplyToPhoto({{"(DSC)_(1)", "$2{model2}$1"}}, "DSC_1"), "1Z$$$&$1DSC");
 }
 
+// "$n" is group n whatever the keyword after it gives, and a lone "$" stays a dollar sign.
+TEST_F(RenameRuleChainTest, ReferencesKeepTheirMeaningBeforeAKeyword) {
+    struct Case {
+        const char* replacement;
+        const char* expected;
+    } cases[] = {
+        {"$1{ID}", "S0001"},
+        {"$1{timedetail}", "S100000"},
+        {"$1{TIMEDETAIL}", "S10시00분00초"},
+        {"$1{DATE}", "S20170625"},
+        {"${ID}", "$0001"},
+        {"$$1{ID}", "$10001"},
+        {"$&{ID}", "S0001"},
+        {"$12{ID}", "0001"},  // two digits: group 12, which this pattern has not
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplyToPhoto({{"^(.*)$", c.replacement}}, "S"), c.expected) << c.replacement;
+}
+
+// Control characters from the camera become "_"; those of the user's own name stay as they are.
+TEST_F(RenameRuleChainTest, OnlyTheCamerasControlCharactersAreReplaced) {
+    std::strcpy(reader_.Info().make, "ctl\x1b[31mRED\x1b]0;T\a\n\tX");
+    EXPECT_EQ(ApplyToPhoto({{"^.*$", "{maker}"}}, "IMG_1"), "ctl_[31mRED_]0;T_X");
+    EXPECT_EQ(ApplyToPhoto({{"IMG", "{maker1}"}},
+                           "IMG\t\x1b"
+                           "1"),
+              "ctl_[31mRED_]0;T_X\t\x1b"
+              "1");
+}
+
 TEST_F(RenameRuleChainTest, FileDatedByTimeGetsOnlyDateKeywords) {
     const auto source = KeywordSource::FromTime(testing::LocalTime(2013, 4, 30, 8, 15));
     EXPECT_EQ(ApplyRenameRules("scan", {{"^", "{date}_{model}_"}}, 1, source), "2013-04-30scan");

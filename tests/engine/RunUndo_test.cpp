@@ -13,6 +13,7 @@
 #include "engine/KnownFiles.h"
 #include "engine/PathUndoFileOps.h"
 #include "engine/RunJournal.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathText.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -53,21 +54,26 @@ protected:
                                        History());
         if (!std::holds_alternative<std::unique_ptr<RunJournal>>(begun)) return 1;
         RunJournal& journal = *std::get<0>(begun);
-        JournalledChanges changes(journal, mode);
         HashCache cache(temp_ / "cache.sqlite");
         KnownFiles known(LibraryIndex::Walk(Out(), In()), cache,
                          mode == TransferMode::Move ? MatchOwners::RunningUser
                                                     : MatchOwners::Anyone);
+        JournalledChanges changes(journal, mode, known.Index());
+        OutputFolder output(Out());
         for (const Planned& file : files) {
             if (beforeEachFile) beforeEachFile();
-            const std::string source = In(file.source), target = Out(file.target);
+            const SourceFile source(In(file.source));
+            const std::string target = Out(file.target);
             if (std::optional<KnownMatch> match = known.Find(source)) {
                 changes.SettleKnown(source, *match, file.unit);
                 continue;
             }
-            changes.CreateFolder(FolderOf(target));
+            const std::vector<std::string> missing = output.MissingFolders(FolderOf(target));
+            if (!missing.empty() && !changes.RecordFolders(missing)) continue;
+            const FolderOpening folder = output.Open(FolderOf(target), FolderCreation::MakeMissing);
+            if (!folder) continue;
             struct stat status;
-            if (changes.Transfer({source, target}, file.unit).Done() &&
+            if (changes.Transfer({source.Path(), target}, *folder.folder, file.unit).Done() &&
                 lstat(target.c_str(), &status) == 0)
                 known.AddPlaced(target, status.st_size);
         }

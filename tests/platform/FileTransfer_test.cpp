@@ -21,6 +21,7 @@ namespace sorvane {
 namespace {
 
 using testing::Exists;
+using testing::Operation;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::Transfer;
@@ -53,7 +54,7 @@ TEST(CopyFileNoReplaceTest, CopiesContentTimeAndPermissionBits) {
     testing::SetLastWriteTime(temp / "in/a.jpg", kOldTime);
     WriteFile(temp / "out/.keep", "");
 
-    ASSERT_TRUE(CopyFileNoReplace(temp / "in/a.jpg", temp / "out/a.jpg").Done());
+    ASSERT_TRUE(Transfer(Operation::Copy, temp / "in/a.jpg", temp / "out/a.jpg").Done());
     EXPECT_EQ(ReadFile(temp / "out/a.jpg"), content);
     EXPECT_EQ(StatusOf(temp / "out/a.jpg").st_mtim.tv_sec, kOldTime);
     EXPECT_EQ(StatusOf(temp / "out/a.jpg").st_mode & 07777, 0640u);
@@ -65,7 +66,7 @@ TEST(CopyFileNoReplaceTest, NeverReplacesAnExistingTarget) {
     TempFolder temp;
     WriteFile(temp / "a.jpg", "new");
     WriteFile(temp / "b.jpg", "old");
-    EXPECT_EQ(CopyFileNoReplace(temp / "a.jpg", temp / "b.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, temp / "a.jpg", temp / "b.jpg").outcome,
               TransferOutcome::TargetTaken);
     EXPECT_EQ(ReadFile(temp / "b.jpg"), "old");
     EXPECT_EQ(ReadFile(temp / "a.jpg"), "new");
@@ -75,11 +76,11 @@ TEST(CopyFileNoReplaceTest, NeverReplacesAnExistingTarget) {
 TEST(CopyFileNoReplaceTest, FailsWithoutTraceWhenSourceOrFolderIsMissing) {
     TempFolder temp;
     WriteFile(temp / "a.jpg", "x");
-    EXPECT_EQ(CopyFileNoReplace(temp / "missing.jpg", temp / "b.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, temp / "missing.jpg", temp / "b.jpg").outcome,
               TransferOutcome::SourceUnreadable);
-    EXPECT_FALSE(CopyFileNoReplace(temp / "a.jpg", temp / "no/such/folder/b.jpg").Done());
+    EXPECT_FALSE(Transfer(Operation::Copy, temp / "a.jpg", temp / "no/such/folder/b.jpg").Done());
     EXPECT_FALSE(Exists(temp / "b.jpg"));
-    EXPECT_FALSE(CopyFileNoReplace(temp.Path(), temp / "folder-copy").Done())
+    EXPECT_FALSE(Transfer(Operation::Copy, temp.Path(), temp / "folder-copy").Done())
         << "folders are not copied";
 }
 
@@ -91,7 +92,7 @@ TEST(CopyFileNoReplaceTest, ACopyThatFailsHalfWayLeavesNoFileUnderTheTargetName)
     testing::TmpfsMount mount = testing::TmpfsMount::Small(small, "1m");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
 
-    TransferResult result = CopyFileNoReplace(temp / "big.mov", small + "/big.mov");
+    TransferResult result = Transfer(Operation::Copy, temp / "big.mov", small + "/big.mov");
     EXPECT_EQ(result.outcome, TransferOutcome::NoSpace) << "error " << result.error;
     EXPECT_FALSE(Exists(small + "/big.mov"));
     EXPECT_EQ(EntryCount(small), 0) << "the partial copy must be gone";
@@ -103,7 +104,7 @@ TEST(MoveFileNoReplaceTest, MovesWithinAFileSystemKeepingTheTime) {
     WriteFile(temp / "in/a.jpg", "content");
     testing::SetLastWriteTime(temp / "in/a.jpg", kOldTime);
     WriteFile(temp / "out/.keep", "");
-    ASSERT_TRUE(MoveFileNoReplace(temp / "in/a.jpg", temp / "out/a.jpg").Done());
+    ASSERT_TRUE(Transfer(Operation::Move, temp / "in/a.jpg", temp / "out/a.jpg").Done());
     EXPECT_FALSE(Exists(temp / "in/a.jpg"));
     EXPECT_EQ(ReadFile(temp / "out/a.jpg"), "content");
     EXPECT_EQ(StatusOf(temp / "out/a.jpg").st_mtim.tv_sec, kOldTime);
@@ -113,7 +114,7 @@ TEST(MoveFileNoReplaceTest, NeverReplacesAnExistingTarget) {
     TempFolder temp;
     WriteFile(temp / "a.jpg", "moving");
     WriteFile(temp / "b.jpg", "staying");
-    EXPECT_EQ(MoveFileNoReplace(temp / "a.jpg", temp / "b.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, temp / "a.jpg", temp / "b.jpg").outcome,
               TransferOutcome::TargetTaken);
     EXPECT_EQ(ReadFile(temp / "a.jpg"), "moving");
     EXPECT_EQ(ReadFile(temp / "b.jpg"), "staying");
@@ -127,13 +128,13 @@ TEST(MoveFileNoReplaceTest, MovesAcrossFileSystems) {
     WriteFile(temp / "a.jpg", std::string(200000, 'p'));
     testing::SetLastWriteTime(temp / "a.jpg", kOldTime);
 
-    ASSERT_TRUE(MoveFileNoReplace(temp / "a.jpg", target).Done());
+    ASSERT_TRUE(Transfer(Operation::Move, temp / "a.jpg", target).Done());
     EXPECT_FALSE(Exists(temp / "a.jpg"));
     EXPECT_EQ(ReadFile(target), std::string(200000, 'p'));
     EXPECT_EQ(StatusOf(target).st_mtim.tv_sec, kOldTime);
 
     WriteFile(temp / "b.jpg", "other");
-    EXPECT_FALSE(MoveFileNoReplace(temp / "b.jpg", target).Done())
+    EXPECT_FALSE(Transfer(Operation::Move, temp / "b.jpg", target).Done())
         << "a taken name across file systems";
     EXPECT_EQ(ReadFile(temp / "b.jpg"), "other");
     EXPECT_EQ(ReadFile(target), std::string(200000, 'p'));
@@ -148,17 +149,17 @@ TEST(FileTransferTest, ATargetWithTheSameBytesCountsAsAlreadyThere) {
     WriteFile(temp / "out/a.jpg", photo);
     WriteFile(temp / "out/same-size.jpg", std::string(100000, 'p') + "END");
 
-    EXPECT_EQ(CopyFileNoReplace(temp / "in/a.jpg", temp / "out/a.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, temp / "in/a.jpg", temp / "out/a.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_EQ(ReadFile(temp / "in/a.jpg"), photo);
-    EXPECT_EQ(CopyFileNoReplace(temp / "in/a.jpg", temp / "out/same-size.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, temp / "in/a.jpg", temp / "out/same-size.jpg").outcome,
               TransferOutcome::TargetTaken)
         << "the same size with other bytes is another file";
 
-    EXPECT_EQ(MoveFileNoReplace(temp / "in/a.jpg", temp / "out/same-size.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, temp / "in/a.jpg", temp / "out/same-size.jpg").outcome,
               TransferOutcome::TargetTaken);
     EXPECT_TRUE(Exists(temp / "in/a.jpg")) << "a move onto another file keeps its source";
-    EXPECT_EQ(MoveFileNoReplace(temp / "in/a.jpg", temp / "out/a.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, temp / "in/a.jpg", temp / "out/a.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_FALSE(Exists(temp / "in/a.jpg")) << "the move is finished: the source goes";
     EXPECT_EQ(ReadFile(temp / "out/a.jpg"), photo);
@@ -170,11 +171,11 @@ TEST(FileTransferTest, AFileMovedOntoItselfOrItsOtherNameStays) {
     WriteFile(temp / "a.jpg", "only copy");
     ASSERT_EQ(link((temp / "a.jpg").c_str(), (temp / "b.jpg").c_str()), 0);
 
-    EXPECT_EQ(MoveFileNoReplace(temp / "a.jpg", temp / "a.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, temp / "a.jpg", temp / "a.jpg").outcome,
               TransferOutcome::AlreadyThere);
-    EXPECT_EQ(MoveFileNoReplace(temp / "a.jpg", temp / "b.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, temp / "a.jpg", temp / "b.jpg").outcome,
               TransferOutcome::AlreadyThere);
-    EXPECT_EQ(CopyFileNoReplace(temp / "a.jpg", temp / "a.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, temp / "a.jpg", temp / "a.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_EQ(ReadFile(temp / "a.jpg"), "only copy");
     EXPECT_EQ(ReadFile(temp / "b.jpg"), "only copy");
@@ -186,7 +187,7 @@ TEST(FileTransferTest, AMovedLinkDeliversItsFileAndLeavesTheFileItPointsTo) {
     WriteFile(temp / "out/.keep", "");
     ASSERT_EQ(symlink((temp / "elsewhere/real.jpg").c_str(), (temp / "in-link.jpg").c_str()), 0);
 
-    ASSERT_EQ(MoveFileNoReplace(temp / "in-link.jpg", temp / "out/a.jpg").outcome,
+    ASSERT_EQ(Transfer(Operation::Move, temp / "in-link.jpg", temp / "out/a.jpg").outcome,
               TransferOutcome::Placed);
     struct stat status;
     ASSERT_EQ(lstat((temp / "out/a.jpg").c_str(), &status), 0);
@@ -272,7 +273,7 @@ TEST(FileTransferTest, AMoveWhoseSourceCannotGoLeavesNoCopy) {
         GTEST_SKIP() << "cannot make a file immutable here (needs root on ext4 or similar)";
     for (const std::string& target : {local + "/b.jpg", tmpfs + "/b.jpg"}) {
         SCOPED_TRACE(target);
-        TransferResult result = MoveFileNoReplace(immutable, target);
+        TransferResult result = Transfer(Operation::Move, immutable, target);
         EXPECT_EQ(result.outcome, TransferOutcome::Failed);
         EXPECT_EQ(result.error, EPERM);
         EXPECT_FALSE(Exists(target)) << "the copy must be taken back";
@@ -285,7 +286,7 @@ TEST(FileTransferTest, AMoveWhoseSourceCannotGoLeavesNoCopy) {
     std::string onCard = tmpfs + "/a.jpg";
     WriteFile(onCard, "photo on a read-only card");
     ASSERT_EQ(mount(nullptr, FolderOf(tmpfs).c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    TransferResult result = MoveFileNoReplace(onCard, local + "/a.jpg");
+    TransferResult result = Transfer(Operation::Move, onCard, local + "/a.jpg");
     EXPECT_EQ(result.outcome, TransferOutcome::Failed);
     EXPECT_EQ(result.error, EROFS);
     EXPECT_EQ(ReadFile(onCard), "photo on a read-only card");

@@ -9,42 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempFolder.h"
-#include "tests/support/TmpfsMount.h"
 
 namespace sorvane {
 namespace {
 
 using testing::TempFolder;
 using testing::WriteFile;
-
-TEST(CreateFolderTreeTest, CreatesEveryMissingParentAndTellsAnExistingFolder) {
-    TempFolder temp;
-    EXPECT_EQ(CreateFolderTree(temp / "a/b/c/2017-06-25(일)"), kFolderCreated);
-    EXPECT_TRUE(IsFolder(temp / "a/b/c/2017-06-25(일)"));
-    EXPECT_EQ(CreateFolderTree(temp / "a/b/c/2017-06-25(일)"), kErrorAlreadyExists);
-    EXPECT_EQ(CreateFolderTree(temp / "a/b"), kErrorAlreadyExists);
-}
-
-TEST(CreateFolderTreeTest, AFileInTheWayIsNeitherSuccessNorRefusal) {
-    TempFolder temp;
-    WriteFile(temp / "file", "x");
-    for (const std::string& path : {temp / "file", temp / "file/below"}) {
-        int result = CreateFolderTree(path);
-        EXPECT_NE(result, kFolderCreated) << path;
-        EXPECT_NE(result, kErrorAlreadyExists) << path;
-        EXPECT_NE(result, kErrorAccessDenied) << path;
-    }
-}
-
-TEST(CreateFolderTreeTest, ARefusalForLackOfRightsIsErrorFive) {
-    TempFolder temp;
-    std::string locked = temp / "locked";
-    mkdir(locked.c_str(), 0755);
-    testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(locked);
-    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
-    EXPECT_EQ(CreateFolderTree(locked + "/2017/06"), kErrorAccessDenied);
-    EXPECT_EQ(CreateFolderTree(locked), kErrorAlreadyExists);
-}
 
 TEST(FolderOpsTest, EmptinessCountsHiddenEntries) {
     TempFolder temp;

@@ -1,17 +1,18 @@
 #include "platform/PendingFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/FileTransfer.h"
+#include "platform/UniqueFd.h"
 #include "tests/platform/TransferTestSupport.h"
 #include "tests/support/PendingLeftover.h"
 #include "tests/support/TempFolder.h"
@@ -22,12 +23,22 @@ namespace {
 using testing::EntriesOf;
 using testing::Exists;
 using testing::LeavePendingFile;
+using testing::RemoveStaleTransferFiles;
 using testing::TempFolder;
 using testing::WriteFile;
 
+using Clock = std::chrono::system_clock;
+
 // A run that starts after everything a test made, and one that started before.
-PointInTime LaterRun() { return std::time(nullptr) + 2; }
-PointInTime EarlierRun() { return std::time(nullptr) - 60; }
+Clock::time_point LaterRun() { return Clock::now() + std::chrono::seconds(2); }
+Clock::time_point EarlierRun() { return Clock::now() - std::chrono::seconds(60); }
+
+// A pending file for a target in folder, made as a transfer makes it.
+std::optional<PendingFile> MakePending(const std::string& folder, const std::string& targetName,
+                                       PendingPurpose purpose) {
+    UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return PendingFile::Create(folderFd.Get(), targetName, purpose, Nameless::Refused);
+}
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -42,20 +53,19 @@ TEST(PendingFileTest, IsHiddenLockedAndGoneWithTheObjectUnlessPlaced) {
     std::string path;
     {
         std::optional<PendingFile> pending =
-            PendingFile::Create(temp / "a.jpg", PendingPurpose::CopyData, Nameless::Refused);
+            MakePending(temp.Path(), "a.jpg", PendingPurpose::CopyData);
         ASSERT_TRUE(pending);
-        path = pending->Path();
+        path = temp / pending->Name();
         EXPECT_EQ(NameOf(path).rfind(".sorvane-copying-", 0), 0u) << path;
         RemoveStaleTransferFiles(temp.Path(), LaterRun());
         EXPECT_TRUE(Exists(path)) << "a pending file in use is never taken for a leftover";
     }
     EXPECT_FALSE(Exists(path));
 
-    std::optional<PendingFile> placed =
-        PendingFile::Create(temp / "b.jpg", PendingPurpose::MoveMark, Nameless::Refused);
+    std::optional<PendingFile> placed = MakePending(temp.Path(), "b.jpg", PendingPurpose::MoveMark);
     ASSERT_TRUE(placed);
-    EXPECT_EQ(NameOf(placed->Path()).rfind(".sorvane-moving-", 0), 0u);
-    ASSERT_EQ(rename(placed->Path().c_str(), (temp / "b.jpg").c_str()), 0);
+    EXPECT_EQ(placed->Name().rfind(".sorvane-moving-", 0), 0u);
+    ASSERT_EQ(rename((temp / placed->Name()).c_str(), (temp / "b.jpg").c_str()), 0);
     placed->ForgetName();
     placed.reset();
     EXPECT_TRUE(Exists(temp / "b.jpg")) << "a placed file keeps its new name";
@@ -83,8 +93,12 @@ TEST(RemoveStaleTransferFilesTest, RemovesLeftoversOfDeadRunsAndNothingElse) {
     ASSERT_EQ(mkdir((temp / lookalikeFolder).c_str(), 0755), 0);
     kept.push_back(lookalikeFolder);
 
+    // A run that began before they were left: their free locks say that their makers are dead,
+    // whatever their age. An earlier version's file has no lock: its age keeps it.
     RemoveStaleTransferFiles(temp.Path(), EarlierRun());
-    EXPECT_TRUE(Exists(copyData) && Exists(moveMark)) << "younger than the run: not stale";
+    EXPECT_FALSE(Exists(copyData));
+    EXPECT_FALSE(Exists(moveMark));
+    EXPECT_TRUE(Exists(temp / ".sorvane-copy-Ab12Cd")) << "younger than the run: not stale";
 
     RemoveStaleTransferFiles(temp.Path(), LaterRun());
     std::sort(kept.begin(), kept.end());
@@ -141,11 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RemoveStaleTransferFilesTest, KeepsTheClaimOfATransferStillRunning) {
     TempFolder temp;
     std::optional<PendingFile> running =
-        PendingFile::Create(temp / "a.jpg", PendingPurpose::MoveMark, Nameless::Refused);
+        MakePending(temp.Path(), "a.jpg", PendingPurpose::MoveMark);
     ASSERT_TRUE(running);
     WriteFile(temp / "a.jpg", "");
     RemoveStaleTransferFiles(temp.Path(), LaterRun());
-    EXPECT_TRUE(Exists(running->Path()));
+    EXPECT_TRUE(Exists(temp / running->Name()));
     EXPECT_TRUE(Exists(temp / "a.jpg"));
 }
 

@@ -112,17 +112,25 @@ TEST(RegistryFileTest, AFileTooLargeToBeSettingsIsReadButNotReplaced) {
     EXPECT_EQ(status.st_size, kSize);
 }
 
-// A rewrite may drop a few damaged lines, never the greater part of a file.
+// A rewrite may drop a few damaged lines of a settings file, never the greater part of it, and
+// never replaces a file that does not begin as one, however short.
 TEST(RegistryFileTest, AFileMostlyNotRegistryTextIsNotReplaced) {
     std::string prose;
     while (prose.size() < 8000) prose += "This is a letter, not a settings file.\n";
+    std::string unicodeExport = "\xff\xfe";
+    for (char c : "Windows Registry Editor Version 5.00\r\n"s) unicodeExport += {c, '\0'};
     struct Case {
         const char* what;
         std::string content;
         bool replaced;
     } cases[] = {
         {"settings with a damaged line", kSettings + "garbage\n\"VERSION\"=\"1.\n", true},
-        {"a few damaged lines alone", "\0\xff[x\n\"VERSION\"=\"1.\n"s, true},
+        {"settings with blanks after the header", "REGEDIT4 \r\n\"VERSION\"=\"1.\n", true},
+        {"a registry editor's UTF-16 export", unicodeExport, true},
+        {"a few damaged lines alone", "\0\xff[x\n\"VERSION\"=\"1.\n"s, false},
+        {"a few lines of notes", "films to see:\n- Oldboy\n", false},
+        {"notes that name the header later", "my notes\nREGEDIT4\n", false},
+        {"a header that goes on", "REGEDIT42\n", false},
         {"a long letter", prose, false},
         {"settings in a long letter", kSettings + prose, false},
         {"a long letter in UTF-16 without its mark", "\0" + prose, false},
@@ -139,6 +147,29 @@ TEST(RegistryFileTest, AFileMostlyNotRegistryTextIsNotReplaced) {
             EXPECT_EQ(file.LastFailure().problem, RegistryFileProblem::NotRegistryText) << c.what;
             EXPECT_EQ(ReadFile(path), c.content) << c.what;
         }
+    }
+}
+
+// A link at the lock file's name, dangling or not, would make or lock a file wherever it leads,
+// outside the settings folder: it is refused, and nothing is made or written.
+TEST(RegistryFileTest, ALinkAsTheLockFileIsNeverFollowed) {
+    for (bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file");
+        TempFolder folder;
+        std::string path = folder / "sorvane/registry.reg";
+        WriteFile(path, kSettings);
+        std::string elsewhere = folder / "elsewhere/lock";
+        if (!dangling) WriteFile(elsewhere, "another's file");
+        std::filesystem::create_directories(folder / "elsewhere");
+        ASSERT_EQ(symlink(elsewhere.c_str(), (folder / "sorvane/registry.lock").c_str()), 0);
+
+        RegistryFile file(path);
+        EXPECT_FALSE(SetValue(file, "VERSION", "1.1"));
+        EXPECT_EQ(file.LastFailure().problem, RegistryFileProblem::LockIsLink);
+        EXPECT_EQ(file.LastFailure().path, folder / "sorvane/registry.lock");
+        EXPECT_EQ(ReadFile(path), kSettings);
+        EXPECT_EQ(ReadFile(elsewhere), dangling ? "" : "another's file");
+        EXPECT_EQ(testing::Exists(elsewhere), !dangling);
     }
 }
 

@@ -4,14 +4,14 @@
 
 #include <signal.h>
 
-#include <ctime>
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/FileTransfer.h"
-#include "platform/FolderOps.h"
 #include "platform/PathText.h"
 #include "platform/TransferTestSeams.h"
 #include "tests/platform/TransferPlaces.h"
@@ -75,7 +75,7 @@ TEST_P(TransferCrashTest, TheKillLeavesOnlyWhatItsMomentAllowsAndTheRerunFinishe
     std::string folder = places.TargetRoot() + "/2017/06/25";
     std::string target = folder + "/DSC_0001.JPG";
     WriteFile(source, content);
-    CreateFolderTree(folder);
+    std::filesystem::create_directories(folder);
 
     ChildProcess child([&] {
         SetPlacementMethodsForTests(crash.methods);
@@ -100,7 +100,7 @@ TEST_P(TransferCrashTest, TheKillLeavesOnlyWhatItsMomentAllowsAndTheRerunFinishe
 
     // The rerun, as a run does it: the folder's leftovers first, then the same transfer.
     ScopedPlacementMethods methods(crash.methods);
-    RemoveStaleTransferFiles(folder, std::time(nullptr) + 1);
+    testing::RemoveStaleTransferFiles(folder, std::chrono::system_clock::now());
     TransferResult rerun = Transfer(crash.operation, source, target);
     EXPECT_TRUE(rerun.Done()) << "outcome " << static_cast<int>(rerun.outcome) << ", error "
                               << rerun.error;

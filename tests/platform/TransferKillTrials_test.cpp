@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -20,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileTransfer.h"
-#include "platform/FolderOps.h"
 #include "platform/PathText.h"
 #include "platform/TransferTestSeams.h"
 #include "tests/platform/TransferPlaces.h"
@@ -128,14 +126,14 @@ public:
         std::set<std::string> foldersWritten;
     };
 
-    RunReport Run(Operation operation, PointInTime runStart) const {
+    RunReport Run(Operation operation, std::chrono::system_clock::time_point runStart) const {
         RunReport report;
         for (const TrialFile& file : files_) {
             if (!Exists(file.source)) continue;
             std::string folder = FolderOf(file.target);
-            CreateFolderTree(folder);
+            std::filesystem::create_directories(folder);
             if (report.foldersWritten.insert(folder).second)
-                RemoveStaleTransferFiles(folder, runStart);
+                testing::RemoveStaleTransferFiles(folder, runStart);
             TransferResult result = Transfer(operation, file.source, file.target);
             if (!result.Done())
                 report.failures += file.source + ": outcome " +
@@ -261,7 +259,7 @@ TEST_P(TransferKillTrialTest, NoFileIsLostOrPartialAndARerunFinishes) {
     for (int index = 0; index < trials; ++index) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(index));
         Trial trial(places, index, random, largeMegabytes);
-        PointInTime runStart = std::time(nullptr);
+        const auto runStart = std::chrono::system_clock::now();
         auto started = std::chrono::steady_clock::now();
         ChildProcess child(
             [&] { return trial.Run(trialCase.operation, runStart).allDone ? 0 : 1; });
@@ -282,8 +280,9 @@ TEST_P(TransferKillTrialTest, NoFileIsLostOrPartialAndARerunFinishes) {
         for (const std::string& problem : trial.CheckAfterKill(trialCase.operation, tally))
             ADD_FAILURE() << "after the kill: " << problem;
 
-        // A real rerun starts seconds later; a second on suffices for file times in seconds.
-        Trial::RunReport rerun = trial.Run(trialCase.operation, std::time(nullptr) + 1);
+        // At once, within the second of the kill: what the killed run left is known by its
+        // free locks, not by its age.
+        Trial::RunReport rerun = trial.Run(trialCase.operation, std::chrono::system_clock::now());
         EXPECT_TRUE(rerun.allDone) << "the rerun must finish the job:\n" << rerun.failures;
         std::vector<std::string> problems = trial.CheckFinished(trialCase.operation, rerun, tally);
         for (const std::string& problem : problems) ADD_FAILURE() << "after the rerun: " << problem;

@@ -3,7 +3,9 @@
 // it and from another file system.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ const char* OutcomeName(TransferOutcome outcome) {
         case TransferOutcome::Placed: return "Placed";
         case TransferOutcome::AlreadyThere: return "AlreadyThere";
         case TransferOutcome::TargetTaken: return "TargetTaken";
+        case TransferOutcome::LinkInTheWay: return "LinkInTheWay";
         case TransferOutcome::SourceUnreadable: return "SourceUnreadable";
         case TransferOutcome::TargetRefused: return "TargetRefused";
         case TransferOutcome::NoSpace: return "NoSpace";
@@ -151,11 +154,62 @@ TEST_P(TransferPathTest, AMovedLinkDeliversItsFile) {
     WriteFile(in_ + "/real.jpg", "linked photo");
     if (symlink((in_ + "/real.jpg").c_str(), (in_ + "/link.jpg").c_str()) != 0)
         GTEST_SKIP() << "no symbolic links on this file system";
-    EXPECT_EQ(MoveFileNoReplace(in_ + "/link.jpg", out_ + "/a.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, in_ + "/link.jpg", out_ + "/a.jpg").outcome,
               TransferOutcome::Placed);
     EXPECT_EQ(ReadFile(out_ + "/a.jpg"), "linked photo");
     EXPECT_FALSE(Exists(in_ + "/link.jpg"));
     EXPECT_EQ(ReadFile(in_ + "/real.jpg"), "linked photo");
+}
+
+std::string LinkTarget(const std::string& link) {
+    char target[4096];
+    ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length < 0 ? "(not a link)" : std::string(target, static_cast<size_t>(length));
+}
+
+// A link at the target name, wherever it leads, is neither followed (not even to compare) nor
+// replaced: the file is left behind for it and nothing changes on either side.
+TEST_P(TransferPathTest, ALinkAtTheTargetNameIsNeitherFollowedNorReplaced) {
+    const std::string photo = "the photo";
+    WriteFile(in_ + "/theirs/copy.jpg", photo);  // another's copy of the same bytes
+    const std::string leadsTo[] = {in_ + "/theirs/copy.jpg", in_ + "/theirs/missing.jpg",
+                                   in_ + "/theirs"};
+    for (size_t i = 0; i < std::size(leadsTo); ++i)
+        if (symlink(leadsTo[i].c_str(), (out_ + "/" + std::to_string(i) + ".jpg").c_str()) != 0)
+            GTEST_SKIP() << "no symbolic links on this file system";
+    for (Operation operation : {Operation::Copy, Operation::Move}) {
+        for (size_t i = 0; i < std::size(leadsTo); ++i) {
+            SCOPED_TRACE(leadsTo[i]);
+            const std::string source = in_ + "/a.jpg",
+                              link = out_ + "/" + std::to_string(i) + ".jpg";
+            WriteFile(source, photo);
+            TransferResult result = Transfer(operation, source, link);
+            EXPECT_STREQ(OutcomeName(result.outcome), OutcomeName(TransferOutcome::LinkInTheWay));
+            EXPECT_EQ(ReadFile(source), photo) << "the source stays";
+            EXPECT_EQ(LinkTarget(link), leadsTo[i]);
+        }
+    }
+    EXPECT_EQ(ReadFile(in_ + "/theirs/copy.jpg"), photo);
+    EXPECT_FALSE(Exists(in_ + "/theirs/missing.jpg"));
+    EXPECT_EQ(EntriesOf(out_).size(), std::size(leadsTo)) << "no pending file may stay behind";
+}
+
+// The scan found a file; by its turn a link stands at its name. The link is not read through
+// (it may lead to another's private file) and nothing is placed or removed.
+TEST_P(TransferPathTest, ASourceThatTurnedIntoALinkSinceTheScanIsLeftBehind) {
+    WriteFile(in_ + "/private/mine.jpg", "a private photo");
+    if (symlink((in_ + "/private/mine.jpg").c_str(), (in_ + "/a.jpg").c_str()) != 0)
+        GTEST_SKIP() << "no symbolic links on this file system";
+    std::optional<TargetFolder> out = testing::HeldFolder(out_);
+    ASSERT_TRUE(out);
+    const SourceFile scannedAsAFile(in_ + "/a.jpg");
+    EXPECT_EQ(CopyFileNoReplace(scannedAsAFile, *out, "a.jpg").outcome,
+              TransferOutcome::LinkInTheWay);
+    EXPECT_EQ(MoveFileNoReplace(scannedAsAFile, *out, "a.jpg").outcome,
+              TransferOutcome::LinkInTheWay);
+    EXPECT_TRUE(EntriesOf(out_).empty());
+    EXPECT_EQ(LinkTarget(in_ + "/a.jpg"), in_ + "/private/mine.jpg");
+    EXPECT_EQ(ReadFile(in_ + "/private/mine.jpg"), "a private photo");
 }
 
 constexpr PlacementMethods kAny = PlacementMethods::Any;
@@ -206,25 +260,25 @@ TEST(ExfatTransferTest, LetterCaseNamesOneFile) {
     std::string in = places.SourceRoot(), out = places.TargetRoot();
     WriteFile(in + "/a.jpg", "new photo");
     WriteFile(out + "/IMG.JPG", "old photo");
-    EXPECT_EQ(CopyFileNoReplace(in + "/a.jpg", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Copy, in + "/a.jpg", out + "/img.jpg").outcome,
               TransferOutcome::TargetTaken);
-    EXPECT_EQ(MoveFileNoReplace(in + "/a.jpg", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, in + "/a.jpg", out + "/img.jpg").outcome,
               TransferOutcome::TargetTaken);
     EXPECT_EQ(ReadFile(out + "/IMG.JPG"), "old photo");
     EXPECT_EQ(ReadFile(in + "/a.jpg"), "new photo");
 
-    EXPECT_EQ(MoveFileNoReplace(out + "/IMG.JPG", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, out + "/IMG.JPG", out + "/img.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_EQ(ReadFile(out + "/IMG.JPG"), "old photo");
     WriteFile(out + "/Day/DSC.JPG", "day photo");
-    EXPECT_EQ(MoveFileNoReplace(out + "/day/DSC.JPG", out + "/Day/DSC.JPG").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, out + "/day/DSC.JPG", out + "/Day/DSC.JPG").outcome,
               TransferOutcome::AlreadyThere)
         << "one folder under two spellings";
     EXPECT_EQ(ReadFile(out + "/Day/DSC.JPG"), "day photo");
 
     // A true duplicate is another file: the move finishes by removing it.
     WriteFile(in + "/dup.jpg", "old photo");
-    EXPECT_EQ(MoveFileNoReplace(in + "/dup.jpg", out + "/img.jpg").outcome,
+    EXPECT_EQ(Transfer(Operation::Move, in + "/dup.jpg", out + "/img.jpg").outcome,
               TransferOutcome::AlreadyThere);
     EXPECT_FALSE(Exists(in + "/dup.jpg"));
     EXPECT_EQ(ReadFile(out + "/IMG.JPG"), "old photo");

@@ -1,17 +1,17 @@
 #include "settings/SettingsStore.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "settings/SettingNames.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorvane {
@@ -137,6 +137,7 @@ TEST(SettingsStoreTest, ADamagedFileLosesOnlyWhatIsDamaged) {
     ScopedConfigHome home;
     std::string path = RegistryFile::DefaultPath();
     testing::WriteFile(path,
+                       "REGEDIT4\n"
                        "\0\xff[HKEY_CURRENT_USER\\Software\\TarnelTools\\Sorvane\n"
                        "\"RETOUCH_PROGRAM\"=\"GIMP\"\n"
                        "\"SEARCH_ALL_TYPE\"=hex:01,00\n"
@@ -152,6 +153,34 @@ TEST(SettingsStoreTest, ADamagedFileLosesOnlyWhatIsDamaged) {
     EXPECT_EQ(store.ReadString("VERSION", ""), "1.1");
     EXPECT_EQ(store.ReadString("RETOUCH_PROGRAM", ""), "GIMP") << "kept by the rewrite";
     EXPECT_EQ(store.ReadDword("FOLDER_CREATE_OPTION", 0), 5u) << "kept by the rewrite";
+}
+
+// Someone else's files in the settings folder: notes under the settings file's name are never
+// replaced, and a link as the lock file is not followed; each write says so.
+TEST(SettingsStoreTest, ForeignFilesAreLeftAloneAndTheWriteSaysWhy) {
+    ScopedConfigHome home;
+    std::string path = RegistryFile::DefaultPath();
+    testing::WriteFile(path, "passwords are elsewhere\n");
+    SettingsStore notes;
+    EXPECT_FALSE(notes.WriteString("VERSION", "1.1"));
+    EXPECT_EQ(notes.LastWriteError().Text(),
+              path +
+                  " is mostly not settings text (another format, or badly damaged); it is left "
+                  "as it is so that what it holds is not lost");
+    EXPECT_EQ(testing::ReadFile(path), "passwords are elsewhere\n");
+
+    std::remove(path.c_str());
+    const std::string lock = home.Path() + "/sorvane/registry.lock";
+    std::remove(lock.c_str());
+    ASSERT_EQ(symlink((home.Path() + "/made-through-the-link").c_str(), lock.c_str()), 0);
+    SettingsStore linked;
+    EXPECT_FALSE(linked.WriteString("VERSION", "1.1"));
+    EXPECT_EQ(linked.LastWriteError().Text(),
+              "the lock file " + lock + " is a symbolic link, which is not followed");
+    EXPECT_EQ(linked.LastWriteError().KoreanText(),
+              "설정 잠금 파일 자리에 심볼릭 링크가 있어서 설정을 저장하지 않았습니다.\n" + lock);
+    EXPECT_FALSE(testing::Exists(home.Path() + "/made-through-the-link"));
+    EXPECT_FALSE(testing::Exists(path));
 }
 
 TEST(SettingsStoreTest, AUnicodeFileIsReadAndRewrittenWithEveryValue) {
@@ -173,32 +202,6 @@ TEST(SettingsStoreTest, AUnicodeFileIsReadAndRewrittenWithEveryValue) {
     EXPECT_TRUE(testing::ReadFile(RegistryFile::DefaultPath()).starts_with("REGEDIT4\n"));
 }
 
-// Runs check in a child process that cannot read what it does not own: as the user nobody when
-// this runs as root, since root reads any file whatever its mode. check answers what went wrong.
-std::string CheckWithoutRootsRights(const std::function<std::string()>& check) {
-    int channel[2];
-    if (pipe(channel) != 0) return "no pipe";
-    pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        constexpr uid_t kNobody = 65534;
-        bool unprivileged = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
-                                               setuid(kNobody) == 0);
-        std::string problem = unprivileged ? check() : "could not become the user nobody";
-        [[maybe_unused]] ssize_t written = write(channel[1], problem.data(), problem.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string problem;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0) problem.append(buffer, got);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? problem : "the check died";
-}
-
 // Say a run through sudo left the file to root: it is not the user's to read, so every value
 // reads its default, and a write must not replace it with those defaults.
 TEST(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
@@ -211,7 +214,8 @@ TEST(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
     chmod((home.Path() + "/sorvane").c_str(), 0755);
     chmod(path.c_str(), 0);
 
-    std::string problem = CheckWithoutRootsRights([&]() -> std::string {
+    // Root reads any file whatever its mode: the check runs as nobody.
+    std::string problem = testing::OtherUser().RunInChild([&]() -> std::string {
         SettingsStore store;
         if (store.ReadString("INPUT_DIRECTORY", "default") != "default") return "read the file";
         if (store.WriteString("VERSION", "1.1")) return "wrote the file";

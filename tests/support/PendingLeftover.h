@@ -11,8 +11,4 @@ namespace sorvane::testing {
 std::string LeavePendingFile(const std::string& target, PendingPurpose purpose,
                              const std::string& content = "");
 
-// Waits until the clock has passed the current second, so that what was made before counts
-// as older than a run that starts after.
-void WaitForTheNextSecond();
-
 }  // namespace sorvane::testing

@@ -1,9 +1,6 @@
 #include "tests/support/TmpfsMount.h"
 
 #include <sys/mount.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 namespace sorvane::testing {
 
@@ -26,14 +23,6 @@ TmpfsMount::TmpfsMount(TmpfsMount&& other) noexcept
 
 TmpfsMount::~TmpfsMount() {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-}
-
-int RunAsNobody(const std::string& command) {
-    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return -1;
-    std::string line =
-        "setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c '" + command + "'";
-    int status = std::system(line.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace sorvane::testing

@@ -27,8 +27,4 @@ private:
     bool mounted_ = false;
 };
 
-// Runs a shell command as the unprivileged user nobody; its exit status, or -1 when that
-// cannot be done here.
-int RunAsNobody(const std::string& command);
-
 }  // namespace sorvane::testing

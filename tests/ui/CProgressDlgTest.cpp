@@ -233,8 +233,10 @@ private slots:
         QVERIFY(Bar(dialog).maximum() > 0);
     }
 
-    // A folder that cannot be made is named with why; the window then keeps the run's summary.
-    void refusedFolderCreationIsNamedAndTheWindowKeepsItsSummary() {
+    // A folder that cannot be made (the first of the missing ones, below the locked year) is named
+    // once with why; the run goes on with every file (all bound for it here, so all stay), and the
+    // window keeps the run's summary.
+    void refusedFolderIsNamedOnceAndTheRunGoesOn() {
         MessageRecorder messages;
         JobFolders folders;
         sorvane::SettingsStore().WriteDword(sorvane::setting::kFolderCreateOption, 5);  // Y/M/D
@@ -251,13 +253,14 @@ private slots:
         QCOMPARE(messages.requests.size(), size_t(1));
         const std::string& message = messages.requests[0].text;
         const std::string named =
-            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06/25") +
-            "\n이유: ";
+            "출력 폴더 안에 폴더를 만들 수 없습니다.\n폴더: " + folders.Out("2017/06") + "\n이유: ";
         QVERIFY2(message.rfind(named, 0) == 0, message.c_str());
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
                  std::string("작업이 끝났습니다: 3건 중 0건 이동, 0건 이미 있음, 3건 남김"));
+        QCOMPARE(dialog.Text(CProgressDlg::IDC_LEFT_BEHIND),
+                 std::string("3개의 파일이 이동되지 않았습니다 (폴더를 만들 수 없음 3개)."));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_CLOSE), std::string("닫기(&C)"));
         QVERIFY(dialog.IsVisible(CProgressDlg::IDC_SHOW_LEFT));
         QCOMPARE(JobFolders::Tree(folders.In()), input);

@@ -121,8 +121,8 @@ bool CProgressDlg::MayStart() {
     return false;
 }
 
-// Each tick takes up one unit, or finds the run at its end (all done, stopped, or a folder
-// refused), which the runner has told.
+// Each tick takes up one unit, or finds the run at its end (all done, or stopped), which the
+// runner has told.
 void CProgressDlg::OnFileTimer() {
     KillTimer(kFileTimer);
     if (runner_.PlanNextFile() != JobRunner::StepResult::FileDone) {

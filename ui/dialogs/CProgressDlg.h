@@ -133,6 +133,8 @@ private:
     void ShowProgress(int filesDone, int fileCount) override;
     void ShowCompletion(const std::string& line) override;
     void ShowLeftBehind(const std::string& line) override;
+    // A folder the run cannot make, or a link in its place: told as any message, once each.
+    void ShowFolderProblem(const std::string& line) override { ShowMessage(line); }
     void ReportFile(const FileReport& file) override;
 
     JobRunner runner_;

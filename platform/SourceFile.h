@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/OpenedFile.h"
+
+namespace sorvane {
+
+// How the scan found an input file.
+enum class SourceLink {
+    None,      // as a file of its own: a link found in its place later is never followed
+    Followed,  // as a symbolic link to a file, which counts as that file
+};
+
+// One input file as the scan listed it: its path, and whether the scan found a link there. The
+// input tree is the user's and is read as it was scanned; what the scan knew decides whether a
+// link at the file's own name is followed, so that a file that turns into a link between the scan
+// and its turn is not read through that link (the folders above it are taken as they are).
+class SourceFile {
+public:
+    explicit SourceFile(std::string path, SourceLink link = SourceLink::None)
+        : path_(std::move(path)), link_(link) {}
+
+    const std::string& Path() const { return path_; }
+    SourceLink Link() const { return link_; }
+
+    // Opens the file for reading: a regular file only, and through a link only where the scan
+    // found one. Without waiting, so that a pipe put in its place cannot hang the run.
+    OpenedFile Open() const;
+    // The status of the regular file the scan found (through its link where it found one), without
+    // opening it; nothing for anything else.
+    std::optional<struct stat> Status() const;
+
+private:
+    std::string path_;
+    SourceLink link_;
+};
+
+}  // namespace sorvane
