@@ -273,17 +273,18 @@ TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
     // it may read, and writes its output where it may.
     testing::TempFolder reachable;
     chmod(reachable.Path().c_str(), 0777);
-    fs::copy_file(testing::CliPath(), reachable / "sorvane-cli");
+    testing::OtherUser nobody;
+    if (!nobody.Problem().empty()) GTEST_SKIP() << nobody.Problem();
+    const std::string program = nobody.Reachable(testing::CliPath());
     for (const std::string& folder : {config_.Path(), config_.Path() + "/sorvane"})
         chmod(folder.c_str(), 0755);
     chmod(RegistryFile::DefaultPath().c_str(), 0644);
     // The run's journal and the hashes of known files go where nobody may write them.
     const auto runAsNobody = [&](const std::string& command) {
-        return testing::RunAsNobody("XDG_CONFIG_HOME=" + config_.Path() +
-                                    " XDG_STATE_HOME=" + (reachable / "state") +
-                                    " XDG_CACHE_HOME=" + (reachable / "cache") + " " +
-                                    (reachable / "sorvane-cli") + " " + command + " >" +
-                                    (reachable / "out") + " 2>" + (reachable / "err"));
+        return nobody.Run("XDG_CONFIG_HOME=" + config_.Path() +
+                          " XDG_STATE_HOME=" + (reachable / "state") +
+                          " XDG_CACHE_HOME=" + (reachable / "cache") + " " + program + " " +
+                          command + " >" + (reachable / "out") + " 2>" + (reachable / "err"));
     };
     // The preview's summary counts the folder beside the files.
     const int previewCode = runAsNobody("preview --json");
@@ -291,6 +292,11 @@ TEST_F(JobCommands, UnreadableFoldersAndFilesAreNamedCountedAndExitWithTwo) {
     EXPECT_EQ(previewCode, 0);
     const std::vector<std::string> objects = Lines(testing::ReadFile(reachable / "out"));
     ASSERT_FALSE(objects.empty());
+    // The folder is an object of its own, before the files.
+    const nlohmann::json folder = nlohmann::json::parse(objects.front());
+    EXPECT_EQ(folder.value("folder", ""), In("b/private"));
+    EXPECT_EQ(folder.value("state", ""), "unreadable");
+    EXPECT_EQ(folder.value("error", ""), "EACCES");
     const nlohmann::json summary = nlohmann::json::parse(objects.back()).at("summary");
     EXPECT_EQ(summary.at("unreadable_folders"), 1);
     EXPECT_EQ(summary.at("left"), 1);
