@@ -271,6 +271,17 @@ RunUndo::Step RunUndo::DecideMove(const RunSummary& run, const RecordedChange& c
     return step;
 }
 
+// Whether the file at the source's path holds the bytes the run found already there: compared
+// with the match, or, where the match is gone (an undo killed after it put the match itself
+// back), by the hash the journal keeps of those bytes.
+bool RunUndo::HoldsMatchedBytes(const RecordedChange& change, const std::string& match) {
+    const ContentMatch compared = files_.Compare(change.source, match);
+    if (compared != ContentMatch::Unreadable) return compared == ContentMatch::Same;
+    struct stat matchStatus;
+    return !files_.Look(match, matchStatus) && change.hash &&
+           files_.Hash(change.source) == change.hash;
+}
+
 RunUndo::Step RunUndo::DecideRemovedSource(const RecordedChange& change, const std::string& match,
                                            const struct stat* found) {
     auto keep = [&](KeptReason reason, const std::string& path) {
@@ -280,7 +291,7 @@ RunUndo::Step RunUndo::DecideRemovedSource(const RecordedChange& change, const s
     if (files_.Look(change.source, source)) {
         if (!S_ISREG(source.st_mode)) return keep(KeptReason::LinkInTheWay, change.source);
         if (IsFile(source, change.device, change.inode)) return Nothing(change);
-        if (files_.Compare(change.source, match) == ContentMatch::Same)
+        if (HoldsMatchedBytes(change, match))
             return change.undo == UndoState::Undoing
                        ? Act(Action::FixAttributes, change, change.source, source)
                        : Nothing(change);

@@ -83,6 +83,7 @@ public:
     Step DecideMove(const RunSummary& run, const RecordedChange& change);
     // A source the run removed because match held its bytes; found is what stands at match
     // now, null when nothing does.
+    bool HoldsMatchedBytes(const RecordedChange& change, const std::string& match);
     Step DecideRemovedSource(const RecordedChange& change, const std::string& match,
                              const struct stat* found);
     void UndoUnit(const RunSummary& run, const std::vector<const RecordedChange*>& unit,
