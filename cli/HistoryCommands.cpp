@@ -37,7 +37,7 @@ std::optional<int64_t> RunNumber(const std::string& text) {
 // A time of the history as JSON gives it: local wall-clock time, as the file dates are.
 std::optional<std::string> IsoTime(int64_t ns) {
     const std::optional<LocalDateTime> local = ToLocalDateTime(ns / 1000000000);
-    return local ? std::optional(IsoDateText(*local)) : std::nullopt;
+    return local ? std::optional(IsoText(*local)) : std::nullopt;
 }
 
 void WriteRunJson(const RunSummary& run, std::ostream& out) {

@@ -4,16 +4,8 @@
 #include <ostream>
 
 #include "engine/Utf8Text.h"
-#include "platform/LocalTime.h"
 
 namespace sorvane::cli {
-
-std::string IsoDateText(const LocalDateTime& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
-                  date.day, date.hour, date.minute, date.second);
-    return text;
-}
 
 namespace {
 

@@ -8,14 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace sorvane {
-struct LocalDateTime;
-}
-
 namespace sorvane::cli {
-
-// ISO 8601 without an offset: the wall-clock time as the file's clock or the user's shows it.
-std::string IsoDateText(const LocalDateTime& date);
 
 // One object of sorvane-cli's JSON Lines output, its fields in the order they are added.
 //

@@ -1,11 +1,11 @@
 #include "cli/JsonReporter.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 
 #include "engine/LeftBehindTally.h"
 #include "engine/PreviewPlan.h"
+#include "platform/LocalTime.h"
 
 namespace sorvane::cli {
 namespace {
@@ -70,7 +70,7 @@ JsonLine JsonReporter::FileLine(const FileReport& file, TransferMode mode, bool 
     line.Text("source", file.source);
     line.TextOrNull("target", file.target.empty() ? std::nullopt
                                                   : std::optional<std::string>(file.target));
-    line.TextOrNull("date", file.date ? std::optional<std::string>(IsoDateText(*file.date))
+    line.TextOrNull("date", file.date ? std::optional<std::string>(IsoText(*file.date))
                                       : std::nullopt);
     line.TextOrNull("dated_by", file.datedBy == DatedBy::None
                                     ? std::nullopt

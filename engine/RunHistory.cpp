@@ -1,7 +1,6 @@
 #include "engine/RunHistory.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/RunLock.h"
 #include "engine/SqliteDatabase.h"
@@ -43,17 +42,6 @@ constexpr const char* kPlannedFiles =
     "FROM unit_plans p JOIN runs r ON r.id=p.run_id WHERE r.undo_started_ns IS NULL "
     "ORDER BY p.run_id, p.unit, p.rowid";
 
-std::optional<LocalDateTime> DateFromText(const std::string& text) {
-    int year, month, day, hour, minute, second;
-    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute,
-                    &second) != 6)
-        return std::nullopt;
-    // Through the platform's clock, which also gives the weekday.
-    const std::optional<PointInTime> time =
-        FromLocalDateTime(year, month, day, hour, minute, second);
-    return time ? ToLocalDateTime(*time) : std::nullopt;
-}
-
 // A unit's files that did not arrive, when something of it was changed.
 void AddUnfinished(std::vector<std::pair<UnfinishedFile, std::string>>& unit,
                    std::vector<UnfinishedFile>& files) {
@@ -86,7 +74,7 @@ std::vector<UnfinishedFile> RunHistory::UnfinishedUnitFiles() {
         file.outputFolder = rows->Bytes(2);
         file.file = {rows->Bytes(3), rows->Bytes(4)};
         file.datedBy = DatedByFromCode(rows->Bytes(5));
-        if (!rows->IsNull(6)) file.date = DateFromText(rows->Bytes(6));
+        if (!rows->IsNull(6)) file.date = FromIsoText(rows->Bytes(6));
         if (!rows->IsNull(8))
             file.source = FileKey{static_cast<uint64_t>(rows->Int(8)),
                                   static_cast<uint64_t>(rows->Int(9)), rows->Int(10),

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <cstdio>
 #include <ctime>
 
 #include "engine/SqliteDatabase.h"
@@ -22,13 +21,6 @@ constexpr const char* kSettleChange =
     "target_last_write_ns=coalesce(?6, target_last_write_ns) WHERE id=?1";
 
 int64_t Signed(uint64_t value) { return static_cast<int64_t>(value); }
-
-std::string DateText(const LocalDateTime& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
-                  date.day, date.hour, date.minute, date.second);
-    return text;
-}
 
 // 32 MiB of log: a row of a file is some three pages.
 constexpr int kPagesPerCheckpoint = 8192;
@@ -218,7 +210,7 @@ void RunJournal::WritePlans() {
             insert->BindBytes(3, file.sourcePath).BindBytes(4, file.targetPath);
             insert->BindText(5, DatedByCode(plan.datedBy));
             if (plan.date)
-                insert->BindText(6, DateText(*plan.date));
+                insert->BindText(6, IsoText(*plan.date));
             else
                 insert->BindNull(6);
             insert->Run();

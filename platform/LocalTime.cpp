@@ -1,6 +1,7 @@
 #include "platform/LocalTime.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 namespace sorvane {
@@ -28,6 +29,24 @@ std::optional<PointInTime> FromLocalDateTime(int year, int month, int day, int h
     time_t result = mktime(&local);
     if (result == static_cast<time_t>(-1) && errno != 0) return std::nullopt;
     return static_cast<PointInTime>(result);
+}
+
+std::string IsoText(const LocalDateTime& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
+                  date.day, date.hour, date.minute, date.second);
+    return text;
+}
+
+std::optional<LocalDateTime> FromIsoText(const std::string& text) {
+    int year, month, day, hour, minute, second;
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute,
+                    &second) != 6)
+        return std::nullopt;
+    // Through the platform's clock, which also gives the weekday.
+    const std::optional<PointInTime> time =
+        FromLocalDateTime(year, month, day, hour, minute, second);
+    return time ? ToLocalDateTime(*time) : std::nullopt;
 }
 
 }  // namespace sorvane

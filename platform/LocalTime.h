@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace sorvane {
 
@@ -27,5 +28,11 @@ std::optional<LocalDateTime> ToLocalDateTime(PointInTime time);
 // the fields do not form a time the platform can represent.
 std::optional<PointInTime> FromLocalDateTime(int year, int month, int day, int hour, int minute,
                                              int second);
+
+// A local date and time as ISO 8601 writes it without an offset: "2017-06-25T10:30:00".
+std::string IsoText(const LocalDateTime& date);
+// The local date and time of such a text, its weekday included; nothing for any other text or
+// for a time the platform cannot represent.
+std::optional<LocalDateTime> FromIsoText(const std::string& text);
 
 }  // namespace sorvane
