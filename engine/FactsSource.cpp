@@ -14,8 +14,8 @@ const std::atomic<bool> kNeverStopped{false};
 
 }  // namespace
 
-FactsSource::FactsSource(const PathList& files)
-    : reads_(files.size(), ReaderOf(files), ReadAheadShape::Sequential(), kNeverStopped) {}
+FactsSource::FactsSource(const PathList& files, ReadAheadShape shape)
+    : reads_(files.size(), ReaderOf(files), shape, kNeverStopped) {}
 
 FactsSource::FactsSource(const PathList& files, ReadAheadShape shape,
                          const std::atomic<bool>& stopRequested)

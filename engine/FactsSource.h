@@ -11,18 +11,20 @@ namespace sorvane {
 
 // Hands the planner the facts of a job's files one after the other, in the order of the job's
 // list, which is the order of planning (the members and sidecars of a unit stand together in
-// it). It is the one place where planning obtains facts: a preview's source reads the next
-// files ahead of the planner on a few threads, an executing run's reads each file in its turn.
+// it). It is the one place where planning obtains facts, and it reads the next files ahead of
+// the planner on a few threads (ReadAhead), for a preview and an executing run alike.
+//
+// What is read ahead is what the planner would read in the file's turn. A preview changes nothing
+// on disk. An executing run changes nothing that a file's facts come from: it never writes an
+// input file, and its output is never inside the input, so its copies and moves cannot change a
+// head still to be read. A file removed, changed or turned into a link after its facts were read
+// is caught when it is placed, as one changed by anyone else between its planning and its copy.
 class FactsSource {
 public:
-    // Reads each file only when it is asked for, on the caller's thread, and never stops. An
-    // executing run reads so: the copy or move of the files before may change what a read ahead
-    // would see (a link in the input to a file just moved away, or to a target just copied),
-    // and the copy reads the whole file anyway, which a head read ahead would hardly shorten.
-    explicit FactsSource(const PathList& files);
-    // Reads ahead of the planner as shape says; a stop request ends the reading. Only for a
-    // plan that changes nothing on disk, so that what is read ahead is what the planner would
-    // read in its turn.
+    // Reads ahead of the planner as shape says and never stops: an executing run's, which stops
+    // between units, each of which needs the facts of all its files.
+    FactsSource(const PathList& files, ReadAheadShape shape);
+    // Reads ahead of the planner as shape says; a stop request ends the reading (a preview's).
     FactsSource(const PathList& files, ReadAheadShape shape, const std::atomic<bool>& stopRequested);
 
     // The list must outlive the source and stay as it is.

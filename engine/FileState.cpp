@@ -18,6 +18,7 @@ FileState StateAfter(TransferOutcome outcome) {
         case TransferOutcome::TargetTaken: return FileState::Collision;
         case TransferOutcome::LinkInTheWay: return FileState::LinkInTheWay;
         case TransferOutcome::SourceUnreadable: return FileState::Unreadable;
+        case TransferOutcome::SourceChanged: return FileState::SourceChanged;
         case TransferOutcome::TargetRefused: return FileState::TargetRefused;
         case TransferOutcome::NoSpace: return FileState::NoSpace;
         case TransferOutcome::Failed: return FileState::Failed;

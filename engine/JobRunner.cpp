@@ -119,7 +119,6 @@ void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, u
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
     }
-    facts_ = std::make_unique<FactsSource>(*files_);
 
     // One walk of the output tree per job; without SKIP_KNOWN_FILES no library is looked at,
     // and only identical files of the job itself are told (kept in this process alone).
@@ -348,6 +347,14 @@ LoadResult JobRunner::StartRun() {
         files_->clear();
         fileCount_ = 0;
     }
+    if (result == LoadResult::Loaded) {
+        // Facts and copies are read ahead of the run's own changes (FactsSource, CopyAhead say
+        // why that is safe); the placing stays in plan order.
+        facts_ = std::make_unique<FactsSource>(*files_, readAhead_);
+        if (copyAheadShape_.files > 0)
+            copyAhead_ = std::make_unique<CopyAhead>(*files_, mode_, job_->OutputFolder(),
+                                                     copyAheadShape_);
+    }
     reporter_.ShowRange(static_cast<int>(fileCount_));
     return result;
 }
@@ -385,8 +392,8 @@ JobRunner::StepResult JobRunner::PlanNextFile() {
                                                                      : StepResult::Stopped;
     }
     const FileUnit unit = units_.UnitAt(nextIndex_);
-    // An executing run's facts are read in turn and never stop: there is always a plan. A folder
-    // that cannot be made leaves its files behind, and the run goes on.
+    // An executing run's facts never stop: there is always a plan. A folder that cannot be made
+    // leaves its files behind, and the run goes on.
     currentUnit_ = PlanUnit(unit, PlanMode::Execute).value();
     SettleRunStates();
     return StepResult::FileDone;
@@ -434,7 +441,7 @@ void JobRunner::TransferPlannedFile() {
     // The job's plan holds the files that are still to go, in the unit's order.
     const std::vector<TransferResult> results =
         job_->TransferCurrent(mode_, [&](const PlanEntry& entry, const TargetFolder& folder) {
-            return changes_->Transfer(entry, folder, unitId);
+            return changes_->Transfer(entry, folder, unitId, ReadAheadOf(entry));
         });
     auto result = results.begin();
     for (size_t i = 0; i < currentUnit_.size(); ++i) {
@@ -447,6 +454,13 @@ void JobRunner::TransferPlannedFile() {
             known_->AddPlaced(file.target, currentSizes_[i]);
         ++result;
     }
+}
+
+const SourceReadAhead* JobRunner::ReadAheadOf(const PlanEntry& entry) {
+    if (!copyAhead_) return nullptr;
+    for (size_t i = 0; i < currentUnit_.size(); ++i)
+        if (currentUnit_[i].source == entry.sourcePath) return copyAhead_->At(nextIndex_ + i);
+    return nullptr;
 }
 
 void JobRunner::JournalUnitPlan(int64_t unit) {
@@ -511,6 +525,9 @@ bool JobRunner::Succeeded() const {
 
 void JobRunner::EndRun(RunEnd end) {
     end_ = end;
+    // Nothing more is read of the list, which may go below.
+    copyAhead_.reset();
+    facts_.reset();
     leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
     // Copies are flushed to disk once, before the user is told they are done; a flush that
     // fails leaves them in doubt, and the run is no success.

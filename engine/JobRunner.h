@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ArrangeJob.h"
+#include "engine/CopyAhead.h"
 #include "engine/FactsSource.h"
 #include "engine/FileReport.h"
 #include "engine/FileUnits.h"
@@ -40,7 +41,9 @@ namespace sorvane {
 //
 // Each file is handled in two steps: its facts are gathered from the file system
 // (FileFactsReader: no job state), which the planner obtains only from its FactsSource in the
-// order of the list; then the job plans from them, unit by unit (ArrangeJob).
+// order of the list; then the job plans from them, unit by unit (ArrangeJob). Both the facts and
+// the bytes of the files an executing run copies are read ahead (FactsSource, CopyAhead), while
+// everything a placing decides (targets, numbering, collisions) follows strictly the plan's order.
 class JobRunner {
 public:
     // Who owns the messages of LoadJob: the run's own window ends itself when the scan finds
@@ -75,6 +78,10 @@ public:
     // heads. With the cache warm more threads only compete with the planner for the processors,
     // so ReadAhead starts two and adds the others only while most reads wait for the device.
     static constexpr ReadAheadShape kPreviewReadAhead{16, 128};
+
+    // How an executing run reads the files it copies ahead of the one it places: at most 8 files
+    // and 64 MiB. FIXME measured
+    static constexpr CopyAheadShape kRunCopyAhead{8, 64u << 20};
 
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
     // every file without creating, copying or moving anything; the job goes once the plan is
@@ -131,8 +138,10 @@ public:
     TransferMode Mode() const { return mode_; }
     ArrangeJob* Job() const { return job_.get(); }
 
-    // How BuildPreview reads ahead (kPreviewReadAhead unless set): for comparisons.
+    // How BuildPreview and an executing run read the facts ahead (kPreviewReadAhead unless set),
+    // and how a run reads the files it copies ahead (kRunCopyAhead unless set): for comparisons.
     void SetReadAhead(ReadAheadShape shape) { readAhead_ = shape; }
+    void SetCopyAhead(CopyAheadShape shape) { copyAheadShape_ = shape; }
 
     // Scanning and planning stop at the next entry or file (the preview window closing), and an
     // executing run after the unit in hand; thread-safe.
@@ -161,6 +170,9 @@ private:
     // A run's unit before its transfer: the files already in the output are taken out of the
     // plan, and a unit that meets the name a file already there kept is a collision.
     void SettleRunStates();
+    // What was read ahead of the file of the unit in hand that entry copies or moves; nullptr
+    // where nothing was.
+    const SourceReadAhead* ReadAheadOf(const PlanEntry& entry);
     bool BeginJournal();
     RunCounts Counts() const;
     void ReportGaveUpRules();
@@ -188,10 +200,12 @@ private:
     JobReporter& reporter_;
     size_t fileCount_ = 0;  // N: the files listed by the scan, kept after the list is emptied
     std::atomic<bool> stopRequested_{false};
-    // Made with the job to read in turn, as an executing run does; a preview replaces it with
-    // one that reads ahead as readAhead_ says.
+    // Made when a preview or a run begins to plan, reading ahead as readAhead_ says.
     std::unique_ptr<FactsSource> facts_;
     ReadAheadShape readAhead_ = kPreviewReadAhead;
+    // An executing run's files read ahead of their copies, unless copyAheadShape_ reads none.
+    std::unique_ptr<CopyAhead> copyAhead_;
+    CopyAheadShape copyAheadShape_ = kRunCopyAhead;
     std::set<std::string> troubledFolders_;  // the folders a run named as not made or linked
     // The unit in hand: each of its files, with its state once known (those not planned are
     // Unreadable from the start), its size, and for a file already in the output its match.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/EmptyFolders.h"
+#include "engine/FileKey.h"
 #include "engine/FileName.h"
 #include "engine/RunJournal.h"
 #include "platform/FileContent.h"
@@ -32,7 +33,7 @@ bool JournalledChanges::RecordFolders(const std::vector<std::string>& folders) {
 }
 
 TransferResult JournalledChanges::Transfer(const PlanEntry& entry, const TargetFolder& folder,
-                                           int64_t unit) {
+                                           int64_t unit, const SourceReadAhead* readAhead) {
     const SourceFile source(entry.sourcePath, entry.sourceLink);
     FileChange change;
     change.kind = ChangeKind::Placed;
@@ -42,15 +43,23 @@ TransferResult JournalledChanges::Transfer(const PlanEntry& entry, const TargetF
     errno = EINVAL;  // unless the look says why: no regular file there
     const std::optional<struct stat> status = source.Status();
     if (!status) return {TransferOutcome::SourceUnreadable, errno};
+    // The file read ahead goes only as it was read: another file put at its path since, or a
+    // write to it, leaves it where it is (the copy checks again just before it places it).
+    if (readAhead && !(FileKey::Of(*status) == FileKey::Of(readAhead->Opened().status)))
+        return {TransferOutcome::SourceChanged, EBUSY};
     change.sourceStatus = *status;
     const std::optional<int64_t> id = journal_.Record(change);
     if (!id) return {TransferOutcome::Failed, kJournalError};
     Step();
 
     const std::string name = FileNameOf(entry.targetPath);
-    const TransferResult result = mode_ == TransferMode::Move
-                                      ? MoveFileNoReplace(source, folder, name)
-                                      : CopyFileNoReplace(source, folder, name);
+    TransferResult result;
+    if (readAhead)
+        result = mode_ == TransferMode::Move ? MoveFileNoReplace(*readAhead, folder, name)
+                                             : CopyFileNoReplace(*readAhead, folder, name);
+    else
+        result = mode_ == TransferMode::Move ? MoveFileNoReplace(source, folder, name)
+                                             : CopyFileNoReplace(source, folder, name);
     ChangeSettled settled;
     settled.made = result.Done();
     if (result.outcome == TransferOutcome::AlreadyThere)

@@ -11,6 +11,7 @@
 #include "engine/PlanEntry.h"
 #include "platform/FileTransfer.h"
 #include "platform/SourceFile.h"
+#include "platform/SourceReadAhead.h"
 #include "platform/TargetFolder.h"
 
 namespace sorvane {
@@ -32,8 +33,10 @@ public:
     // they are not made.
     bool RecordFolders(const std::vector<std::string>& folders);
     // Copies or moves one file of a unit to its target in the folder held open, never replacing
-    // anything.
-    TransferResult Transfer(const PlanEntry& entry, const TargetFolder& folder, int64_t unit);
+    // anything; from what was read of it ahead where readAhead is given (and Usable), so long as
+    // its path still leads to the file as it was read (SourceChanged otherwise).
+    TransferResult Transfer(const PlanEntry& entry, const TargetFolder& folder, int64_t unit,
+                            const SourceReadAhead* readAhead = nullptr);
     // A file whose bytes the output already holds at match: a copy skips it; a move removes its
     // source once it is compared with match again, byte for byte.
     TransferResult SettleKnown(const SourceFile& source, const KnownMatch& match, int64_t unit);

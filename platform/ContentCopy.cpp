@@ -17,19 +17,6 @@ constexpr size_t kKernelCopyBytes = 1 << 24;
 
 ContentCopyResult Failure(FailedSide side, int error) { return {side, error}; }
 
-// Writes all of data, carrying on after short writes and interruptions.
-ContentCopyResult WriteAll(int target, const char* data, size_t size) {
-    for (size_t done = 0; done < size;) {
-        ssize_t written = write(target, data + done, size - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return Failure(FailedSide::Target, errno);
-        // A write that takes nothing and says nothing would loop for ever.
-        if (written == 0) return Failure(FailedSide::Target, EIO);
-        done += static_cast<size_t>(written);
-    }
-    return {};
-}
-
 ContentCopyResult CopyByReadAndWrite(int source, int target) {
     char buffer[kBufferBytes];
     while (true) {
@@ -37,7 +24,7 @@ ContentCopyResult CopyByReadAndWrite(int source, int target) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Failure(FailedSide::Source, errno);
         if (got == 0) return {};
-        ContentCopyResult written = WriteAll(target, buffer, static_cast<size_t>(got));
+        ContentCopyResult written = WriteContent(target, {buffer, static_cast<size_t>(got)});
         if (!written.Succeeded()) return written;
     }
 }
@@ -49,6 +36,18 @@ bool KernelCopyDeclined(int error) {
 }
 
 }  // namespace
+
+ContentCopyResult WriteContent(int target, std::span<const char> bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t written = write(target, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return Failure(FailedSide::Target, errno);
+        // A write that takes nothing and says nothing would loop for ever.
+        if (written == 0) return Failure(FailedSide::Target, EIO);
+        done += static_cast<size_t>(written);
+    }
+    return {};
+}
 
 ContentCopyResult CopyContent(int source, int target) {
     bool copiedAny = false;

@@ -169,6 +169,14 @@ bool ChangedSince(int fd, const struct stat& status) {
            now.st_ctim.tv_nsec != status.st_ctim.tv_nsec;
 }
 
+// The source open for its copy: read ahead, or opened now into opened.
+const OpenedFile& SourceToCopy(const SourceFile& source, const SourceReadAhead* readAhead,
+                               OpenedFile& opened) {
+    if (readAhead) return readAhead->Opened();
+    opened = source.Open();
+    return opened;
+}
+
 // A copy's result, and which file it placed.
 struct PlacedCopy {
     TransferResult result;
@@ -177,22 +185,24 @@ struct PlacedCopy {
 
 PlacedCopy Copied(TransferResult result) { return {result}; }
 
-// The copy itself, of a source open as in, once the target name was seen free.
+// The copy itself, of a source open as in (read ahead through in, where readAhead is given),
+// once the target name was seen free.
 PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
-                            const TargetFolder& folder, const std::string& name,
-                            Durability durability, Ownership ownership) {
+                            const SourceReadAhead* readAhead, const TargetFolder& folder,
+                            const std::string& name, Durability durability, Ownership ownership) {
     Nameless nameless =
         CurrentPlacementMethods() == PlacementMethods::Any ? Nameless::Allowed : Nameless::Refused;
     std::optional<PendingFile> pending =
         PendingFile::Create(folder.Fd(), name, PendingPurpose::CopyData, nameless);
     if (!pending) return Copied(TargetFailure(errno));
-    ContentCopyResult content = CopyContent(in.fd.Get(), pending->Fd());
+    ContentCopyResult content =
+        readAhead ? readAhead->CopyTo(pending->Fd()) : CopyContent(in.fd.Get(), pending->Fd());
     if (content.failedSide == ContentCopyResult::FailedSide::Source)
         return Copied(Result(TransferOutcome::SourceUnreadable, content.error));
     if (!content.Succeeded()) return Copied(TargetFailure(content.error));
     ReportTransferStep(TransferStep::ContentCopied);
     if (ChangedSince(in.fd.Get(), in.status))
-        return Copied(Result(TransferOutcome::SourceUnreadable, EBUSY));
+        return Copied(Result(TransferOutcome::SourceChanged, EBUSY));
     if (int error = CarryAttributes(pending->Fd(), in.status, ownership))
         return Copied(TargetFailure(error));
     // A named pending file is flushed before it takes the target name: the last way of placing
@@ -246,16 +256,18 @@ TransferResult MoveOntoExisting(const SourceFile& source, const TargetFolder& fo
 
 // Across file systems, or for a link: the source goes only once its copy is safely on disk.
 // A crash in between leaves the file in both places, which a rerun finishes as already there.
-TransferResult MoveByCopy(const SourceFile& source, const TargetFolder& folder,
-                          const std::string& name) {
+// A source read ahead is copied from what was read, and goes only as the file that was read.
+TransferResult MoveByCopy(const SourceFile& source, const SourceReadAhead* readAhead,
+                          const TargetFolder& folder, const std::string& name) {
     if (NameTaken(folder, name)) return MoveOntoExisting(source, folder, name);
     // A source that cannot be removed would leave the file in two places: leave it in one.
     if (access(FolderOf(source.Path()).c_str(), W_OK) != 0)
         return Result(TransferOutcome::Failed, errno);
-    OpenedFile in = source.Open();
+    OpenedFile opened;
+    const OpenedFile& in = SourceToCopy(source, readAhead, opened);
     if (!in) return SourceFailure(in);
-    PlacedCopy copy =
-        CopyIntoFreeName(source, in, folder, name, Durability::Immediate, Ownership::Source);
+    PlacedCopy copy = CopyIntoFreeName(source, in, readAhead, folder, name, Durability::Immediate,
+                                       Ownership::Source);
     if (copy.result.outcome == TransferOutcome::AlreadyThere)
         return MoveOntoExisting(source, folder, name);
     if (!copy.result.Done()) {
@@ -298,43 +310,48 @@ TransferResult PlacedByRename(const SourceFile& source, const TargetFolder& fold
 }
 
 // What the result of a rename means for a move.
-TransferResult MoveAfterRename(const SourceFile& source, const TargetFolder& folder,
-                               const std::string& name, int error) {
+TransferResult MoveAfterRename(const SourceFile& source, const SourceReadAhead* readAhead,
+                               const TargetFolder& folder, const std::string& name, int error) {
     if (error == 0) return PlacedByRename(source, folder, name);
     if (error == EEXIST) return MoveOntoExisting(source, folder, name);
-    if (error == EXDEV) return MoveByCopy(source, folder, name);
+    if (error == EXDEV) return MoveByCopy(source, readAhead, folder, name);
     return RenameFailure(source, folder, error);
 }
 
 // A move within a file system that offers no way to rename without replacing: the target name
 // is claimed first, with a move mark beside it that tells a later run's clean-up what an empty
 // file under that name means when this move dies before it renames.
-TransferResult MoveByClaim(const SourceFile& source, const struct stat& status,
-                           const TargetFolder& folder, const std::string& name) {
+TransferResult MoveByClaim(const SourceFile& source, const SourceReadAhead* readAhead,
+                           const struct stat& status, const TargetFolder& folder,
+                           const std::string& name) {
     // An empty file would look like an unfinished claim once moved: it goes by copy instead,
     // which costs nothing.
-    if (status.st_size == 0) return MoveByCopy(source, folder, name);
+    if (status.st_size == 0) return MoveByCopy(source, readAhead, folder, name);
     std::optional<PendingFile> mark =
         PendingFile::Create(folder.Fd(), name, PendingPurpose::MoveMark, Nameless::Refused);
     if (!mark) return TargetFailure(errno);
     int error = RenameOntoClaim(AT_FDCWD, source.Path(), folder.Fd(), name);
     mark.reset();
-    return MoveAfterRename(source, folder, name, error);
+    return MoveAfterRename(source, readAhead, folder, name, error);
 }
 
-}  // namespace
-
-TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& folder,
-                                 const std::string& name, Durability durability) {
+// A copy, of a source read ahead where readAhead is given.
+TransferResult CopyFile(const SourceFile& source, const SourceReadAhead* readAhead,
+                        const TargetFolder& folder, const std::string& name,
+                        Durability durability) {
     // A taken target is settled at once, before a large file is copied for nothing.
     if (NameTaken(folder, name)) return ExistingTarget(source, folder, name);
-    OpenedFile in = source.Open();
+    OpenedFile opened;
+    const OpenedFile& in = SourceToCopy(source, readAhead, opened);
     if (!in) return SourceFailure(in);
-    return CopyIntoFreeName(source, in, folder, name, durability, Ownership::Copier).result;
+    return CopyIntoFreeName(source, in, readAhead, folder, name, durability, Ownership::Copier)
+        .result;
 }
 
-TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
-                                 const std::string& name) {
+// A move, of a source read ahead where readAhead is given: by a rename where the file system
+// allows, by a copy and the removal of the source otherwise.
+TransferResult MoveFile(const SourceFile& source, const SourceReadAhead* readAhead,
+                        const TargetFolder& folder, const std::string& name) {
     struct stat status;
     if (lstat(source.Path().c_str(), &status) != 0)
         return Result(TransferOutcome::SourceUnreadable, errno);
@@ -343,14 +360,36 @@ TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& f
         // the file it points to. One that took a file's place since is left behind.
         if (source.Link() != SourceLink::Followed)
             return Result(TransferOutcome::LinkInTheWay, ELOOP);
-        return MoveByCopy(source, folder, name);
+        return MoveByCopy(source, readAhead, folder, name);
     }
     // Folders, pipes and devices are not files to arrange.
     if (!S_ISREG(status.st_mode))
         return Result(TransferOutcome::SourceUnreadable, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     int error = RenameIfFree(AT_FDCWD, source.Path(), folder.Fd(), name);
-    if (error == kNoSafeRename) return MoveByClaim(source, status, folder, name);
-    return MoveAfterRename(source, folder, name, error);
+    if (error == kNoSafeRename) return MoveByClaim(source, readAhead, status, folder, name);
+    return MoveAfterRename(source, readAhead, folder, name, error);
+}
+
+}  // namespace
+
+TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name, Durability durability) {
+    return CopyFile(source, nullptr, folder, name, durability);
+}
+
+TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name) {
+    return MoveFile(source, nullptr, folder, name);
+}
+
+TransferResult CopyFileNoReplace(const SourceReadAhead& source, const TargetFolder& folder,
+                                 const std::string& name, Durability durability) {
+    return CopyFile(source.Source(), &source, folder, name, durability);
+}
+
+TransferResult MoveFileNoReplace(const SourceReadAhead& source, const TargetFolder& folder,
+                                 const std::string& name) {
+    return MoveFile(source.Source(), &source, folder, name);
 }
 
 }  // namespace sorvane

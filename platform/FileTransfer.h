@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/SourceFile.h"
+#include "platform/SourceReadAhead.h"
 #include "platform/TargetFolder.h"
 
 namespace sorvane {
@@ -16,8 +17,10 @@ enum class TransferOutcome {
     LinkInTheWay,      // a symbolic link holds the target name, or stands where the scan found
                        // the source as a file of its own; it was neither followed nor replaced,
                        // and nothing was changed
-    SourceUnreadable,  // the source could not be opened or read, or it changed while it was
-                       // copied (EBUSY); nothing was changed
+    SourceUnreadable,  // the source could not be opened or read; nothing was changed
+    SourceChanged,     // the source changed while it was copied, or since it was read ahead
+                       // (EBUSY): its bytes may be torn, and a move would lose what came later;
+                       // nothing was changed
     TargetRefused,     // the target folder refused the new file (rights, read-only file system)
     NoSpace,           // the target file system is full
     Failed,            // any other failure, among them a move whose source cannot be removed
@@ -56,6 +59,17 @@ TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& f
 // so a rerun finishes an interrupted move. A source that cannot be removed fails without leaving
 // a copy behind; a link the scan found moves as its file (the link goes, its file stays).
 TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
+                                 const std::string& name);
+
+// As above, for a source read ahead of its turn (SourceReadAhead, Usable): the bytes come from
+// what was read and from the descriptor they were read through, and the copy gets the name only
+// while that descriptor shows the file unchanged since it was opened (SourceChanged otherwise,
+// and a move leaves its source). A move that is a rename moves the file's entry as ever; the
+// bytes read serve a move only where it copies.
+TransferResult CopyFileNoReplace(const SourceReadAhead& source, const TargetFolder& folder,
+                                 const std::string& name,
+                                 Durability durability = Durability::Deferred);
+TransferResult MoveFileNoReplace(const SourceReadAhead& source, const TargetFolder& folder,
                                  const std::string& name);
 
 // Removes a source's name once its file is safely elsewhere, only while the name still leads to

@@ -220,6 +220,8 @@ TEST_F(JobCompanionsTest, MemberGoneBeforeItsTurnKeepsItsSidecar) {
     OldFile("IMG_1.CR2.xmp", "raw edits");
     OldFile("IMG_1.xmp", "edits");
     JobRunner runner(kMove, reporter_);
+    // Read in turn, so that the member is gone when its facts are read.
+    runner.SetReadAhead(ReadAheadShape::Sequential());
     runner.StartRun();
     fs::remove(In("IMG_1.CR2"));
     JobRunner::StepResult result;

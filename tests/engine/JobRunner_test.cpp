@@ -408,6 +408,9 @@ TEST_F(JobRunnerTest, UnreadableJpgCountsButIsNotPlanned) {
     for (int i = 0; i < 10; ++i)
         Jpeg("IMG_" + std::to_string(i) + ".JPG", Photo("2017:06:25 10:30:00", std::to_string(i)));
     JobRunner runner(kCopy, reporter_);
+    // Read in turn, so that the file is gone when its facts are read (read ahead, it might be
+    // read first and only its copy find it gone).
+    runner.SetReadAhead(ReadAheadShape::Sequential());
     runner.StartRun();
     fs::remove(In("IMG_4.JPG"));  // gone between the scan and its turn
     JobRunner::StepResult result;

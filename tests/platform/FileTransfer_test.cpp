@@ -248,7 +248,7 @@ TEST(FileTransferTest, ASourceThatChangesWhileCopiedIsNotPlaced) {
     for (testing::Operation operation : {testing::Operation::Copy, testing::Operation::Move}) {
         WriteFile(growing, std::string(100000, 'm'));
         TransferResult result = Transfer(operation, growing, places.TargetRoot() + "/a.mov");
-        EXPECT_EQ(result.outcome, TransferOutcome::SourceUnreadable);
+        EXPECT_EQ(result.outcome, TransferOutcome::SourceChanged);
         EXPECT_EQ(result.error, EBUSY);
         EXPECT_EQ(ReadFile(growing), std::string(100000, 'm') + "more");
         EXPECT_EQ(EntryCount(places.TargetRoot()), 0);

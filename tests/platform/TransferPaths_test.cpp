@@ -49,6 +49,7 @@ const char* OutcomeName(TransferOutcome outcome) {
         case TransferOutcome::TargetTaken: return "TargetTaken";
         case TransferOutcome::LinkInTheWay: return "LinkInTheWay";
         case TransferOutcome::SourceUnreadable: return "SourceUnreadable";
+        case TransferOutcome::SourceChanged: return "SourceChanged";
         case TransferOutcome::TargetRefused: return "TargetRefused";
         case TransferOutcome::NoSpace: return "NoSpace";
         case TransferOutcome::Failed: return "Failed";

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/JobModes.h"
+#include "engine/PathList.h"
+#include "engine/ReadAhead.h"
+#include "platform/SourceReadAhead.h"
+
+namespace sorvane {
+
+// How far an executing run reads the files it copies ahead of the one it places.
+struct CopyAheadShape {
+    // Files read ahead of the one being placed, at most; 0 reads none ahead: each file is opened
+    // and read by its transfer, in its turn.
+    unsigned files = 0;
+    // What the files read ahead and the one being placed hold in memory together, at most: each
+    // may hold bytes / (files + 1), and a larger file is read ahead only that far; the rest is
+    // read through the same descriptor when it is placed.
+    size_t bytes = 0;
+
+    static constexpr CopyAheadShape None() { return {}; }
+};
+
+// Reads the files of a run's list ahead of the one it places, on a few threads, so that the
+// opens and reads of a slow disk or a share wait side by side: the placing itself stays strictly
+// in plan order, on the run's thread, file after file, and only the reading goes ahead.
+//
+// Why into memory, and not straight into a pending file in the target folder: the target folder,
+// the name and whether the file is to go at all are decided only in the file's turn (numbering,
+// collisions and the files already there depend on every placing before it), and nothing may be
+// written for a file before its journal row. Read into memory, a file read ahead changes nothing
+// on disk until its turn, so a kill at any moment leaves exactly what it leaves without reading
+// ahead, and the transfer that places it keeps every guarantee of FileTransfer (a pending file
+// that gets the name last, never a replaced file, the source's times and bits) and checks on the
+// descriptor that was read that the file is unchanged since it was opened (SourceReadAhead).
+//
+// A move within one file system is a rename, which reads nothing: such files are not read ahead.
+class CopyAhead {
+public:
+    // Reads the files of the list (which must outlive the object and stay as it is) as the run in
+    // mode into outputFolder copies or moves them; shape.files must be at least 1.
+    CopyAhead(const PathList& files, TransferMode mode, const std::string& outputFolder,
+              CopyAheadShape shape);
+
+    // What was read ahead of the file at index of the list, waiting for it while it is read;
+    // nullptr where nothing was (a rename; a file that could not be opened or read: its transfer
+    // meets the same in its turn and says why). Indexes rise from call to call, and what was read
+    // of the files passed over is dropped; valid until the next call.
+    const SourceReadAhead* At(size_t index);
+
+private:
+    const std::atomic<bool> neverStopped_{false};  // a run's reading stops only with the object
+    ReadAhead<SourceReadAhead> reads_;
+    size_t nextIndex_ = 0;  // the index of the next file reads_ gives
+    std::optional<SourceReadAhead> current_;
+    size_t currentIndex_ = 0;
+};
+
+}  // namespace sorvane
