@@ -1,0 +1,130 @@
+// A source read ahead of its turn is placed from what was read, and only while the descriptor it
+// was read through shows it unchanged: a file written to or replaced since stays where it is, and
+// nothing of it is left in the target folder.
+#include "platform/SourceReadAhead.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/FileTransfer.h"
+#include "tests/platform/TransferPlaces.h"
+#include "tests/platform/TransferTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorvane {
+namespace {
+
+using testing::EntriesOf;
+using testing::Exists;
+using testing::Operation;
+using testing::Place;
+using testing::ReadFile;
+using testing::WriteFile;
+
+constexpr int64_t kOldTime = 1498386600;  // 2017-06-25
+constexpr size_t kFileBytes = 100000;
+
+struct ReadAheadCase {
+    const char* name;
+    Operation operation;
+    Place target;           // the source is on the local file system
+    size_t readAheadBytes;  // at most this much of the file is held in memory
+};
+
+void PrintTo(const ReadAheadCase& c, std::ostream* out) { *out << c.name; }
+
+class SourceReadAheadTest : public ::testing::TestWithParam<ReadAheadCase> {
+public:
+    SourceReadAheadTest() : places_(Place::Local, GetParam().target) {}
+
+    // Writes the source, reads it ahead, lets change do what it does to the source, then places
+    // it as target.jpg.
+    TransferResult ReadChangeAndPlace(const std::function<void(const std::string&)>& change) {
+        WriteFile(Source(), content_);
+        testing::SetLastWriteTime(Source(), kOldTime);
+        const SourceReadAhead read = SourceReadAhead::Read(SourceFile(Source()),
+                                                           GetParam().readAheadBytes);
+        EXPECT_TRUE(read.Usable());
+        EXPECT_EQ(read.HeldBytes(), std::min(kFileBytes, GetParam().readAheadBytes));
+        change(Source());
+        std::optional<TargetFolder> folder = testing::HeldFolder(places_.TargetRoot());
+        if (!folder) return {TransferOutcome::Failed, errno};
+        return GetParam().operation == Operation::Copy
+                   ? CopyFileNoReplace(read, *folder, "target.jpg")
+                   : MoveFileNoReplace(read, *folder, "target.jpg");
+    }
+
+    std::string Source() const { return places_.SourceRoot() + "/photo.jpg"; }
+    std::string Target() const { return places_.TargetRoot() + "/target.jpg"; }
+
+    testing::TransferPlaces places_;
+    const std::string content_ = [] {
+        std::string bytes(kFileBytes, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+        return bytes;
+    }();
+};
+
+TEST_P(SourceReadAheadTest, AnUnchangedSourceArrivesWholeWithItsTime) {
+    if (!places_.Ready()) GTEST_SKIP() << places_.Problem();
+    const TransferResult result = ReadChangeAndPlace([](const std::string&) {});
+    ASSERT_EQ(result.outcome, TransferOutcome::Placed) << result.error;
+    EXPECT_EQ(ReadFile(Target()), content_);
+    struct stat placed;
+    ASSERT_EQ(stat(Target().c_str(), &placed), 0);
+    EXPECT_EQ(placed.st_mtim.tv_sec, kOldTime);
+    EXPECT_EQ(Exists(Source()), GetParam().operation == Operation::Copy);
+    EXPECT_EQ(EntriesOf(places_.TargetRoot()), std::vector<std::string>{"target.jpg"});
+}
+
+TEST_P(SourceReadAheadTest, ASourceChangedSinceItWasReadStaysAndNothingIsPlaced) {
+    if (!places_.Ready()) GTEST_SKIP() << places_.Problem();
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        std::string sourceAfter;
+    } changes[] = {
+        {"written to",
+         [](const std::string& path) {
+             std::FILE* file = std::fopen(path.c_str(), "ab");
+             std::fputs("more", file);
+             std::fclose(file);
+         },
+         content_ + "more"},
+        {"replaced by another file",
+         [](const std::string& path) {
+             WriteFile(path + ".new", "another photo");
+             std::rename((path + ".new").c_str(), path.c_str());
+         },
+         "another photo"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const TransferResult result = ReadChangeAndPlace(c.change);
+        EXPECT_EQ(result.outcome, TransferOutcome::SourceChanged);
+        EXPECT_EQ(result.error, EBUSY);
+        EXPECT_EQ(ReadFile(Source()), c.sourceAfter);
+        EXPECT_TRUE(EntriesOf(places_.TargetRoot()).empty()) << "no file, whole or pending";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, SourceReadAheadTest,
+    ::testing::Values(
+        ReadAheadCase{"CopyWhole", Operation::Copy, Place::Local, 1 << 20},
+        ReadAheadCase{"CopyReadInPart", Operation::Copy, Place::Local, 4096},
+        // A move within one file system is a rename, which reads nothing: only a move to another
+        // one copies what was read.
+        ReadAheadCase{"MoveAcrossFileSystemsWhole", Operation::Move, Place::Tmpfs, 1 << 20},
+        ReadAheadCase{"MoveAcrossFileSystemsReadInPart", Operation::Move, Place::Tmpfs, 4096},
+        ReadAheadCase{"MoveOntoExfat", Operation::Move, Place::Exfat, 1 << 20}),
+    [](const ::testing::TestParamInfo<ReadAheadCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace sorvane
