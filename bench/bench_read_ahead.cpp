@@ -22,23 +22,19 @@
 // reading ahead, planning each file in its turn and the baseline, each through the share (the
 // disk below stays warm). Goal: reading ahead at least 8 times the rate of planning each file in
 // its turn. Needs /dev/fuse and fusermount3.
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/DistinctPhotoTree.h"
 #include "bench/PassTimer.h"
 #include "bench/PlanningJob.h"
+#include "bench/SlowShare.h"
 #include "engine/JobRunner.h"
 
 namespace {
@@ -47,8 +43,6 @@ namespace fs = std::filesystem;
 using sorvane::ReadAheadShape;
 using namespace sorvane::bench;
 
-constexpr int kFilesPerFolder = 100;
-constexpr size_t kFileBytes = 128 * 1024;
 constexpr double kColdGoal = 1.3;
 constexpr double kLatencyGoal = 8;
 
@@ -60,59 +54,6 @@ struct Options {
     std::string tree;
     bool keep = false;
 };
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The photos the tree is made of: every JPG directly in the corpus's folder, or the test photos.
-std::vector<std::string> SeedPhotos() {
-    std::string folder = CorpusJpgFolder();
-    if (folder.empty()) folder = TestPhotosFolder();
-    std::vector<std::string> seeds;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".jpg")
-            seeds.push_back(ReadBytes(entry.path()));
-    if (seeds.empty()) throw std::runtime_error("no photos in " + folder);
-    return seeds;
-}
-
-// A photo as a file of the tree: its first 128 KiB, or all of it with image data up to that
-// size before its end-of-image marker; the file's number in the data makes it unlike any other.
-std::string TreeFileBytes(const std::string& photo, int number) {
-    std::string bytes = photo.substr(0, kFileBytes);
-    if (bytes.size() < kFileBytes) bytes.insert(bytes.size() - 2, kFileBytes - bytes.size(), 'U');
-    const std::string mark = "#" + std::to_string(number) + "#";
-    bytes.replace(bytes.size() - 2 - mark.size(), mark.size(), mark);
-    return bytes;
-}
-
-void BuildTree(const std::string& input, int files) {
-    const std::vector<std::string> seeds = SeedPhotos();
-    for (int i = 0; i < files; ++i) {
-        const std::string folder = input + "/d" + std::to_string(i / kFilesPerFolder);
-        if (i % kFilesPerFolder == 0) fs::create_directories(folder);
-        char name[32];
-        std::snprintf(name, sizeof name, "/IMG_%06d.JPG", i);
-        std::ofstream(folder + name, std::ios::binary)
-            << TreeFileBytes(seeds[static_cast<size_t>(i) % seeds.size()], i);
-    }
-}
-
-// The tree's input folder, built when it is not there yet.
-std::string PrepareTree(const std::string& root, int files) {
-    const std::string input = root + "/in";
-    if (fs::exists(input)) {
-        std::printf("tree: %s, as built before\n", input.c_str());
-        return input;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    BuildTree(input, files);
-    std::printf("tree: %d distinct JPG files of 128 KiB in %d folders, built in %.1f s\n", files,
-                (files + kFilesPerFolder - 1) / kFilesPerFolder, SecondsSince(start));
-    return input;
-}
 
 // Rates of the three ways over the same files.
 struct Rates {
@@ -159,54 +100,10 @@ void RunCold(const std::string& input, const Options& options) {
                 ratio, kColdGoal, Verdict(ratio >= kColdGoal), rates.inTurn / rates.baseline);
 }
 
-// The tree behind slow-open-fs for as long as the object lives.
-class SlowShare {
-public:
-    SlowShare(const std::string& program, const std::string& source, const std::string& mount,
-              int delayMs)
-        : mount_(mount) {
-        fs::create_directories(mount);
-        const std::string delay = std::to_string(delayMs);
-        child_ = fork();
-        if (child_ == 0) {
-            // Enough threads that every reader's open waits side by side with the others.
-            execl(program.c_str(), program.c_str(), source.c_str(), mount.c_str(),
-                  "--open-delay-ms", delay.c_str(), "-f", "-o", "ro,max_threads=64",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int waited = 0; waited < 500 && !Mounted(); ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!Mounted()) throw std::runtime_error("slow-open-fs did not mount " + mount);
-    }
-    ~SlowShare() {
-        if (std::system(("fusermount3 -u '" + mount_ + "'").c_str()) != 0)
-            std::fprintf(stderr, "could not unmount %s\n", mount_.c_str());
-        int status = 0;
-        waitpid(child_, &status, 0);
-    }
-    SlowShare(const SlowShare&) = delete;
-    SlowShare& operator=(const SlowShare&) = delete;
-
-private:
-    bool Mounted() const {
-        struct stat here {
-        }, parent{};
-        return stat(mount_.c_str(), &here) == 0 &&
-               stat(fs::path(mount_).parent_path().c_str(), &parent) == 0 &&
-               here.st_dev != parent.st_dev;
-    }
-
-    std::string mount_;
-    pid_t child_ = -1;
-};
-
 void RunBehindSlowShare(const char* self, const std::string& input, const Options& options) {
-    const std::string program = (fs::path(self).parent_path() / "slow-open-fs").string();
-    if (!fs::exists(program) || !fs::exists("/dev/fuse")) {
-        std::printf("latency: skipped, %s\n",
-                    fs::exists(program) ? "no /dev/fuse here"
-                                        : "slow-open-fs was not built (libfuse3-dev is missing)");
+    const std::string program = SlowShare::ProgramBeside(self);
+    if (const std::string problem = SlowShare::Unavailable(program); !problem.empty()) {
+        std::printf("latency: skipped, %s\n", problem.c_str());
         return;
     }
     const fs::path root = fs::path(input).parent_path();
@@ -271,7 +168,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     try {
         fs::remove_all(root + "/config");
-        const std::string input = PrepareTree(root, options.files);
+        const std::string input = PrepareDistinctPhotoTree(root, options.files);
         if (options.latencyMs > 0)
             RunBehindSlowShare(argv[0], input, options);
         else

@@ -36,12 +36,15 @@ CopyAhead::CopyAhead(const PathList& files, TransferMode mode, const std::string
                      CopyAheadShape shape)
     : reads_(
           files.size(),
-          [&files, mode, outputDevice = OutputDevice(outputFolder),
-           fileBytes = shape.bytes / (shape.files + 1)](size_t index) {
+          [&files, mode, outputDevice = OutputDevice(outputFolder), shape](size_t index) {
               const SourceFile source = files.Source(index);
               if (mode == TransferMode::Move && !MoveCopies(source, outputDevice))
-                  return SourceReadAhead::Unread(source);
-              return SourceReadAhead::Read(source, fileBytes);
+                  return SourceReadAhead::Unopened(source);
+              const auto start = std::chrono::steady_clock::now();
+              SourceReadAhead read = SourceReadAhead::Open(source);
+              if (std::chrono::steady_clock::now() - start >= shape.slowOpen)
+                  read.Read(shape.bytes / (shape.files + 1));
+              return read;
           },
           ReadAheadShape{std::max(shape.files, 1u), std::max<size_t>(shape.files, 1)},
           neverStopped_) {}

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,13 +24,18 @@ struct CopyAheadShape {
     // may hold bytes / (files + 1), and a larger file is read ahead only that far; the rest is
     // read through the same descriptor when it is placed.
     size_t bytes = 0;
+    // A file whose open took this long is read ahead: its device makes every request wait (a
+    // share, a sleeping disk). One opened sooner is only opened ahead, and its bytes are left to
+    // the kernel's copy in its turn, which costs less than a read into memory and a write from
+    // there when the device answers at once (the page cache, a fast disk).
+    std::chrono::microseconds slowOpen{100};
 
     static constexpr CopyAheadShape None() { return {}; }
 };
 
-// Reads the files of a run's list ahead of the one it places, on a few threads, so that the
-// opens and reads of a slow disk or a share wait side by side: the placing itself stays strictly
-// in plan order, on the run's thread, file after file, and only the reading goes ahead.
+// Opens and reads the files of a run's list ahead of the one it places, on a few threads, so that
+// the opens and reads of a slow disk or a share wait side by side: the placing itself stays
+// strictly in plan order, on the run's thread, file after file, and only the reading goes ahead.
 //
 // Why into memory, and not straight into a pending file in the target folder: the target folder,
 // the name and whether the file is to go at all are decided only in the file's turn (numbering,

@@ -7,36 +7,36 @@
 
 namespace sorvane {
 
-SourceReadAhead SourceReadAhead::Read(const SourceFile& source, size_t maxBytes) {
-    SourceReadAhead read(source);
-    read.opened_ = source.Open();
-    if (!read.opened_) return read;
+SourceReadAhead SourceReadAhead::Open(const SourceFile& source) {
+    SourceReadAhead opened(source);
+    opened.opened_ = source.Open();
+    return opened;
+}
+
+void SourceReadAhead::Read(size_t maxBytes) {
+    if (!opened_ || bytes_) return;
     // One byte past the size the status tells, so that the end is met in the same reads where the
     // file fits: a size that is out of date (a share's cached attributes) never cuts a copy short.
-    const size_t expected = static_cast<size_t>(std::max<off_t>(read.opened_.status.st_size, 0));
-    read.bytes_.resize(std::min(expected + 1, maxBytes));
-    size_t done = 0;
-    while (done < read.bytes_.size()) {
-        const ssize_t got =
-            ::read(read.opened_.fd.Get(), read.bytes_.data() + done, read.bytes_.size() - done);
+    const size_t expected = static_cast<size_t>(std::max<off_t>(opened_.status.st_size, 0));
+    const size_t capacity = std::min(expected + 1, maxBytes);
+    bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
+    while (size_ < capacity) {
+        const ssize_t got = ::read(opened_.fd.Get(), bytes_.get() + size_, capacity - size_);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            read.readError_ = errno;
-            read.bytes_.clear();
-            return read;
+            readError_ = errno;
+            return;
         }
         if (got == 0) {
-            read.whole_ = true;
-            break;
+            whole_ = true;
+            return;
         }
-        done += static_cast<size_t>(got);
+        size_ += static_cast<size_t>(got);
     }
-    read.bytes_.resize(done);
-    return read;
 }
 
 ContentCopyResult SourceReadAhead::CopyTo(int target) const {
-    ContentCopyResult written = WriteContent(target, bytes_);
+    ContentCopyResult written = WriteContent(target, {bytes_.get(), size_});
     if (!written.Succeeded() || whole_) return written;
     return CopyContent(opened_.fd.Get(), target);
 }

@@ -1,11 +1,12 @@
 // slow-open-fs: a read-only pass-through file system that waits a fixed time in every open, as
 // a network share or a sleeping external disk makes every open wait for the device.
 //
-//   slow-open-fs SOURCE MOUNTPOINT [--open-delay-ms MS] [FUSE options, -f to stay in front]
+//   slow-open-fs SOURCE MOUNTPOINT [--open-delay-ms MS] [--list-delay-ms MS]
+//                [FUSE options, -f to stay in front]
 //
 // Shows the tree below SOURCE at MOUNTPOINT. Every open of a file waits MS milliseconds
-// (default 2) before it opens the file below; everything else (looking names up, listing
-// folders, reading) passes straight through. The kernel keeps no file data between opens, so
+// (default 2) before it opens the file below, and every listing of a folder waits its own MS
+// (default 0: none); everything else (looking names up, reading) passes straight through. The kernel keeps no file data between opens, so
 // every read also goes through, as on a share. Requests are served by many threads, so opens
 // from several readers wait side by side, as a share's would. Unmount with fusermount3 -u.
 #define FUSE_USE_VERSION 31
@@ -30,6 +31,7 @@ namespace {
 
 std::string sourceRoot;
 std::chrono::milliseconds openDelay{2};
+std::chrono::milliseconds listDelay{0};
 
 std::string Below(const char* path) { return sourceRoot + path; }
 
@@ -53,6 +55,14 @@ int ReadLink(const char* path, char* buffer, size_t size) {
     if (length < 0) return Failed();
     buffer[length] = '\0';
     return 0;
+}
+
+// A listing waits once, when the folder is opened for it; the entries then come at once.
+int OpenDir(const char* path, fuse_file_info*) {
+    std::this_thread::sleep_for(listDelay);
+    struct stat status;
+    if (lstat(Below(path).c_str(), &status) != 0) return Failed();
+    return S_ISDIR(status.st_mode) ? 0 : -ENOTDIR;
 }
 
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
@@ -97,6 +107,7 @@ fuse_operations Operations() {
     operations.init = Init;
     operations.getattr = GetAttr;
     operations.readlink = ReadLink;
+    operations.opendir = OpenDir;
     operations.readdir = ReadDir;
     operations.open = Open;
     operations.read = Read;
@@ -110,7 +121,8 @@ fuse_operations Operations() {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: slow-open-fs SOURCE MOUNTPOINT [--open-delay-ms MS] [FUSE options]\n");
+                     "usage: slow-open-fs SOURCE MOUNTPOINT [--open-delay-ms MS] "
+                     "[--list-delay-ms MS] [FUSE options]\n");
         return 2;
     }
     char* source = realpath(argv[1], nullptr);
@@ -125,6 +137,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--open-delay-ms") == 0 && i + 1 < argc)
             openDelay = std::chrono::milliseconds(std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--list-delay-ms") == 0 && i + 1 < argc)
+            listDelay = std::chrono::milliseconds(std::atoi(argv[++i]));
         else
             fuseArguments.push_back(argv[i]);
     }

@@ -31,8 +31,12 @@ using testing::RecordingReporter;
 using testing::Strings;
 using Tree = testing::FileTree;
 
+// Every file read ahead, whatever its open took.
+constexpr std::chrono::microseconds kAlwaysRead{0};
+
 // Ways a run may read: in turn, as in the past; one file ahead with a few KiB each, so that
-// larger files are read in part and every unit meets the edge of the window; as runs read.
+// larger files are read in part and every unit meets the edge of the window; as runs read (on
+// the local disk: opened ahead); as runs read from a share (read ahead).
 struct Way {
     const char* name;
     ReadAheadShape facts;
@@ -40,8 +44,10 @@ struct Way {
 };
 const Way kWays[] = {
     {"in turn", ReadAheadShape::Sequential(), CopyAheadShape::None()},
-    {"one file ahead, 4 KiB each", {1, 1}, {1, 8 << 10}},
+    {"one file ahead, 4 KiB each", {1, 1}, {1, 8 << 10, kAlwaysRead}},
     {"as runs read", JobRunner::kPreviewReadAhead, JobRunner::kRunCopyAhead},
+    {"as runs read from a share", JobRunner::kPreviewReadAhead,
+     {JobRunner::kRunCopyAhead.files, JobRunner::kRunCopyAhead.bytes, kAlwaysRead}},
 };
 
 // All a run shows and leaves behind.
@@ -197,6 +203,7 @@ TEST_F(CopyAheadTest, AFileChangedAfterItWasReadIsLeftBehindUnchanged) {
 
         RecordingReporter reporter;
         JobRunner runner(mode, reporter);
+        runner.SetCopyAhead({2, 1 << 20, kAlwaysRead});
         int steps = 0;
         runner.ObserveChangeSteps([&] {
             // b.txt's change is recorded (a.txt's made two steps): b.txt was read by now.
@@ -224,22 +231,29 @@ TEST_F(CopyAheadTest, AFileChangedAfterItWasReadIsLeftBehindUnchanged) {
 }
 
 // Only what a transfer copies is read ahead: a move within one file system is a rename, and a file
-// that cannot be opened is opened again by its own transfer, which tells why.
+// that cannot be opened is opened again by its own transfer, which tells why. Files whose opens
+// are answered at once are only opened ahead.
 TEST_F(CopyAheadTest, OnlyCopiesAreReadAhead) {
     OldFile("a.txt", "first");
     OldFile("b.txt", "second");
     PathList files;
     for (const char* name : {"a.txt", "missing.txt", "b.txt"}) files.Append(In(name));
-    const CopyAheadShape shape{2, 1 << 20};
+    const CopyAheadShape read{2, 1 << 20, kAlwaysRead}, opened{2, 1 << 20, std::chrono::hours(1)};
 
-    CopyAhead copies(files, TransferMode::Copy, Out(), shape);
+    CopyAhead copies(files, TransferMode::Copy, Out(), read);
     ASSERT_NE(copies.At(0), nullptr);
     EXPECT_EQ(copies.At(0)->HeldBytes(), 5u);
     EXPECT_EQ(copies.At(1), nullptr);
     ASSERT_NE(copies.At(2), nullptr);
     EXPECT_EQ(copies.At(2)->Source().Path(), In("b.txt"));
+    EXPECT_EQ(copies.At(2)->HeldBytes(), 6u);
 
-    CopyAhead renames(files, TransferMode::Move, Out(), shape);
+    CopyAhead openedAhead(files, TransferMode::Copy, Out(), opened);
+    ASSERT_NE(openedAhead.At(0), nullptr);
+    EXPECT_EQ(openedAhead.At(0)->HeldBytes(), 0u);
+    EXPECT_EQ(openedAhead.At(0)->Opened().status.st_size, 5);
+
+    CopyAhead renames(files, TransferMode::Move, Out(), read);
     EXPECT_EQ(renames.At(0), nullptr);
     EXPECT_EQ(renames.At(2), nullptr);
 }

@@ -1,12 +1,13 @@
-// A source read ahead of its turn is placed from what was read, and only while the descriptor it
-// was read through shows it unchanged: a file written to or replaced since stays where it is, and
-// nothing of it is left in the target folder.
+// A source opened or read ahead of its turn is placed from what was read and the descriptor it was
+// opened with, and only while that descriptor shows it unchanged: a file written to or replaced
+// since stays where it is, and nothing of it is left in the target folder.
 #include "platform/SourceReadAhead.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -33,8 +34,9 @@ constexpr size_t kFileBytes = 100000;
 struct ReadAheadCase {
     const char* name;
     Operation operation;
-    Place target;           // the source is on the local file system
-    size_t readAheadBytes;  // at most this much of the file is held in memory
+    Place target;  // the source is on the local file system
+    // At most this much of the file is read into memory; nothing: it is only opened.
+    std::optional<size_t> readAheadBytes;
 };
 
 void PrintTo(const ReadAheadCase& c, std::ostream* out) { *out << c.name; }
@@ -48,10 +50,10 @@ public:
     TransferResult ReadChangeAndPlace(const std::function<void(const std::string&)>& change) {
         WriteFile(Source(), content_);
         testing::SetLastWriteTime(Source(), kOldTime);
-        const SourceReadAhead read = SourceReadAhead::Read(SourceFile(Source()),
-                                                           GetParam().readAheadBytes);
+        SourceReadAhead read = SourceReadAhead::Open(SourceFile(Source()));
+        if (GetParam().readAheadBytes) read.Read(*GetParam().readAheadBytes);
         EXPECT_TRUE(read.Usable());
-        EXPECT_EQ(read.HeldBytes(), std::min(kFileBytes, GetParam().readAheadBytes));
+        EXPECT_EQ(read.HeldBytes(), std::min(kFileBytes, GetParam().readAheadBytes.value_or(0)));
         change(Source());
         std::optional<TargetFolder> folder = testing::HeldFolder(places_.TargetRoot());
         if (!folder) return {TransferOutcome::Failed, errno};
@@ -117,12 +119,15 @@ TEST_P(SourceReadAheadTest, ASourceChangedSinceItWasReadStaysAndNothingIsPlaced)
 INSTANTIATE_TEST_SUITE_P(
     Transfers, SourceReadAheadTest,
     ::testing::Values(
+        ReadAheadCase{"CopyOpenedOnly", Operation::Copy, Place::Local, std::nullopt},
         ReadAheadCase{"CopyWhole", Operation::Copy, Place::Local, 1 << 20},
         ReadAheadCase{"CopyReadInPart", Operation::Copy, Place::Local, 4096},
         // A move within one file system is a rename, which reads nothing: only a move to another
         // one copies what was read.
         ReadAheadCase{"MoveAcrossFileSystemsWhole", Operation::Move, Place::Tmpfs, 1 << 20},
         ReadAheadCase{"MoveAcrossFileSystemsReadInPart", Operation::Move, Place::Tmpfs, 4096},
+        ReadAheadCase{"MoveAcrossFileSystemsOpenedOnly", Operation::Move, Place::Tmpfs,
+                      std::nullopt},
         ReadAheadCase{"MoveOntoExfat", Operation::Move, Place::Exfat, 1 << 20}),
     [](const ::testing::TestParamInfo<ReadAheadCase>& info) { return info.param.name; });
 
