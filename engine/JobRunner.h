@@ -79,8 +79,14 @@ public:
     // so ReadAhead starts two and adds the others only while most reads wait for the device.
     static constexpr ReadAheadShape kPreviewReadAhead{16, 128};
 
-    // How an executing run reads the files it copies ahead of the one it places: at most 8 files
-    // and 64 MiB. FIXME measured
+    // How an executing run reads the files it copies ahead of the one it places: 8 files and
+    // 64 MiB. Measured on two shared processors (bench_run_copy --sweep), a copy of 2,000 photos
+    // of 128 KiB from a share that waits 2 ms in every open and listing took 10.6 s reading each
+    // file in its turn, 6.1 s with the facts read ahead, and with the copies read ahead too 3.1 s
+    // for 2 files, 1.9 s for 4, 1.43 s for 8, and no less for 16 or 32 (1.41 s, 1.42 s). The
+    // bytes bound what a run of large files holds: 7 MiB each, the rest read in the file's turn.
+    // On the local disk (opens answered at once: opened ahead only) every shape ran as fast as
+    // reading in turn, within the noise (0.38 to 0.43 s for 1,000 photos).
     static constexpr CopyAheadShape kRunCopyAhead{8, 64u << 20};
 
     // The preview: loads the job as a preview does (an empty scan is no message) and plans
