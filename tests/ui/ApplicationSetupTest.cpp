@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "ui/artwork/DialogFont.h"
 #include "ui/framework/ApplicationSetup.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
 

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
+#include "ui/artwork/DialogFont.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/controls/ListRows.h"
 #include "ui/controls/ListRowsModel.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/thumbnails/ThumbnailDrawing.h"
 #include "ui/thumbnails/ThumbnailLoader.h"
 
