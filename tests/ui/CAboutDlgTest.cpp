@@ -13,6 +13,8 @@
 #include "ui/framework/LinkButton.h"
 
 using namespace sorvane;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 
 namespace {
 
@@ -120,24 +122,18 @@ private slots:
     }
 
     void okEnterAndEscEndIt_data() {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<CloseWay>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("OK") << "ok" << int(IDOK);
-        QTest::newRow("Enter") << "enter" << int(IDOK);
-        QTest::newRow("Esc") << "escape" << int(IDCANCEL);
+        QTest::newRow("OK") << CloseWay::Button << int(IDOK);
+        QTest::newRow("Enter") << CloseWay::Enter << int(IDOK);
+        QTest::newRow("Esc") << CloseWay::Escape << int(IDCANCEL);
     }
     void okEnterAndEscEndIt() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         QFETCH(int, result);
         CAboutDlg about;
         int ended = 0;
-        QTimer::singleShot(0, &about, [&] {
-            if (how == "ok") {
-                about.Control<QPushButton>(IDOK)->click();
-            } else {
-                QTest::keyClick(&about, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
-            }
-        });
+        QTimer::singleShot(0, &about, [&] { CloseDialog(about, how, IDOK); });
         QTimer::singleShot(5000, &about, [&about] { about.EndDialog(-1); });  // never hang
         ended = about.DoModal();
         QCOMPARE(ended, result);
