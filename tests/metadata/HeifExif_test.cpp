@@ -19,9 +19,9 @@ std::string ExifItem(bool bigEndian = false) {
     ExifBlockBuilder exif(bigEndian);
     exif.Root()
         .Text(kMake, "Apple")
-        .SubDirectory(kExifPointer)
+        .SubDirectory(kExifDirectory)
         .Text(kDateTimeOriginal, "2021:04:11 15:47:53");
-    exif.Root().Short(kIso, 250);
+    exif.Root().Short(kIsoSpeedRatings, 250);
     return Big32(6) + exif.Build();
 }
 

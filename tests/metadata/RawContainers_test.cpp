@@ -27,7 +27,7 @@ std::string Cmt2() {
     ExifBlockBuilder tiff(false);
     tiff.Root()
         .Rational(kFNumber, 18, 10)
-        .Short(kIso, 3200)
+        .Short(kIsoSpeedRatings, 3200)
         .Text(kDateTimeOriginal, "2021:12:24 19:30:00")
         .Rational(kFocalLength, 85, 1);
     return Box("CMT2", tiff.BuildTiff());

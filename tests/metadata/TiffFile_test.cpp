@@ -16,10 +16,10 @@ namespace {
 void AddRawValues(ExifBlockBuilder& tiff) {
     tiff.Root().Text(kMake, "OLYMPUS CORPORATION").Text(kModel, "E-M1MarkIII");
     tiff.Root()
-        .SubDirectory(kExifPointer)
+        .SubDirectory(kExifDirectory)
         .Text(kDateTimeOriginal, "2020:11:22 10:20:30")
         .Rational(kFNumber, 40, 10)
-        .Short(kIso, 200);
+        .Short(kIsoSpeedRatings, 200);
 }
 
 std::string RawFile(bool bigEndian) {

@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(about.size(), QSize(382, 185));  // 218 x 123 dialog units
         QStringList texts;
         for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
-        QVERIFY(texts.contains("Sorvane, 버전 1.13 ( Released on 2017-06-25 )"));
+        QVERIFY(texts.contains("Sorvane, 버전 " SORVANE_VERSION
+                               " ( Released on " SORVANE_RELEASE_DATE " )"));
         QVERIFY(texts.contains("문의사항이 있는 경우 여기에 문의하세요."));
         QVERIFY(texts.contains(QString::fromUtf8(CAboutDlg::kCreditLine)));
         QCOMPARE(about.Text(IDOK), std::string("확인"));
