@@ -36,29 +36,6 @@ constexpr uint32_t kFirstMonthOnlyRule = 17;
 
 }  // namespace
 
-const char* const folderRuleTexts[kFolderRuleCount] = {
-    "YYYY-MM-DD ( ex, 2017-06-25 )",
-    "YYYY.MM.DD ( ex, 2017.06.25 )",
-    "YYYYMMDD ( ex, 20170625 )",
-    "YYYY년MM월DD일 ( ex, 2017년06월25일 )",
-    "YYYY년 MM월 DD일 ( ex, 2017년 06월 25일 )",
-    "YYYY/MM/DD ( ex, 2017/06/25 )",
-    "YYYY년/MM월/DD일 ( ex, 2017년/06월/25일 )",
-    "YYYY/MM-DD ( ex, 2017/06-25 )",
-    "YYYY/MM.DD ( ex, 2017/06.25 )",
-    "YYYY/MMDD ( ex, 2017/0625 )",
-    "YYYY년/MM월DD일 ( ex, 2017년/06월25일 )",
-    "YYYY년/MM월 DD일 ( ex, 2017년/06월 25일 )",
-    "YYYY-MM/DD ( ex, 2017-06/25 )",
-    "YYYY.MM/DD ( ex, 2017.06/25 )",
-    "YYYYMM/DD ( ex, 201706/25 )",
-    "YYYY년MM월/DD일 ( ex, 2017년06월/25일 )",
-    "YYYY년 MM월/DD일 ( ex, 2017년 06월/25일 )",
-    "YYYY/MM ( ex, 2017/06 )",
-    "YYYY년/MM월 ( ex, 2017년/06월 )",
-    "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동",
-};
-
 std::string RuleFolder(uint32_t folderRule, const std::string& outputFolder, int year, int month,
                        int day, const std::string& weekdayText) {
     if (folderRule >= kFolderRuleWithoutDateFolders) return outputFolder;

@@ -7,9 +7,6 @@ namespace sorvane {
 
 constexpr uint32_t kFolderRuleCount = 20;
 
-// The 20 folder-rule texts as the main window lists them; the position is the stored rule index.
-extern const char* const folderRuleTexts[kFolderRuleCount];
-
 // The folder of a rule below the output folder for a date, with weekdayText ("(일)" or empty)
 // after the innermost day folder. A rule outside 0 to 19 counts as the rule without date folders
 // (kFolderRuleWithoutDateFolders), so that no file is ever placed outside the output folder.

@@ -180,15 +180,4 @@ bool InputScan::TakesFile(const std::string& folder, const std::string& name) {
     return true;
 }
 
-std::string InvalidIgnorePatternMessage(const std::string& pattern) {
-    return "무시할 하위 폴더 이름 '" + pattern +
-           "'은(는) 올바른 정규표현식이 아닙니다. 하위 폴더를 제외하지 않고 탐색합니다!";
-}
-
-std::string IgnorePatternGaveUpMessage(const std::string& pattern) {
-    return "무시할 하위 폴더 이름 '" + pattern +
-           "'은(는) 너무 복잡하여 일부 하위 폴더에는 적용하지 못했습니다. 그 폴더들은 제외하지 "
-           "않고 탐색합니다!";
-}
-
 }  // namespace sorvane

@@ -92,9 +92,4 @@ private:
     bool ignoreGaveUp_ = false;
 };
 
-// The message shown once when a scan starts with an ignore pattern that does not compile.
-std::string InvalidIgnorePatternMessage(const std::string& pattern);
-// The message shown once when the matcher gave up on the ignore pattern.
-std::string IgnorePatternGaveUpMessage(const std::string& pattern);
-
 }  // namespace sorvane

@@ -5,7 +5,6 @@
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
 #include "engine/FolderCheck.h"
-#include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
@@ -49,14 +48,6 @@ UnitPlace PlaceInUnit(size_t fileIndex, size_t fileCount) {
 
 }  // namespace
 
-std::string CompletionLine(int fileCount) {
-    return Formatted("모든 작업(총 %d건)이 완료되었습니다.", fileCount);
-}
-
-std::string ScanningLine(int filesFound) {
-    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
-}
-
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings)
@@ -73,7 +64,7 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     std::string inputFolder = WithoutTrailingSlashes(settings.Text(setting::kInputDirectory));
     std::string outputFolder = WithoutTrailingSlashes(settings.Text(setting::kOutputDirectory));
     if (inputFolder.empty() || outputFolder.empty()) {
-        reporter_.ShowMessage(kNoFoldersMessage);
+        reporter_.ShowMessage(messages::kNoFolders);
         return LoadResult::NoFolders;
     }
     if (const std::string problem = JobFoldersProblem(inputFolder, outputFolder);
@@ -90,19 +81,19 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         scan.TakeAlso([this](const std::string& path) { return resume_.Has(path); });
     const std::string ignorePattern = settings.Text(setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
-        reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
+        reporter_.ShowMessage(messages::InvalidIgnorePattern(ignorePattern));
     scan.ScanFolder(inputFolder, *files_);
     units_ = scan.Units();
     unreadableFolders_ = static_cast<int>(scan.UnreadableFolders().size());
     leftBehind_.CountUnreadableFolders(unreadableFolders_);
     if (scan.IgnorePatternGaveUp())
-        reporter_.ShowMessage(IgnorePatternGaveUpMessage(ignorePattern));
+        reporter_.ShowMessage(messages::IgnorePatternGaveUp(ignorePattern));
     files_->shrink_to_fit();  // kept for the whole run
     fileCount_ = files_->size();
     if (files_->empty()) {
         // A scan the user stopped found nothing yet: that is no news to tell.
         if (owner == MessageOwner::RunWindow && !stopRequested_)
-            reporter_.ShowMessage(kNoFilesMessage);
+            reporter_.ShowMessage(messages::kNoFiles);
         return LoadResult::NoFiles;
     }
 
@@ -223,7 +214,7 @@ void JobRunner::FindKnownFiles(std::vector<FileReport>& unit, std::span<const Fi
 
 void JobRunner::ReportGaveUpRules() {
     for (const std::string& pattern : job_->TakeNewGaveUpPatterns())
-        reporter_.ShowMessage(RuleGaveUpMessage(pattern));
+        reporter_.ShowMessage(messages::RuleGaveUp(pattern));
 }
 
 PreviewPlan JobRunner::PlanPreview() {
@@ -564,7 +555,7 @@ std::string JobRunner::EndLine() const {
             return messages::DiskFullLine(mode_, files, placedCount_, alreadyThereCount_, left);
         default: break;
     }
-    if (Succeeded()) return CompletionLine(files);
+    if (Succeeded()) return messages::CompletionLine(files);
     return messages::RunEndedLine(mode_, files, placedCount_, alreadyThereCount_, left);
 }
 

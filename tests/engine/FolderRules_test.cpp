@@ -8,6 +8,7 @@
 
 #include "engine/ArrangeJob.h"
 #include "engine/FolderRules.h"
+#include "engine/Messages.h"
 #include "engine/WeekdayNames.h"
 #include "platform/LocalTime.h"
 #include "settings/SettingNames.h"
@@ -141,14 +142,14 @@ TEST(FolderFor, RefusesDatesOutsideItsRange) {
 // separates folders on this platform.
 TEST(FolderRuleTexts, ShowTheFoldersTheirRulesMake) {
     for (uint32_t rule = 0; rule < kFolderRuleWithoutDateFolders; ++rule) {
-        const std::string text = folderRuleTexts[rule];
+        const std::string text = messages::kFolderRuleTexts[rule];
         const size_t from = text.find("( ex, ");
         ASSERT_NE(from, std::string::npos) << text;
         const std::string example = text.substr(from + 6, text.size() - from - 6 - 2);
         EXPECT_EQ("/" + example, RuleFolder(rule, "", 2017, 6, 25, "")) << text;
     }
-    EXPECT_STREQ(folderRuleTexts[9], "YYYY/MMDD ( ex, 2017/0625 )");
-    EXPECT_STREQ(folderRuleTexts[19],
+    EXPECT_STREQ(messages::kFolderRuleTexts[9], "YYYY/MMDD ( ex, 2017/0625 )");
+    EXPECT_STREQ(messages::kFolderRuleTexts[19],
                  "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동");
 }
 

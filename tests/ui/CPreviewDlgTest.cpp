@@ -17,6 +17,7 @@
 #include "JobFolders.h"
 #include "UiTestSupport.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CPreviewDlg.h"
 #include "ui/framework/DialogUnits.h"
@@ -231,7 +232,7 @@ private slots:
         });
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
-        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::JobRunner::kNoFoldersMessage});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::messages::kNoFolders});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(onWindowThread, std::vector<bool>{true});
         QCOMPARE(endedWhileBoxUp, std::vector<bool>{true});

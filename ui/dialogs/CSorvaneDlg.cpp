@@ -2,6 +2,7 @@
 
 #include "engine/FolderCheck.h"
 #include "engine/FolderRules.h"
+#include "engine/Messages.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -208,7 +209,7 @@ void CSorvaneDlg::SetUpFolderRules() {
     rules.columnWidth = kFolderRuleColumnWidth;
     rules.columnSeparator = kFolderRuleSeparator;
     rules.setMaxVisibleItems(kFolderRuleListRows);
-    for (const char* text : folderRuleTexts) {
+    for (const char* text : messages::kFolderRuleTexts) {
         AddString(IDC_FOLDER_RULE, text);
     }
 }
