@@ -1,7 +1,6 @@
 #include "engine/FolderRules.h"
 
 #include "engine/Formatted.h"
-#include "settings/SettingNames.h"
 
 namespace sorvane {
 namespace {
@@ -32,15 +31,18 @@ const char* const kFolderFormats[kFolderRuleCount - 1] = {
 };
 // clang-format on
 
-constexpr uint32_t kFirstMonthOnlyRule = 17;
-
 }  // namespace
 
-std::string RuleFolder(uint32_t folderRule, const std::string& outputFolder, int year, int month,
+FolderRule FolderRuleOf(uint32_t stored) {
+    return stored < kFolderRuleCount ? static_cast<FolderRule>(stored)
+                                     : FolderRule::WithoutDateFolders;
+}
+
+std::string RuleFolder(FolderRule folderRule, const std::string& outputFolder, int year, int month,
                        int day, const std::string& weekdayText) {
-    if (folderRule >= kFolderRuleWithoutDateFolders) return outputFolder;
-    const char* format = kFolderFormats[folderRule];
-    if (folderRule >= kFirstMonthOnlyRule)
+    if (folderRule >= FolderRule::WithoutDateFolders) return outputFolder;
+    const char* format = kFolderFormats[static_cast<uint32_t>(folderRule)];
+    if (folderRule >= FolderRule::YearThenMonth)
         return Formatted(format, outputFolder.c_str(), year, month);
     return Formatted(format, outputFolder.c_str(), year, month, day, weekdayText.c_str());
 }

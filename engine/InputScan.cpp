@@ -49,7 +49,9 @@ InputFilters InputFilters::Of(const JobSettings& job) {
     filters.checkRetouched = ReadSettingNumber(settings, setting::kCheckPsRetouched) != 0;
     filters.retouchProgram = ReadSettingText(settings, setting::kRetouchProgram);
     filters.checkExifExistence = ReadSettingNumber(settings, setting::kCheckExifExistence) != 0;
-    filters.exifExistToggle = ReadSettingNumber(settings, setting::kComboExifExistToggle);
+    filters.exifKept = ReadSettingNumber(settings, setting::kComboExifExistToggle) == 1
+                           ? ExifKept::WithExif
+                           : ExifKept::WithoutExif;
     filters.keepCompanions = ReadSettingNumber(settings, setting::kKeepCompanions) != 0;
     return filters;
 }
@@ -175,7 +177,7 @@ bool InputScan::TakesFile(const std::string& folder, const std::string& name) {
         return false;
     if (filters.checkExifExistence) {
         bool hasExif = BeginsWithExif(file.get());
-        if (hasExif != (filters.exifExistToggle == 1)) return false;
+        if (hasExif != (filters.exifKept == ExifKept::WithExif)) return false;
     }
     return true;
 }

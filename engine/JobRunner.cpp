@@ -13,17 +13,17 @@
 namespace sorvane {
 namespace {
 
-uint32_t NameFlagsOf(const JobSettings& settings) {
-    uint32_t flags = 0;
-    if (settings.Number(setting::kAddWeekday)) flags |= ArrangeJob::kAddWeekday;
+NameOptions NameOptionsOf(const JobSettings& settings) {
+    NameOptions options;
+    if (settings.Number(setting::kAddWeekday)) options |= NameOption::AddWeekday;
     if (settings.Number(setting::kApplyAdvancedOption)) {
-        flags |= ArrangeJob::kApplyRenameRules;
-        return flags;  // the simple options are not even read
+        options |= NameOption::ApplyRenameRules;
+        return options;  // the simple options are not even read
     }
-    if (settings.Number(setting::kAddFocalLengthToName)) flags |= ArrangeJob::kAddFocalLength;
-    if (settings.Number(setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
-    if (settings.Number(setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
-    return flags;
+    if (settings.Number(setting::kAddFocalLengthToName)) options |= NameOption::AddFocalLength;
+    if (settings.Number(setting::kAddApertureToName)) options |= NameOption::AddAperture;
+    if (settings.Number(setting::kAddShootTime)) options |= NameOption::AddShootTime;
+    return options;
 }
 
 FileDating DatingOf(const JobSettings& settings) {
@@ -72,8 +72,8 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         reporter_.ShowMessage(problem);
         return LoadResult::NoFolders;
     }
-    uint32_t nameFlags = NameFlagsOf(settings);
-    uint32_t folderRule = settings.Number(setting::kFolderCreateOption);
+    const NameOptions nameOptions = NameOptionsOf(settings);
+    const FolderRule folderRule = FolderRuleOf(settings.Number(setting::kFolderCreateOption));
 
     InputScan scan(settings, reporter_, stopRequested_);
     resume_ = UnitResume::FromHistory();
@@ -97,15 +97,16 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         return LoadResult::NoFiles;
     }
 
-    SetUpJob(outputFolder, folderRule, nameFlags);
+    SetUpJob(outputFolder, folderRule, nameOptions);
     return LoadResult::Loaded;
 }
 
-void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags) {
-    job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
+void JobRunner::SetUpJob(const std::string& outputFolder, FolderRule folderRule,
+                         NameOptions nameOptions) {
+    job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameOptions);
     job_->SetDating(DatingOf(*settings_));
     job_->SetCollisions(CollisionsOf(*settings_));
-    if (nameFlags & ArrangeJob::kApplyRenameRules) {
+    if (nameOptions.Has(NameOption::ApplyRenameRules)) {
         for (const ValueRow& row : settings_->Rules()) job_->AddRule(row.pattern, row.replacement);
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);

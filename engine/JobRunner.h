@@ -141,7 +141,7 @@ public:
     }
 
 private:
-    void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
+    void SetUpJob(const std::string& outputFolder, FolderRule folderRule, NameOptions nameOptions);
     // Takes the facts of the unit's files from the facts source and plans them: for each file
     // its source, its target (empty for a file that is not planned: Unreadable) and how it was
     // dated. Nothing when stopped.

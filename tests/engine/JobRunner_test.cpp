@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FolderRules.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/JobReporter.h"
@@ -102,7 +103,7 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
 // numbering and which of two colliding files wins follow the names.
 TEST_F(JobRunnerTest, EntriesArePlannedNumberedAndRunInNameOrder) {
     Set(setting::kSearchAllType, 1u);
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     const int64_t day = LocalTime(2017, 6, 25);
     // Made in an order that is not the name order.
     for (const char* name : {"c/x.txt", "B/x.txt", "a.txt", "a/x.txt", "_/x.txt", "A.txt"})

@@ -328,7 +328,7 @@ void CSorvaneDlg::UpdateSimpleNameOptions() {
 // Without date folders no folder name could carry the weekday; the option keeps its mark.
 void CSorvaneDlg::UpdateWeekdayOption() {
     SetEnabled(IDC_ADD_WEEKDAY,
-               CurSel(IDC_FOLDER_RULE) != static_cast<int>(kFolderRuleWithoutDateFolders));
+               CurSel(IDC_FOLDER_RULE) != static_cast<int>(FolderRule::WithoutDateFolders));
 }
 
 // The job buttons come on once both folders are there and are never switched off again.
