@@ -55,6 +55,8 @@ public:
         if (mostThreads_ == 0) return;
         slotCount_ = std::max(shape.window, mostThreads_);
         slots_ = std::make_unique<Slot[]>(slotCount_);
+        // As many runs as threads fit in the window, so that every thread can be reading.
+        firstRun_ = std::clamp<size_t>(slotCount_ / mostThreads_, 1, kLongestRun);
         workers_.reserve(mostThreads_);
         std::lock_guard lock(mutex_);
         StartThreads(std::min(mostThreads_, kFirstThreads));
@@ -102,8 +104,8 @@ private:
     static constexpr std::chrono::milliseconds kStopLookInterval{20};
     // Longer than a read from the page cache, shorter than one from a disk or a share.
     static constexpr std::chrono::microseconds kSlowRead{100};
-    // Items a thread claims at a time, at most: the window shared among the threads that run,
-    // but no more, so that the taker finds items ready soon after it starts.
+    // Items a thread claims at a time, at most: a longer run wakes the taker less often, but
+    // the taker waits for the whole run it waits in.
     static constexpr size_t kLongestRun = 32;
     // Threads that read from the start; more join, up to the shape's, once reads are slow.
     static constexpr size_t kFirstThreads = 2;
@@ -117,10 +119,16 @@ private:
         std::exception_ptr error;
     };
 
+    // How the reads of a run went.
+    enum class RunOutcome { kFast, kSlow, kStopped };
+
     // Each thread claims a run of consecutive items at a time and reads them in order. An idle
     // thread waits for room for a whole run, not for each item: waking a thread for every item
-    // would cost more than reading it when the file system answers at once.
+    // would cost more than reading it when the file system answers at once. A thread's runs
+    // start short, as a slow device needs each thread's items spread over all threads, and grow
+    // while its reads are fast.
     void Work() {
+        size_t run = firstRun_;
         std::unique_lock lock(mutex_);
         while (true) {
             while (!ending_ && claimed_ < count_ && !WholeRunFree()) {
@@ -132,19 +140,22 @@ private:
             }
             const size_t first = claimed_.load(std::memory_order_relaxed);
             if (ending_ || first >= count_ || stopRequested_) return;
-            const size_t end = std::min({first + run_, taken_.load() + slotCount_, count_});
+            const size_t end =
+                std::min({first + std::min(run, run_), taken_.load() + slotCount_, count_});
             claimed_.store(end, std::memory_order_relaxed);
             lock.unlock();
-            const bool finished = ReadRun(first, end);
+            const RunOutcome outcome = ReadRun(first, end);
             lock.lock();
-            if (!finished) return;
+            if (outcome == RunOutcome::kStopped) return;
+            run = outcome == RunOutcome::kSlow ? firstRun_ : std::min(run * 2, kLongestRun);
         }
     }
 
-    // Reads the items first .. end-1 into their slots; false once the pool ends or a stop is
+    // Reads the items first .. end-1 into their slots, until the pool ends or a stop is
     // requested. The taker, when it waits, is woken at the end of the run it waits in, or at once
     // after a slow read: a read that is answered at once costs less than waking a thread for it.
-    bool ReadRun(size_t first, size_t end) {
+    RunOutcome ReadRun(size_t first, size_t end) {
+        bool anySlow = false;
         for (size_t index = first; index < end; ++index) {
             Slot& slot = slots_[index % slotCount_];
             const auto readStart = std::chrono::steady_clock::now();
@@ -156,13 +167,14 @@ private:
             const bool slow = std::chrono::steady_clock::now() - readStart >= kSlowRead;
             readsSeen_.fetch_add(1, std::memory_order_relaxed);
             if (slow) slowReadsSeen_.fetch_add(1, std::memory_order_relaxed);
+            anySlow = anySlow || slow;
             // Published before the taker's wait is looked at, as the taker says that it waits
             // before it looks at the slot: one of the two sees the other.
             slot.ready.store(true);
             if (slow || index + 1 == end) WakeTakerWaitingIn(first, index);
-            if (ending_ || stopRequested_) return false;
+            if (ending_ || stopRequested_) return RunOutcome::kStopped;
         }
-        return true;
+        return anySlow ? RunOutcome::kSlow : RunOutcome::kFast;
     }
 
     void WakeTakerWaitingIn(size_t first, size_t last) {
@@ -211,8 +223,8 @@ private:
         return slow >= kSlowReadsToGrow && slow * 4 >= readsSeen_.load(std::memory_order_relaxed);
     }
 
-    // Starts count more threads (the mutex held). The run shrinks as threads join, so that each
-    // can claim one within the window. A process that may start no more threads reads with those
+    // Starts count more threads (the mutex held). The longest run shrinks as threads join, so
+    // that each can claim one within the window. A process that may start no more threads reads with those
     // it has, or, with none, on the taker's own thread.
     void StartThreads(size_t count) {
         run_ = std::clamp<size_t>(slotCount_ / (workers_.size() + count), 1, kLongestRun);
@@ -229,13 +241,14 @@ private:
 
     std::unique_ptr<Slot[]> slots_;  // item i waits in slot i % slotCount_
     size_t slotCount_ = 0;
+    size_t firstRun_ = 1;  // the run a thread claims first, and again after a slow read
     size_t mostThreads_ = 0;  // changed only by the taker, with the mutex held
 
     std::mutex mutex_;
     std::condition_variable itemReady_;   // the item the taker waits for is read
     std::condition_variable spaceFreed_;  // the taker freed room for a run, or the pool ends
-    // Items a thread claims at a time: changed by the taker and read by the threads with the
-    // mutex held.
+    // Items a thread claims at a time, at most: changed by the taker and read by the threads
+    // with the mutex held.
     size_t run_ = 1;
     std::atomic<size_t> claimed_{0};  // items handed to a thread; changed with the mutex held
     std::atomic<size_t> taken_{0};    // items taken; changed only by the taker
