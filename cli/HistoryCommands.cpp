@@ -9,7 +9,7 @@
 #include "cli/JsonLine.h"
 #include "cli/TerminalText.h"
 #include "engine/Messages.h"
-#include "engine/PathUndoFileOps.h"
+#include "engine/DiskUndoFileOps.h"
 #include "engine/RunHistory.h"
 #include "engine/RunUndo.h"
 #include "platform/LocalTime.h"
@@ -93,7 +93,7 @@ int RunUndoCommand(const Arguments& arguments, std::ostream& out, std::ostream& 
     if (!history) return kExitFailure;
 
     ConsoleReporter reporter(out, err, isatty(STDERR_FILENO) == 1);
-    PathUndoFileOps files;
+    DiskUndoFileOps files;
     const UndoReport report = RunUndo(*history, files, reporter).Undo(run);
     reporter.EndBar();
     for (const KeptFile& kept : report.kept) err << TerminalLine(kept) << "\n";

@@ -141,6 +141,7 @@ UndoReport RunUndo::Undo(std::optional<int64_t> runId) {
 UndoReport RunUndo::UndoRun(const RunSummary& run) {
     UndoReport report;
     report.runId = run.id;
+    files_.EnterRun(run.inputFolder, run.outputFolder);
     history_.MarkUndoStarted(run.id);
     const std::vector<RecordedChange> changes = history_.Changes(run.id);
 

@@ -19,6 +19,10 @@ class UndoFileOps {
 public:
     virtual ~UndoFileOps() = default;
 
+    // The folders of the run being undone, before anything else is asked: where its files were
+    // taken from, and the output folder below which it placed them.
+    virtual void EnterRun(const std::string& inputFolder, const std::string& outputFolder) = 0;
+
     // What stands at path, a link not followed; false when nothing does.
     virtual bool Look(const std::string& path, struct stat& status) = 0;
     // Whether a source (a link of the user's to a file counts as that file) holds the same

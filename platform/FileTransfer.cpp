@@ -214,14 +214,15 @@ PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
 }  // namespace
 
 int RemoveSource(const SourceFile& source, const struct stat& copied) {
-    const char* path = source.Path().c_str();
+    const int folder = source.AtFolder();
+    const char* name = source.AtName().c_str();
     struct stat named;
-    if (lstat(path, &named) != 0) return errno;
+    if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISLNK(named.st_mode) &&
-        (source.Link() != SourceLink::Followed || stat(path, &named) != 0))
+        (source.Link() != SourceLink::Followed || fstatat(folder, name, &named, 0) != 0))
         return ESTALE;
     if (!SameFile(named, copied)) return ESTALE;
-    return unlink(path) == 0 ? 0 : errno;
+    return unlinkat(folder, name, 0) == 0 ? 0 : errno;
 }
 
 namespace {
@@ -250,8 +251,7 @@ TransferResult MoveByCopy(const SourceFile& source, const TargetFolder& folder,
                           const std::string& name) {
     if (NameTaken(folder, name)) return MoveOntoExisting(source, folder, name);
     // A source that cannot be removed would leave the file in two places: leave it in one.
-    if (access(FolderOf(source.Path()).c_str(), W_OK) != 0)
-        return Result(TransferOutcome::Failed, errno);
+    if (int error = source.FolderRefusesRemoval()) return Result(TransferOutcome::Failed, error);
     OpenedFile in = source.Open();
     if (!in) return SourceFailure(in);
     PlacedCopy copy =
@@ -274,7 +274,7 @@ TransferResult MoveByCopy(const SourceFile& source, const TargetFolder& folder,
 // A failed rename, by side: the system gives one error for both names.
 TransferResult RenameFailure(const SourceFile& source, const TargetFolder& folder, int error) {
     struct stat status;
-    if (lstat(source.Path().c_str(), &status) != 0)
+    if (fstatat(source.AtFolder(), source.AtName().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return Result(TransferOutcome::SourceUnreadable, error);
     // A refusal where the target's folder accepts new files is the source folder's, which
     // will not let the file go.
@@ -293,7 +293,8 @@ TransferResult PlacedByRename(const SourceFile& source, const TargetFolder& fold
         fstatat(folder.Fd(), name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISLNK(placed.st_mode))
         return Result(TransferOutcome::Placed);
-    renameat2(folder.Fd(), name.c_str(), AT_FDCWD, source.Path().c_str(), RENAME_NOREPLACE);
+    renameat2(folder.Fd(), name.c_str(), source.AtFolder(), source.AtName().c_str(),
+              RENAME_NOREPLACE);
     return Result(TransferOutcome::LinkInTheWay, ELOOP);
 }
 
@@ -317,7 +318,7 @@ TransferResult MoveByClaim(const SourceFile& source, const struct stat& status,
     std::optional<PendingFile> mark =
         PendingFile::Create(folder.Fd(), name, PendingPurpose::MoveMark, Nameless::Refused);
     if (!mark) return TargetFailure(errno);
-    int error = RenameOntoClaim(AT_FDCWD, source.Path(), folder.Fd(), name);
+    int error = RenameOntoClaim(source.AtFolder(), source.AtName(), folder.Fd(), name);
     mark.reset();
     return MoveAfterRename(source, folder, name, error);
 }
@@ -336,7 +337,7 @@ TransferResult CopyFileNoReplace(const SourceFile& source, const TargetFolder& f
 TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& folder,
                                  const std::string& name) {
     struct stat status;
-    if (lstat(source.Path().c_str(), &status) != 0)
+    if (fstatat(source.AtFolder(), source.AtName().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return Result(TransferOutcome::SourceUnreadable, errno);
     if (S_ISLNK(status.st_mode)) {
         // A link the scan found moves as that file: its content arrives and the link goes, never
@@ -348,7 +349,7 @@ TransferResult MoveFileNoReplace(const SourceFile& source, const TargetFolder& f
     // Folders, pipes and devices are not files to arrange.
     if (!S_ISREG(status.st_mode))
         return Result(TransferOutcome::SourceUnreadable, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    int error = RenameIfFree(AT_FDCWD, source.Path(), folder.Fd(), name);
+    int error = RenameIfFree(source.AtFolder(), source.AtName(), folder.Fd(), name);
     if (error == kNoSafeRename) return MoveByClaim(source, status, folder, name);
     return MoveAfterRename(source, folder, name, error);
 }

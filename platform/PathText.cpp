@@ -27,4 +27,11 @@ std::string AbsolutePath(const std::string& path) {
     return clean;
 }
 
+bool IsBelow(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    const bool slashEnds = folder.back() == '/';
+    return path.size() > folder.size() + (slashEnds ? 0 : 1) && path.starts_with(folder) &&
+           (slashEnds || path[folder.size()] == '/');
+}
+
 }  // namespace sorvane

@@ -13,4 +13,8 @@ std::string FolderOf(const std::string& path);
 // end. "" stays "".
 std::string AbsolutePath(const std::string& path);
 
+// Whether path lies inside folder, at any depth (not folder itself). Both as written: compared
+// as text, not through links.
+bool IsBelow(const std::string& path, const std::string& folder);
+
 }  // namespace sorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -22,10 +23,21 @@ enum class SourceLink {
 class SourceFile {
 public:
     explicit SourceFile(std::string path, SourceLink link = SourceLink::None)
-        : path_(std::move(path)), link_(link) {}
+        : path_(std::move(path)), atName_(path_), link_(link) {}
+    // A file reached by its name in a folder held open (folderFd, which must outlive the
+    // object), never through a link: undo takes files back out of the output folder so, where
+    // no folder on the way may be followed. path is what is shown.
+    static SourceFile InFolder(int folderFd, std::string name, std::string path);
 
     const std::string& Path() const { return path_; }
     SourceLink Link() const { return link_; }
+    // The folder and name the *at calls reach the file by: the working folder and the path
+    // itself, or the held folder and the name in it.
+    int AtFolder() const { return atFolder_; }
+    const std::string& AtName() const { return atName_; }
+    // Whether the folder the file stands in lets its entry go (0), or the error that says why
+    // not.
+    int FolderRefusesRemoval() const;
 
     // Opens the file for reading: a regular file only, and through a link only where the scan
     // found one. Without waiting, so that a pipe put in its place cannot hang the run.
@@ -36,6 +48,8 @@ public:
 
 private:
     std::string path_;
+    std::string atName_;
+    int atFolder_ = AT_FDCWD;
     SourceLink link_;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/HashCache.h"
 #include "engine/JournalledChanges.h"
 #include "engine/KnownFiles.h"
-#include "engine/PathUndoFileOps.h"
+#include "engine/DiskUndoFileOps.h"
 #include "engine/RunJournal.h"
 #include "platform/OutputFolder.h"
 #include "platform/PathText.h"
@@ -85,7 +85,7 @@ protected:
     UndoReport Undo(std::optional<int64_t> run = std::nullopt) {
         auto opened = RunHistory::Open(History());
         if (!std::holds_alternative<std::unique_ptr<RunHistory>>(opened)) return {};
-        PathUndoFileOps files;
+        DiskUndoFileOps files;
         JobReporter reporter;
         return RunUndo(*std::get<0>(opened), files, reporter).Undo(run);
     }
@@ -223,6 +223,34 @@ TEST_F(RunUndoTest, AFileALaterRunMatchedStaysForThatRunsUndo) {
 
     EXPECT_EQ(Undo(2).status, UndoStatus::Undone);
     EXPECT_EQ(ReadFile(In("card/a-again.jpg")), "photo");
+}
+
+// After a run, anyone who may write into a shared output folder can put a date folder away and
+// a link in its place. Undo must not follow it: the files at its far end, though they are the
+// very files the run placed, are neither removed nor taken back, and are named.
+TEST_F(RunUndoTest, UndoNeverReachesThroughAFolderSwappedForALink) {
+    for (TransferMode mode : {TransferMode::Copy, TransferMode::Move}) {
+        SCOPED_TRACE(mode == TransferMode::Copy ? "copy" : "move");
+        std::filesystem::remove_all(In());
+        std::filesystem::remove_all(Out());
+        std::filesystem::remove_all(temp_ / "elsewhere");
+        WriteFile(In("a.jpg"), "photo a");
+        WriteFile(In("b.jpg"), "photo b");
+        ASSERT_EQ(Run(mode, {{"a.jpg", "2017/06/a.jpg", 0}, {"b.jpg", "2017/07/b.jpg", 1}}), 0);
+        std::filesystem::create_directories(temp_ / "elsewhere");
+        std::filesystem::rename(Out("2017/06"), temp_ / "elsewhere/06");
+        std::filesystem::create_directory_symlink(temp_ / "elsewhere/06", Out("2017/06"));
+        const FileTree elsewhere = ReadTree(temp_ / "elsewhere");
+
+        UndoReport report = Undo();
+        EXPECT_EQ(report.status, UndoStatus::SomethingKept);
+        EXPECT_EQ(KeptPaths(report, KeptReason::LinkInTheWay), std::vector{Out("2017/06/a.jpg")});
+        EXPECT_EQ(ReadTree(temp_ / "elsewhere"), elsewhere);
+        EXPECT_EQ(testing::Exists(In("a.jpg")), mode == TransferMode::Copy);
+        // The rest of the run is undone as usual.
+        EXPECT_EQ(ReadFile(In("b.jpg")), "photo b");
+        EXPECT_FALSE(testing::Exists(Out("2017/07")));
+    }
 }
 
 TEST_F(RunUndoTest, ARunStillRunningIsNotUndone) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/Messages.h"
-#include "engine/PathUndoFileOps.h"
+#include "engine/DiskUndoFileOps.h"
 #include "engine/RunHistory.h"
 #include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/framework/MessageBox.h"
@@ -189,7 +189,7 @@ void CProgressDlg::StartUndo(int64_t run) {
                 undoReport_.status = UndoStatus::HistoryUnreadable;
                 return;
             }
-            PathUndoFileOps files;
+            DiskUndoFileOps files;
             undoReport_ = RunUndo(*std::get<0>(opened), files, *this).Undo(run);
         },
         &CProgressDlg::OnUndoFinished);
