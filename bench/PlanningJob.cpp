@@ -54,6 +54,8 @@ void StoreJobSettings(const std::string& input, const std::string& output, JobNa
     if (rule) rule_list::Add("^IMG_", "{DATE}_{TIME}_{model2}_{FLen}_{ID}_");
 }
 
+void LeaveKnownFilesUnchecked() { SettingsStore().WriteDword(setting::kSkipKnownFiles, 0); }
+
 size_t PlanAsThePreview(ReadAheadShape shape) {
     MessageReporter reporter;
     JobRunner runner(TransferMode::Copy, reporter);

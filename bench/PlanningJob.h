@@ -23,6 +23,11 @@ std::string TestPhotosFolder();
 // output, in the settings file of this process (XDG_CONFIG_HOME).
 void StoreJobSettings(const std::string& input, const std::string& output, JobNaming naming);
 
+// Turns off the check for files already arranged. The benchmarks' trees are hard links to a few
+// files, or padded copies of one size, so every file has many twins of its size: the check would
+// compare them all, which bench_known_files measures on its own.
+void LeaveKnownFilesUnchecked();
+
 // One planning run from the stored settings as the preview window makes it (scan, then plan),
 // reading ahead as shape says; the number of planned rows. Messages go to standard error, since
 // they would say that the benchmark itself is wrong.

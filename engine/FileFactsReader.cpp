@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "engine/CompanionNames.h"
 #include "engine/PlausibleDate.h"
 #include "engine/ShootingTime.h"
@@ -64,13 +62,10 @@ std::optional<LocalDateTime> XmpTime(const SidecarText& text) {
     return local;
 }
 
-// Reads a file of any other kind: its last-write time, and what a sidecar's text says.
-void ReadOther(int descriptor, std::string_view name, FileFacts& facts) {
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) {
-        facts.readError = errno;
-        return;
-    }
+// Reads a file of any other kind, of the status taken when it was opened: its last-write time,
+// and what a sidecar's text says.
+void ReadOther(int descriptor, const struct stat& status, std::string_view name,
+               FileFacts& facts) {
     facts.lastWriteTime = static_cast<PointInTime>(status.st_mtim.tv_sec);
     const DatingSidecar sidecar = DatingSidecarOfName(name);
     if (sidecar == DatingSidecar::kNone || !S_ISREG(status.st_mode)) return;
@@ -102,7 +97,7 @@ FileFacts FileFactsReader::Read(const SourceFile& source) const {
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);
     else
-        ReadOther(fd.Get(), name, facts);
+        ReadOther(fd.Get(), opened.status, name, facts);
     return facts;
 }
 
