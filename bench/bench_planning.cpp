@@ -178,9 +178,7 @@ int RunBenchmark(const char* self, const Options& options) {
     const std::vector<std::string> files = TreeFiles(root, options);
     StoreJobSettings(input, output,
                      options.rules ? JobNaming::RenameRule : JobNaming::PhotoOptions);
-    // The tree is hard links to a few files, so every file has many twins of the same bytes: the
-    // check for files already arranged would compare them all, which bench_known_files measures.
-    SettingsStore().WriteDword(setting::kSkipKnownFiles, 0);
+    LeaveKnownFilesUnchecked();
     if (options.mixed) {
         SettingsStore store;
         store.WriteDword(setting::kSearchAllType,

@@ -82,6 +82,7 @@ void RunCold(const std::string& input, const Options& options) {
     }
     const auto cold = [] { DropPageCache(); };
     StoreJobSettings(input, fs::path(input).parent_path() / "out", JobNaming::PhotoOptions);
+    LeaveKnownFilesUnchecked();
     Rates rates;
     rates.baseline = count / Best(
                                  options.passes, [&] { ReadHeads(files); }, cold)
@@ -112,6 +113,7 @@ void RunBehindSlowShare(const char* self, const std::string& input, const Option
     const std::vector<std::string> files = ListFiles(mount);
     const double count = static_cast<double>(files.size());
     StoreJobSettings(mount, root / "out", JobNaming::PhotoOptions);
+    LeaveKnownFilesUnchecked();
     Rates rates;
     rates.readAhead =
         count / Best(options.passes, [&] { PlanAsThePreview(options.readAhead); }).wall;

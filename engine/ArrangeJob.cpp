@@ -7,6 +7,7 @@
 
 #include "engine/CompanionNames.h"
 #include "engine/FolderRules.h"
+#include "engine/PlausibleDate.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
 #include "engine/TargetsOnDisk.h"
@@ -55,10 +56,10 @@ std::optional<size_t> SidecarOwner(const FileFacts& sidecar, std::span<const Fil
 
 }  // namespace
 
-ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags)
+ArrangeJob::ArrangeJob(std::string outputFolder, FolderRule folderRule, NameOptions nameOptions)
     : outputFolder_(std::move(outputFolder)),
       folderRule_(folderRule),
-      nameFlags_(nameFlags),
+      nameOptions_(nameOptions),
       numbering_(outputFolder_) {}
 
 ArrangeJob::~ArrangeJob() = default;
@@ -239,11 +240,11 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
         if (!values.empty()) values += ", ";
         values += value;
     };
-    if (nameFlags_ & kAddAperture) add(reader.FNumberText());
-    if (nameFlags_ & kAddFocalLength) add(reader.FocalLengthText());
+    if (nameOptions_.Has(NameOption::AddAperture)) add(reader.FNumberText());
+    if (nameOptions_.Has(NameOption::AddFocalLength)) add(reader.FocalLengthText());
     std::string options = values.empty() ? "" : "(" + values + ")";
     // "(%02d시%02d분)" of a plausible time, without a formatted print for every photo.
-    if (nameFlags_ & kAddShootTime)
+    if (nameOptions_.Has(NameOption::AddShootTime))
         options += "(" + TwoDigits(hour) + "시" + TwoDigits(minute) + "분)";
     return options;
 }
@@ -332,7 +333,7 @@ std::optional<std::string> ArrangeJob::NameThatNumbersExtend(const NameRequest& 
 
 std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
                                     const KeywordSource& keywordSource) {
-    if (!(nameFlags_ & kApplyRenameRules) || rules_.empty()) return stem;
+    if (!nameOptions_.Has(NameOption::ApplyRenameRules) || rules_.empty()) return stem;
     std::vector<std::string> gaveUp;
     std::string renamed = Chain().Apply(stem, id, keywordSource, &gaveUp);
     for (std::string& pattern : gaveUp)
@@ -346,15 +347,15 @@ std::vector<std::string> ArrangeJob::TakeNewGaveUpPatterns() {
 }
 
 std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) const {
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    if (!IsPlausibleDate(kDateFolderDates, year, month, day)) return std::nullopt;
     std::string weekdayText;
-    if (nameFlags_ & kAddWeekday)
+    if (nameOptions_.Has(NameOption::AddWeekday))
         weekdayText = std::string("(") + WeekdayName(WeekdayNumber(year, month, day)) + ")";
     return RuleFolder(folderRule_, outputFolder_, year, month, day, weekdayText);
 }
 
 const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || day > 31) return nullptr;  // FolderFor refuses them
+    if (!IsPlausibleDate(kDateFolderDates, year, month, day)) return nullptr;  // as FolderFor
     int64_t key = (int64_t{year} * 16 + month) * 32 + day;  // one key per date in range
     auto known = dateFolders_.find(key);
     if (known == dateFolders_.end()) {

@@ -3,13 +3,13 @@
 #include <ctime>
 #include <iterator>
 
-#include "engine/Calendar.h"
+#include "engine/Messages.h"
+#include "engine/PlausibleDate.h"
 #include "engine/WeekdayNames.h"
 
 namespace sorvane {
 namespace {
 
-constexpr int kEarliestYear = 1990;
 constexpr int kLatestYearOfAny = 9999;
 
 // The names table. A trailing "*" lets a counter or an app's name follow the date
@@ -57,15 +57,9 @@ const std::vector<NameDateShape>& TableShapes() {
     return shapes;
 }
 
-bool IsPlausible(const LocalDateTime& date, int latestYear) {
-    return date.year >= kEarliestYear && date.year <= latestYear && date.day >= 1 &&
-           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 && date.minute <= 59 &&
-           date.second <= 59;
-}
-
 int NextYear() {
     const std::optional<LocalDateTime> now = ToLocalDateTime(std::time(nullptr));
-    return now ? now->year + 1 : kEarliestYear;
+    return now ? now->year + 1 : kEarliestNameYear;
 }
 
 }  // namespace
@@ -81,7 +75,9 @@ std::optional<LocalDateTime> DatesInNames::DateOf(std::string_view stem, int lat
     if (userShape_) date = userShape_->Read(stem);
     for (auto shape = TableShapes().begin(); !date && shape != TableShapes().end(); ++shape)
         date = shape->Read(stem);
-    if (!date || !IsPlausible(*date, latestYear)) return std::nullopt;
+    if (!date || !IsPlausibleDate(NameDates(latestYear), date->year, date->month, date->day,
+                                  date->hour, date->minute, date->second))
+        return std::nullopt;
     date->weekday = WeekdayNumber(date->year, date->month, date->day);
     return date;
 }
@@ -95,9 +91,7 @@ std::optional<LocalDateTime> DatesInNames::DateOf(std::string_view stem) const {
 
 std::string NameDatePatternProblem(std::string_view pattern) {
     if (pattern.empty() || NameDateShape::Compile(pattern)) return {};
-    return "이름의 날짜 모양 '" + std::string(pattern) +
-           "'을(를) 저장하지 않았습니다: 연(YYYY), 월(MM), 일(DD)이 한 번씩 모두 있어야 "
-           "합니다. Y M D h m s는 날짜의 숫자, #은 무시할 숫자, *는 아무 글자입니다.";
+    return messages::NameDatePatternRefused(std::string(pattern));
 }
 
 }  // namespace sorvane

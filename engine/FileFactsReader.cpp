@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-
-#include "engine/Calendar.h"
 #include "engine/CompanionNames.h"
+#include "engine/PlausibleDate.h"
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ContainerKind.h"
@@ -18,14 +16,9 @@
 namespace sorvane {
 namespace {
 
-// A sidecar's time dates a file only when it is a time of the calendar, from the first year a
-// date folder is made for on.
-constexpr int kEarliestSidecarYear = 1900;
-constexpr int kLatestSidecarYear = 3000;
-
 std::optional<ShootingTime> PlausibleTime(const std::string& text) {
     std::optional<ShootingTime> time = ParseShootingTime(text);
-    if (!time || !time->IsPlausible()) return std::nullopt;
+    if (!time || !IsPlausibleCameraTime(*time)) return std::nullopt;
     return time;
 }
 
@@ -45,10 +38,9 @@ void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
     if (facts.captureTime || facts.digitizedTime) facts.capture = std::move(reader);
 }
 
+// A sidecar's time dates a file only when it is a time of the calendar (kSidecarDates).
 bool IsCalendarTime(const LocalDateTime& t) {
-    return t.year >= kEarliestSidecarYear && t.year <= kLatestSidecarYear && t.day >= 1 &&
-           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-           t.minute <= 59 && t.second >= 0 && t.second <= 59;
+    return IsPlausibleDate(kSidecarDates, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 std::optional<LocalDateTime> TakeoutTime(const SidecarText& text) {
@@ -70,13 +62,10 @@ std::optional<LocalDateTime> XmpTime(const SidecarText& text) {
     return local;
 }
 
-// Reads a file of any other kind: its last-write time, and what a sidecar's text says.
-void ReadOther(int descriptor, std::string_view name, FileFacts& facts) {
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) {
-        facts.readError = errno;
-        return;
-    }
+// Reads a file of any other kind, of the status taken when it was opened: its last-write time,
+// and what a sidecar's text says.
+void ReadOther(int descriptor, const struct stat& status, std::string_view name,
+               FileFacts& facts) {
     facts.lastWriteTime = static_cast<PointInTime>(status.st_mtim.tv_sec);
     const DatingSidecar sidecar = DatingSidecarOfName(name);
     if (sidecar == DatingSidecar::kNone || !S_ISREG(status.st_mode)) return;
@@ -108,7 +97,7 @@ FileFacts FileFactsReader::Read(const SourceFile& source) const {
     if (IsPhotoOrVideoName(name))
         ReadMedia(fd.Get(), name, facts);
     else
-        ReadOther(fd.Get(), name, facts);
+        ReadOther(fd.Get(), opened.status, name, facts);
     return facts;
 }
 

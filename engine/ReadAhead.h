@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -37,6 +39,11 @@ struct ReadAheadShape {
 // The stop flag (or the end of the pool) ends the reading: no thread starts another item once it
 // is set, Take gives nothing more, and the destructor waits for the reads under way, so no thread
 // outlives the pool. An exception thrown by read comes out of the Take of that item.
+//
+// A read from the page cache takes a few microseconds, about what it costs to put a thread to
+// sleep and wake it again. So an item read and an item taken pass through their slot without a
+// lock, and a thread is woken only when it sleeps and has something worth waking for: the taker
+// when a run it waits in is done (or a read of it was slow), a reader when a whole run is free.
 template <typename Item>
 class ReadAhead {
 public:
@@ -46,10 +53,12 @@ public:
         : count_(count), read_(std::move(read)), stopRequested_(stopRequested) {
         mostThreads_ = std::min<size_t>(shape.threads, count);
         if (mostThreads_ == 0) return;
-        slots_.resize(std::max(shape.window, mostThreads_));
+        slotCount_ = std::max(shape.window, mostThreads_);
+        slots_ = std::make_unique<Slot[]>(slotCount_);
         // As many runs as threads fit in the window, so that every thread can be reading.
-        run_ = std::clamp<size_t>(slots_.size() / mostThreads_, 1, kLongestRun);
+        firstRun_ = std::clamp<size_t>(slotCount_ / mostThreads_, 1, kLongestRun);
         workers_.reserve(mostThreads_);
+        std::lock_guard lock(mutex_);
         StartThreads(std::min(mostThreads_, kFirstThreads));
     }
 
@@ -68,90 +77,157 @@ public:
     // The next item in list order, waiting for its read when it is not done yet; nothing once
     // every item is taken or a stop is requested.
     std::optional<Item> Take() {
-        if (taken_ >= count_ || stopRequested_) return std::nullopt;
-        if (workers_.empty()) return read_(taken_++);
-        std::unique_lock lock(mutex_);
-        Slot& slot = slots_[taken_ % slots_.size()];
-        while (!slot.ready) {
-            // The flag is set from another thread without a word to this one: look at it now
-            // and then while waiting for a slow read.
-            if (stopRequested_) return std::nullopt;
-            // Reads that wait for a device are what more threads shorten; reads from the cache
-            // only compete with the taker for the processors.
-            if (workers_.size() < mostThreads_ && MostReadsSlow()) {
-                readsSeen_ = slowReadsSeen_ = 0;
-                StartThreads(std::min(workers_.size(), mostThreads_ - workers_.size()));
-            }
-            takerWaiting_ = true;
-            itemReady_.wait_for(lock, kStopLookInterval);
-            takerWaiting_ = false;
+        const size_t index = taken_.load(std::memory_order_relaxed);  // only the taker changes it
+        if (index >= count_ || stopRequested_) return std::nullopt;
+        if (workers_.empty()) {
+            taken_.store(index + 1, std::memory_order_relaxed);
+            return read_(index);
         }
-        Slot done = std::exchange(slot, Slot{});
-        ++taken_;
-        // An idle thread waits for room for a whole run, not for each item: waking a thread for
-        // every item would cost more than reading it when the file system answers at once.
-        if (idleWorkers_ > 0 && taken_ + slots_.size() - claimed_ >= run_) spaceFreed_.notify_one();
-        lock.unlock();
-        if (done.error) std::rethrow_exception(done.error);
-        return std::move(done.item);
+        Slot& slot = slots_[index % slotCount_];
+        if (!slot.ready.load(std::memory_order_acquire) && !WaitUntilRead(slot, index))
+            return std::nullopt;
+        std::optional<Item> item = std::move(slot.item);
+        const std::exception_ptr error = std::exchange(slot.error, nullptr);
+        slot.item.reset();
+        slot.ready.store(false, std::memory_order_relaxed);
+        // Published after the slot is emptied: a reader fills it again only once it sees this.
+        taken_.store(index + 1);
+        if (idleWorkers_.load() > 0 && WholeRunFree()) {
+            { std::lock_guard lock(mutex_); }  // an idle reader is inside its wait, or sees room
+            spaceFreed_.notify_one();
+        }
+        if (error) std::rethrow_exception(error);
+        return item;
     }
 
 private:
     static constexpr std::chrono::milliseconds kStopLookInterval{20};
     // Longer than a read from the page cache, shorter than one from a disk or a share.
     static constexpr std::chrono::microseconds kSlowRead{100};
-    static constexpr size_t kLongestRun = 8;
+    // Items a thread claims at a time, at most: a longer run wakes the taker less often, but
+    // the taker waits for the whole run it waits in.
+    static constexpr size_t kLongestRun = 32;
     // Threads that read from the start; more join, up to the shape's, once reads are slow.
     static constexpr size_t kFirstThreads = 2;
     static constexpr size_t kSlowReadsToGrow = 4;
+    static constexpr size_t kNoItem = std::numeric_limits<size_t>::max();
 
     struct Slot {
+        // Set by the reader once item or error holds the read; cleared by the taker.
+        std::atomic<bool> ready{false};
         std::optional<Item> item;
         std::exception_ptr error;
-        bool ready = false;
     };
 
-    // Each thread claims a run of consecutive items at a time and reads them in order. The
-    // taker, when it waits, is woken at the end of the run it waits in, or at once after a slow
-    // read: a read that is answered at once costs less than waking a thread for it.
+    // How the reads of a run went.
+    enum class RunOutcome { kFast, kSlow, kStopped };
+
+    // Each thread claims a run of consecutive items at a time and reads them in order. An idle
+    // thread waits for room for a whole run, not for each item: waking a thread for every item
+    // would cost more than reading it when the file system answers at once. A thread's runs
+    // start short, as a slow device needs each thread's items spread over all threads, and grow
+    // while its reads are fast.
     void Work() {
+        size_t run = firstRun_;
         std::unique_lock lock(mutex_);
         while (true) {
-            while (!ending_ && claimed_ < count_ && claimed_ >= taken_ + slots_.size()) {
-                ++idleWorkers_;
-                spaceFreed_.wait(lock);
-                --idleWorkers_;
+            while (!ending_ && claimed_ < count_ && !WholeRunFree()) {
+                // Counted before room is looked at again, as the taker frees room before it
+                // counts the idle threads: one of the two sees the other.
+                idleWorkers_.fetch_add(1);
+                if (!WholeRunFree()) spaceFreed_.wait(lock);
+                idleWorkers_.fetch_sub(1);
             }
-            if (ending_ || claimed_ >= count_ || stopRequested_) return;
-            const size_t first = claimed_;
-            const size_t end = std::min({first + run_, taken_ + slots_.size(), count_});
-            claimed_ = end;
-            for (size_t index = first; index < end; ++index) {
-                lock.unlock();
-                const auto readStart = std::chrono::steady_clock::now();
-                Slot read = ReadSlot(index);
-                const bool slow = std::chrono::steady_clock::now() - readStart >= kSlowRead;
-                lock.lock();
-                slots_[index % slots_.size()] = std::move(read);
-                ++readsSeen_;
-                if (slow) ++slowReadsSeen_;
-                if (takerWaiting_ && taken_ >= first && taken_ <= index &&
-                    (slow || index + 1 == end))
-                    itemReady_.notify_one();
-                if (ending_ || stopRequested_) return;
-            }
+            const size_t first = claimed_.load(std::memory_order_relaxed);
+            if (ending_ || first >= count_ || stopRequested_) return;
+            const size_t end =
+                std::min({first + std::min(run, run_), taken_.load() + slotCount_, count_});
+            claimed_.store(end, std::memory_order_relaxed);
+            lock.unlock();
+            const RunOutcome outcome = ReadRun(first, end);
+            lock.lock();
+            if (outcome == RunOutcome::kStopped) return;
+            run = outcome == RunOutcome::kSlow ? firstRun_ : std::min(run * 2, kLongestRun);
         }
+    }
+
+    // Reads the items first .. end-1 into their slots, until the pool ends or a stop is
+    // requested. The taker, when it waits, is woken at the end of the run it waits in, or at once
+    // after a slow read: a read that is answered at once costs less than waking a thread for it.
+    RunOutcome ReadRun(size_t first, size_t end) {
+        bool anySlow = false;
+        for (size_t index = first; index < end; ++index) {
+            Slot& slot = slots_[index % slotCount_];
+            const auto readStart = std::chrono::steady_clock::now();
+            try {
+                slot.item.emplace(read_(index));
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+            const bool slow = std::chrono::steady_clock::now() - readStart >= kSlowRead;
+            readsSeen_.fetch_add(1, std::memory_order_relaxed);
+            if (slow) slowReadsSeen_.fetch_add(1, std::memory_order_relaxed);
+            anySlow = anySlow || slow;
+            // Published before the taker's wait is looked at, as the taker says that it waits
+            // before it looks at the slot: one of the two sees the other.
+            slot.ready.store(true);
+            if (slow || index + 1 == end) WakeTakerWaitingIn(first, index);
+            if (ending_ || stopRequested_) return RunOutcome::kStopped;
+        }
+        return anySlow ? RunOutcome::kSlow : RunOutcome::kFast;
+    }
+
+    void WakeTakerWaitingIn(size_t first, size_t last) {
+        const size_t waitedFor = takerWaitsFor_.load();
+        if (waitedFor == kNoItem || waitedFor < first || waitedFor > last) return;
+        { std::lock_guard lock(mutex_); }  // the taker is inside its wait, or sees the slot ready
+        itemReady_.notify_one();
+    }
+
+    // Waits until the slot of item index is read; false when a stop is requested first.
+    bool WaitUntilRead(const Slot& slot, size_t index) {
+        std::unique_lock lock(mutex_);
+        takerWaitsFor_.store(index);
+        while (!slot.ready.load()) {
+            // The flag is set from another thread without a word to this one: look at it now
+            // and then while waiting for a slow read.
+            if (stopRequested_) {
+                takerWaitsFor_.store(kNoItem);
+                return false;
+            }
+            // Reads that wait for a device are what more threads shorten; reads from the cache
+            // only compete with the taker for the processors.
+            if (workers_.size() < mostThreads_ && MostReadsSlow()) {
+                readsSeen_.store(0, std::memory_order_relaxed);
+                slowReadsSeen_.store(0, std::memory_order_relaxed);
+                StartThreads(std::min(workers_.size(), mostThreads_ - workers_.size()));
+            }
+            itemReady_.wait_for(lock, kStopLookInterval);
+        }
+        takerWaitsFor_.store(kNoItem);
+        return true;
+    }
+
+    // Whether the items after those claimed have room in the window for a whole run, or for
+    // all that is left of the list.
+    bool WholeRunFree() const {
+        const size_t claimed = claimed_.load(std::memory_order_relaxed);
+        const size_t room = taken_.load() + slotCount_ - claimed;
+        return room >= std::min(run_, count_ - std::min(claimed, count_));
     }
 
     // Not a read now and then that lost its processor to another program, but a device that
     // makes most reads wait.
     bool MostReadsSlow() const {
-        return slowReadsSeen_ >= kSlowReadsToGrow && slowReadsSeen_ * 4 >= readsSeen_;
+        const size_t slow = slowReadsSeen_.load(std::memory_order_relaxed);
+        return slow >= kSlowReadsToGrow && slow * 4 >= readsSeen_.load(std::memory_order_relaxed);
     }
 
-    // A process that may start no more threads reads with those it has, or, with none, on the
-    // taker's own thread.
+    // Starts count more threads (the mutex held). The longest run shrinks as threads join, so
+    // that each can claim one within the window. A process that may start no more threads reads with those
+    // it has, or, with none, on the taker's own thread.
     void StartThreads(size_t count) {
+        run_ = std::clamp<size_t>(slotCount_ / (workers_.size() + count), 1, kLongestRun);
         try {
             for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
@@ -159,36 +235,30 @@ private:
         }
     }
 
-    Slot ReadSlot(size_t index) {
-        Slot read;
-        try {
-            read.item.emplace(read_(index));
-        } catch (...) {
-            read.error = std::current_exception();
-        }
-        read.ready = true;
-        return read;
-    }
-
     const size_t count_;
     const Read read_;
     const std::atomic<bool>& stopRequested_;
 
-    std::mutex mutex_;  // guards everything below but workers_, which only the taker changes
+    std::unique_ptr<Slot[]> slots_;  // item i waits in slot i % slotCount_
+    size_t slotCount_ = 0;
+    size_t firstRun_ = 1;  // the run a thread claims first, and again after a slow read
+    size_t mostThreads_ = 0;  // changed only by the taker, with the mutex held
+
+    std::mutex mutex_;
     std::condition_variable itemReady_;   // the item the taker waits for is read
-    std::condition_variable spaceFreed_;  // the taker took an item, or the pool ends
-    std::vector<Slot> slots_;             // item i waits in slot i % size
-    size_t mostThreads_ = 0;
-    size_t run_ = 1;      // items a thread claims at a time, at most
-    size_t claimed_ = 0;  // items handed to a thread
-    size_t taken_ = 0;    // items taken; changed only by the taker
-    unsigned idleWorkers_ = 0;
-    bool takerWaiting_ = false;
+    std::condition_variable spaceFreed_;  // the taker freed room for a run, or the pool ends
+    // Items a thread claims at a time, at most: changed by the taker and read by the threads
+    // with the mutex held.
+    size_t run_ = 1;
+    std::atomic<size_t> claimed_{0};  // items handed to a thread; changed with the mutex held
+    std::atomic<size_t> taken_{0};    // items taken; changed only by the taker
+    std::atomic<unsigned> idleWorkers_{0};          // threads waiting for room
+    std::atomic<size_t> takerWaitsFor_{kNoItem};    // the item the taker sleeps for
+    std::atomic<bool> ending_{false};               // set with the mutex held
     // Reads since threads were last started, and how many of them were slow.
-    size_t readsSeen_ = 0;
-    size_t slowReadsSeen_ = 0;
-    bool ending_ = false;
-    std::vector<std::thread> workers_;
+    std::atomic<size_t> readsSeen_{0};
+    std::atomic<size_t> slowReadsSeen_{0};
+    std::vector<std::thread> workers_;  // changed only by the taker
 };
 
 }  // namespace sorvane

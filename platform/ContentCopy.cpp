@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <string_view>
+
+#include "platform/DescriptorWrite.h"
 
 namespace sorvane {
 namespace {
@@ -24,8 +27,8 @@ ContentCopyResult CopyByReadAndWrite(int source, int target) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Failure(FailedSide::Source, errno);
         if (got == 0) return {};
-        ContentCopyResult written = WriteContent(target, {buffer, static_cast<size_t>(got)});
-        if (!written.Succeeded()) return written;
+        if (!WriteAll(target, std::string_view(buffer, static_cast<size_t>(got))))
+            return Failure(FailedSide::Target, errno);
     }
 }
 
@@ -36,18 +39,6 @@ bool KernelCopyDeclined(int error) {
 }
 
 }  // namespace
-
-ContentCopyResult WriteContent(int target, std::span<const char> bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t written = write(target, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return Failure(FailedSide::Target, errno);
-        // A write that takes nothing and says nothing would loop for ever.
-        if (written == 0) return Failure(FailedSide::Target, EIO);
-        done += static_cast<size_t>(written);
-    }
-    return {};
-}
 
 ContentCopyResult CopyContent(int source, int target) {
     bool copiedAny = false;

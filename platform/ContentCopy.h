@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 namespace sorvane {
 
 // How copying the bytes of one open file into another ended.
@@ -17,9 +15,5 @@ struct ContentCopyResult {
 // copy, which lets file systems share blocks, or by a loop of reads and writes where the kernel
 // refuses (another file system, FUSE). Interrupted calls and short writes are carried on.
 ContentCopyResult CopyContent(int source, int target);
-
-// Writes all of bytes to target, carrying on after short writes and interruptions; a failure is
-// the target's.
-ContentCopyResult WriteContent(int target, std::span<const char> bytes);
 
 }  // namespace sorvane

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/DescriptorWrite.h"
+
 namespace sorvane {
 
 SourceReadAhead SourceReadAhead::Open(const SourceFile& source) {
@@ -36,8 +38,9 @@ void SourceReadAhead::Read(size_t maxBytes) {
 }
 
 ContentCopyResult SourceReadAhead::CopyTo(int target) const {
-    ContentCopyResult written = WriteContent(target, {bytes_.get(), size_});
-    if (!written.Succeeded() || whole_) return written;
+    if (!WriteAll(target, {bytes_.get(), size_}))
+        return {ContentCopyResult::FailedSide::Target, errno};
+    if (whole_) return {};
     return CopyContent(opened_.fd.Get(), target);
 }
 

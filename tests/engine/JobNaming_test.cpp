@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/FolderRules.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "tests/engine/JobFixture.h"
@@ -18,19 +19,12 @@ using testing::LocalTime;
 using testing::Photo;
 using testing::RecordingReporter;
 using testing::Strings;
-using testing::TestPhoto;
 using Tree = testing::FileTree;
 using Targets = std::map<std::string, std::string>;
 
 class JobNamingTest : public testing::JobFixture {
 public:
     JobNamingTest() { ChooseFileTypes(FileTypeChoice::AllFiles); }
-    void JpegAt(const std::string& name, const std::string& dateTime,
-                const std::string& model = "") {
-        TestPhoto photo = Photo(dateTime, name);
-        photo.model = model;
-        OldFile(name, testing::JpegBytes(photo));
-    }
 };
 
 // A file without a usable capture time is dated by the date in its name: the time keywords of
@@ -54,7 +48,7 @@ TEST_F(JobNamingTest, NameDatesDateFilesWithoutCaptureTime) {
 
     Set(setting::kApplyAdvancedOption, 1u);
     rule_list::Add("^.*$", "{DATE}_{timedetail}_{model}{weekday}");
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     EXPECT_EQ(PreviewTargetsBySource(),
               (Targets{{"20220101_120000.JPG", "20170625_103000_일.JPG"},
                        {"2023-02-29 10.00.00.txt", "20150304_120000.txt"},

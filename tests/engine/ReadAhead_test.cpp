@@ -92,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // A window smaller than the threads is widened to one item per thread.
                       ShapeCase{{6, 2}, 6, 6}, ShapeCase{{16, 64}, 16, 64}));
 
+// Reads that take no time and a taker that takes at once pass items through their slots as fast
+// as threads can hand them over: each comes out whole and in its place, and neither the taker
+// nor an idle thread misses the word that wakes it (the test would hang).
+TEST(ReadAhead, FastReadsAndFastTakerHandEveryItemOverWhole) {
+    constexpr size_t kCount = 10000;
+    for (ReadAheadShape shape : {ReadAheadShape{2, 2}, ReadAheadShape{2, 3}, ReadAheadShape{3, 64},
+                                 ReadAheadShape{16, 128}}) {
+        std::atomic<bool> stop{false};
+        ReadAhead<std::string> pool(
+            kCount, [](size_t index) { return std::string(40, 'a') + std::to_string(index); },
+            shape, stop);
+        size_t wrong = 0, taken = 0;
+        while (std::optional<std::string> item = pool.Take()) {
+            if (*item != std::string(40, 'a') + std::to_string(taken)) ++wrong;
+            ++taken;
+        }
+        EXPECT_EQ(taken, kCount) << shape.threads << " threads, window of " << shape.window;
+        EXPECT_EQ(wrong, 0u) << shape.threads << " threads, window of " << shape.window;
+    }
+}
+
 // A stop requested while the taker waits for a read ends the wait without that read; the reads
 // under way finish, no further read starts, and every thread is gone with the pool.
 TEST(ReadAhead, StopEndsTheWaitWithoutWaitingForTheRead) {

@@ -10,6 +10,7 @@
 #include "JobFolders.h"
 #include "UiTestSupport.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 #include "tests/support/TmpfsMount.h"
 #include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
@@ -19,6 +20,8 @@ using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
 using sorvane::JobRunner;
 using sorvane::TransferMode;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using sorvane::testing::WhenModalOpens;
@@ -210,7 +213,7 @@ private slots:
         JobFolders folders;
         CProgressDlg dialog(TransferMode::Copy);
         QCOMPARE(RunModal(dialog), IDCANCEL);
-        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFilesMessage});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::messages::kNoFiles});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(messages.requests[0].caption, std::string("Sorvane"));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
@@ -223,7 +226,7 @@ private slots:
         CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
-        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::messages::kNoFolders});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
                  std::string("작업을 시작하지 못했습니다."));
@@ -269,13 +272,13 @@ private slots:
     // While the run works, its button, Esc and the close box stop it between two units; the
     // window stays and says how far the run came, and only then closes.
     void stoppingBetweenFilesEndsTheRunThereAndTheWindowStays_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("stop button") << "button";
-        QTest::newRow("Esc") << "escape";
-        QTest::newRow("close box") << "closebox";
+        QTest::addColumn<CloseWay>("how");
+        QTest::newRow("stop button") << CloseWay::Button;
+        QTest::newRow("Esc") << CloseWay::Escape;
+        QTest::newRow("close box") << CloseWay::CloseBox;
     }
     void stoppingBetweenFilesEndsTheRunThereAndTheWindowStays() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         MessageRecorder messages;
         JobFolders folders;
         ThreeFiles(folders);
@@ -284,13 +287,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; },
                                 kRunTimeoutMs));
         QVERIFY(!dialog.Transferring());
-        if (how == "escape") {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-        } else if (how == "closebox") {
-            QVERIFY(!dialog.close());
-        } else {
-            Press(dialog, CProgressDlg::IDC_CLOSE);
-        }
+        const bool closed = CloseDialog(dialog, how, CProgressDlg::IDC_CLOSE);
+        if (how == CloseWay::CloseBox) QVERIFY(!closed);  // the window stays to say how it ended
         QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);

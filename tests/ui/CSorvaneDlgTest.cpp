@@ -10,6 +10,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/FolderRules.h"
+#include "engine/Messages.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -101,8 +102,8 @@ private slots:
 
     void aFreshStoreShowsEmptyFoldersRuleZeroClearChecksAndTheFirstRunMessage() {
         OpenMain main;
-        QCOMPARE(main.dialog.windowTitle(),
-                 QString("Sorvane - Lumetra !  ( Ver 1.13 - 2017.06.25 )"));
+        QCOMPARE(main.dialog.windowTitle(), QString("Sorvane - Lumetra !  ( Ver " SORVANE_VERSION
+                                                    " - " SORVANE_RELEASE_DATE_DOTTED " )"));
         QCOMPARE(main.dialog.size(), QSize(558, 581));  // 319 x 387 dialog units
         QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), std::string());
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string());
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(rules->count(), 20);
         for (int index = 0; index < 20; ++index) {
             QCOMPARE(rules->itemData(index).toByteArray().toStdString(),
-                     std::string(folderRuleTexts[index]));
+                     std::string(sorvane::messages::kFolderRuleTexts[index]));
         }
         QCOMPARE(rules->columnWidth, 150);
         QCOMPARE(rules->columnSeparator, '(');
