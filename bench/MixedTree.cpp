@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "metadata/ExifTags.h"
+
 namespace sorvane::bench {
 namespace {
 
@@ -68,22 +70,27 @@ std::string CameraTiff(const std::string& make, const std::string& model,
         return bytes + Little(0, 4);
     };
     std::string ifd0Data;
-    const std::string ifd0Probe = directory(
-        8, {{0x010F, 2, make + '\0'}, {0x0110, 2, model + '\0'}, {0x8769, 4, Little(0, 4)}},
-        ifd0Data);
+    const std::string ifd0Probe = directory(8,
+                                            {{exif::kMake, exif::kAscii, make + '\0'},
+                                             {exif::kModel, exif::kAscii, model + '\0'},
+                                             {exif::kExifDirectory, exif::kLong, Little(0, 4)}},
+                                            ifd0Data);
     const uint32_t exifAt = static_cast<uint32_t>(8 + ifd0Probe.size() + ifd0Data.size());
     ifd0Data.clear();
-    const std::string ifd0 = directory(
-        8, {{0x010F, 2, make + '\0'}, {0x0110, 2, model + '\0'}, {0x8769, 4, Little(exifAt, 4)}},
-        ifd0Data);
+    const std::string ifd0 = directory(8,
+                                       {{exif::kMake, exif::kAscii, make + '\0'},
+                                        {exif::kModel, exif::kAscii, model + '\0'},
+                                        {exif::kExifDirectory, exif::kLong, Little(exifAt, 4)}},
+                                       ifd0Data);
     std::string exifData;
-    const std::string exif = directory(exifAt,
-                                       {{0x829D, 5, Little(18, 4) + Little(10, 4)},
-                                        {0x8827, 3, Little(200, 2)},
-                                        {0x9003, 2, dateTime + '\0'},
-                                        {0x920A, 5, Little(26, 4) + Little(1, 4)},
-                                        {0x927C, 7, std::string(makerNoteBytes, 'm')}},
-                                       exifData);
+    const std::string exif =
+        directory(exifAt,
+                  {{exif::kFNumber, exif::kRational, Little(18, 4) + Little(10, 4)},
+                   {exif::kIsoSpeedRatings, exif::kShort, Little(200, 2)},
+                   {exif::kDateTimeOriginal, exif::kAscii, dateTime + '\0'},
+                   {exif::kFocalLength, exif::kRational, Little(26, 4) + Little(1, 4)},
+                   {exif::kMakerNote, exif::kUndefined, std::string(makerNoteBytes, 'm')}},
+                  exifData);
     return "II" + Little(42, 2) + Little(8, 4) + ifd0 + ifd0Data + exif + exifData;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "metadata/ExifTags.h"
+
 namespace sorvane::bench {
 
 // A little-endian TIFF block made to make a directory walk take time by the square of its size:
@@ -22,7 +24,8 @@ inline std::string OverlappingDirectoriesTiff(uint32_t links) {
     const uint32_t run = kFirstDirectory + 2 + 12 * links + 4;  // where the long run starts
     std::string tiff = "II" + little(42, 2) + little(kFirstDirectory, 4) + little(links, 2);
     for (uint32_t k = 0; k < links; ++k)  // ExifIFDPointer, LONG, 1, the offset
-        tiff += little(0x8769, 2) + little(4, 2) + little(1, 4) + little(run + 12 * k, 4);
+        tiff += little(exif::kExifDirectory, 2) + little(exif::kLong, 2) + little(1, 4) +
+                little(run + 12 * k, 4);
     tiff += little(0, 4);
     tiff += little(links, 2);  // the run read from its start: all of its entries
     for (uint32_t k = 0; k < links; ++k) {

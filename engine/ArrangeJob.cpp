@@ -7,6 +7,7 @@
 
 #include "engine/CompanionNames.h"
 #include "engine/FolderRules.h"
+#include "engine/PlausibleDate.h"
 #include "engine/RenameRuleChain.h"
 #include "engine/ShootingTime.h"
 #include "engine/TargetsOnDisk.h"
@@ -346,7 +347,7 @@ std::vector<std::string> ArrangeJob::TakeNewGaveUpPatterns() {
 }
 
 std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) const {
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    if (!IsPlausibleDate(kDateFolderDates, year, month, day)) return std::nullopt;
     std::string weekdayText;
     if (nameFlags_ & kAddWeekday)
         weekdayText = std::string("(") + WeekdayName(WeekdayNumber(year, month, day)) + ")";
@@ -354,7 +355,7 @@ std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) c
 }
 
 const std::string* ArrangeJob::DateFolder(int year, int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || day > 31) return nullptr;  // FolderFor refuses them
+    if (!IsPlausibleDate(kDateFolderDates, year, month, day)) return nullptr;  // as FolderFor
     int64_t key = (int64_t{year} * 16 + month) * 32 + day;  // one key per date in range
     auto known = dateFolders_.find(key);
     if (known == dateFolders_.end()) {

@@ -5,6 +5,7 @@
 
 #include "engine/Utf8Text.h"
 #include "metadata/ContainerKind.h"
+#include "platform/AsciiText.h"
 
 namespace sorvane {
 namespace {
@@ -17,17 +18,10 @@ constexpr size_t kTakeoutNameCharacters = 51;
 // TIFF files hold photos; the other TIFF-based formats are camera RAW files.
 constexpr std::string_view kTiffPhotoExtensions[] = {".tif", ".tiff"};
 
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-    if (name.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), name.end() - ending.size(), [](char e, char c) {
-        return e == (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    });
-}
-
 template <size_t N>
 bool EndsWithAnyOf(std::string_view name, const std::string_view (&endings)[N]) {
     return std::any_of(std::begin(endings), std::end(endings), [name](std::string_view ending) {
-        return EndsWithIgnoringCase(name, ending);
+        return EndsWithIgnoringAsciiCase(name, ending);
     });
 }
 
@@ -55,15 +49,15 @@ size_t CharacterCount(std::string_view name) {
 bool IsSidecarName(std::string_view name) { return EndsWithAnyOf(name, kSidecarExtensions); }
 
 DatingSidecar DatingSidecarOfName(std::string_view name) {
-    if (EndsWithIgnoringCase(name, kJson)) return DatingSidecar::kJson;
-    if (EndsWithIgnoringCase(name, kXmp)) return DatingSidecar::kXmp;
+    if (EndsWithIgnoringAsciiCase(name, kJson)) return DatingSidecar::kJson;
+    if (EndsWithIgnoringAsciiCase(name, kXmp)) return DatingSidecar::kXmp;
     return DatingSidecar::kNone;
 }
 
 SidecarNaming NamingOf(std::string_view sidecarName) {
     SidecarNaming naming;
     naming.base = StemOf(sidecarName);
-    if (!EndsWithIgnoringCase(sidecarName, kJson)) return naming;
+    if (!EndsWithIgnoringAsciiCase(sidecarName, kJson)) return naming;
     std::string_view core = naming.base;
     naming.number = TrailingNumber(core);
     core.remove_suffix(naming.number.size());

@@ -3,13 +3,12 @@
 #include <ctime>
 #include <iterator>
 
-#include "engine/Calendar.h"
+#include "engine/PlausibleDate.h"
 #include "engine/WeekdayNames.h"
 
 namespace sorvane {
 namespace {
 
-constexpr int kEarliestYear = 1990;
 constexpr int kLatestYearOfAny = 9999;
 
 // The names table. A trailing "*" lets a counter or an app's name follow the date
@@ -57,15 +56,9 @@ const std::vector<NameDateShape>& TableShapes() {
     return shapes;
 }
 
-bool IsPlausible(const LocalDateTime& date, int latestYear) {
-    return date.year >= kEarliestYear && date.year <= latestYear && date.day >= 1 &&
-           date.day <= DaysInMonth(date.year, date.month) && date.hour <= 23 && date.minute <= 59 &&
-           date.second <= 59;
-}
-
 int NextYear() {
     const std::optional<LocalDateTime> now = ToLocalDateTime(std::time(nullptr));
-    return now ? now->year + 1 : kEarliestYear;
+    return now ? now->year + 1 : kEarliestNameYear;
 }
 
 }  // namespace
@@ -81,7 +74,9 @@ std::optional<LocalDateTime> DatesInNames::DateOf(std::string_view stem, int lat
     if (userShape_) date = userShape_->Read(stem);
     for (auto shape = TableShapes().begin(); !date && shape != TableShapes().end(); ++shape)
         date = shape->Read(stem);
-    if (!date || !IsPlausible(*date, latestYear)) return std::nullopt;
+    if (!date || !IsPlausibleDate(NameDates(latestYear), date->year, date->month, date->day,
+                                  date->hour, date->minute, date->second))
+        return std::nullopt;
     date->weekday = WeekdayNumber(date->year, date->month, date->day);
     return date;
 }

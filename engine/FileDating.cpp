@@ -93,7 +93,7 @@ std::optional<ShootingTime> FileDating::Shifted(const FileFacts& facts,
                                                 const ShootingTime& time) const {
     if (!clockShift_.Concerns(*facts.Photo())) return time;
     const ShootingTime shifted = clockShift_.Shifted(time);
-    if (!shifted.IsPlausible()) return std::nullopt;
+    if (!IsPlausibleCameraTime(shifted)) return std::nullopt;
     return shifted;
 }
 

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "engine/Calendar.h"
+#include <cerrno>
+
 #include "engine/CompanionNames.h"
+#include "engine/PlausibleDate.h"
 #include "engine/ShootingTime.h"
 #include "engine/WeekdayNames.h"
 #include "metadata/ContainerKind.h"
@@ -16,14 +18,9 @@
 namespace sorvane {
 namespace {
 
-// A sidecar's time dates a file only when it is a time of the calendar, from the first year a
-// date folder is made for on.
-constexpr int kEarliestSidecarYear = 1900;
-constexpr int kLatestSidecarYear = 3000;
-
 std::optional<ShootingTime> PlausibleTime(const std::string& text) {
     std::optional<ShootingTime> time = ParseShootingTime(text);
-    if (!time || !time->IsPlausible()) return std::nullopt;
+    if (!time || !IsPlausibleCameraTime(*time)) return std::nullopt;
     return time;
 }
 
@@ -43,10 +40,9 @@ void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
     if (facts.captureTime || facts.digitizedTime) facts.capture = std::move(reader);
 }
 
+// A sidecar's time dates a file only when it is a time of the calendar (kSidecarDates).
 bool IsCalendarTime(const LocalDateTime& t) {
-    return t.year >= kEarliestSidecarYear && t.year <= kLatestSidecarYear && t.day >= 1 &&
-           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-           t.minute <= 59 && t.second >= 0 && t.second <= 59;
+    return IsPlausibleDate(kSidecarDates, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 std::optional<LocalDateTime> TakeoutTime(const SidecarText& text) {

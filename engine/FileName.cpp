@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/Utf8Text.h"
+#include "platform/AsciiText.h"
+
 namespace sorvane {
 namespace {
-
-bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 std::string WithoutSeparators(std::string text) {
     std::replace(text.begin(), text.end(), '/', '_');
@@ -45,14 +46,7 @@ SplitName SplitFileName(const std::string& name) {
     return {name.substr(0, dot), name.substr(dot)};
 }
 
-bool EndsInJpg(const std::string& text) {
-    if (text.size() < 3) return false;
-    std::string last = text.substr(text.size() - 3);
-    std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    });
-    return last == "JPG";
-}
+bool EndsInJpg(const std::string& text) { return EndsWithIgnoringAsciiCase(text, "JPG"); }
 
 size_t StemRoom(const NameParts& parts) {
     const size_t kept = parts.appended.size() + parts.extension.size();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/AsciiText.h"
+
 namespace sorvane {
 namespace {
 
@@ -12,13 +14,6 @@ constexpr std::string_view kDatePlaces = "YMDhms#";
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
-}
 
 // How many letters a field has when written whole.
 size_t WholeWidth(char letter) { return letter == 'Y' ? 4 : 2; }

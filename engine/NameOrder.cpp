@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/AsciiText.h"
+
 namespace sorvane {
 namespace {
 
-unsigned char FoldedLetter(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value >= 'a' && value <= 'z' ? static_cast<unsigned char>(value - 'a' + 'A') : value;
-}
+// Folded to capitals, so that "_" sorts after the letters.
+unsigned char FoldedLetter(char byte) { return static_cast<unsigned char>(AsciiUpper(byte)); }
 
 bool ByFoldedLetters(char first, char second) { return FoldedLetter(first) < FoldedLetter(second); }
 

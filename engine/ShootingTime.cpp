@@ -2,13 +2,10 @@
 
 #include <string_view>
 
-#include "engine/Calendar.h"
+#include "engine/PlausibleDate.h"
 
 namespace sorvane {
 namespace {
-
-constexpr int kEarliestPlausibleYear = 1997;
-constexpr int kLatestPlausibleYear = 3000;
 
 // The shape of the text, 9 standing for a digit. Checked place by place rather than by a
 // regular expression: it runs for every photo of a job.
@@ -22,9 +19,9 @@ int NumberAt(const std::string& text, size_t position, size_t digits) {
 
 }  // namespace
 
-bool ShootingTime::IsPlausible() const {
-    return year >= kEarliestPlausibleYear && year <= kLatestPlausibleYear && day >= 1 &&
-           day <= DaysInMonth(year, month) && hour <= 23 && minute <= 59 && second <= 59;
+bool IsPlausibleCameraTime(const ShootingTime& time) {
+    return IsPlausibleDate(kCameraClockDates, time.year, time.month, time.day, time.hour,
+                           time.minute, time.second);
 }
 
 std::optional<ShootingTime> ParseShootingTime(const std::string& text) {

@@ -14,11 +14,10 @@ struct ShootingTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
-
-    // Whether a photo may be dated by it: a year from 1997 to 3000, a day its month has (so no
-    // folder is made for 31 February), and a time of day a clock can show.
-    bool IsPlausible() const;
 };
+
+// Whether a photo may be dated by it (kCameraClockDates).
+bool IsPlausibleCameraTime(const ShootingTime& time);
 
 // The six numbers of a text that is exactly "YYYY:MM:DD hh:mm:ss": digits and separators in
 // place and nothing before or after, as the pattern

@@ -5,8 +5,6 @@ namespace {
 
 constexpr char32_t kEscapedByteBase = 0xDC00;  // U+DC80 to U+DCFF stand for bytes 0x80 to 0xFF
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // The character that starts at text[at]: its code point and its length in bytes, or length 0
 // when the bytes there are not a well-formed character.
 struct Decoded {
@@ -31,7 +29,7 @@ Decoded DecodeOne(std::string_view text, size_t at) {
     if (text.size() - at < length) return {};
     for (size_t i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[at + i]);
-        if (!IsContinuation(byte)) return {};
+        if (!IsUtf8Continuation(text[at + i])) return {};
         codePoint = (codePoint << 6) | (byte & 0x3F);
     }
     const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;

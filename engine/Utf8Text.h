@@ -22,4 +22,10 @@ std::wstring DecodeUtf8Losslessly(std::string_view text);
 // UTF-8 of code points; a byte that DecodeUtf8Losslessly escaped becomes that byte again.
 std::string EncodeUtf8(std::wstring_view text);
 
+// Whether a byte continues a character (10xxxxxx) rather than starting one: a text cut before
+// it would cut that character in two.
+constexpr bool IsUtf8Continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 }  // namespace sorvane

@@ -1,6 +1,6 @@
 #include "metadata/ByteCursor.h"
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace sorvane {
 

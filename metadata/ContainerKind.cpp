@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "metadata/ByteOrder.h"
+#include "platform/AsciiText.h"
+#include "platform/ByteOrder.h"
 
 namespace sorvane {
 namespace {
@@ -50,13 +51,6 @@ bool Contains(const uint32_t (&list)[N], uint32_t value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualWithoutCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == y; });
-}
-
 bool StartsWith(const uint8_t* head, size_t size, std::string_view text, size_t at = 0) {
     return size >= at + text.size() && std::memcmp(head + at, text.data(), text.size()) == 0;
 }
@@ -88,16 +82,11 @@ ContainerKind IsoKindOfHead(const uint8_t* head, size_t size) {
     return ContainerKind::kVideo;
 }
 
-bool EndsWithoutCase(std::string_view name, std::string_view ending) {
-    return name.size() >= ending.size() &&
-           EqualWithoutCase(name.substr(name.size() - ending.size()), ending);
-}
-
 }  // namespace
 
 bool IsJpgName(std::string_view name) {
     for (std::string_view ending : {"jpg", ".jpeg", ".jpe", ".jfif"})
-        if (EndsWithoutCase(name, ending)) return true;
+        if (EndsWithIgnoringAsciiCase(name, ending)) return true;
     return false;
 }
 
@@ -109,7 +98,7 @@ ContainerKind ContainerKindOfName(std::string_view name) {
     }
     const std::string_view extension = name.substr(dot);
     for (const Extension& known : kExtensions) {
-        if (EqualWithoutCase(extension, known.text)) return known.kind;
+        if (EqualIgnoringAsciiCase(extension, known.text)) return known.kind;
     }
     return ContainerKind::kUnknown;
 }

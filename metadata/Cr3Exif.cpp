@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "metadata/FileWindow.h"
 #include "metadata/IsoBoxReader.h"
 

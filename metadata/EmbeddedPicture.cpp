@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "metadata/ExifReader.h"
 #include "metadata/FileWindow.h"
 #include "metadata/IsoBoxReader.h"

@@ -12,6 +12,7 @@
 #include "metadata/ByteSource.h"
 #include "metadata/PhotoInfo.h"
 #include "metadata/WalkBudget.h"
+#include "platform/ByteOrder.h"
 
 namespace sorvane {
 
@@ -97,7 +98,7 @@ private:
     std::unique_ptr<PhotoInfo> info_;
     std::string lastError_;
     int32_t maxPixelDimension_ = 0;
-    bool bigEndian_ = false;
+    ByteOrder byteOrder_ = ByteOrder::LittleEndian;
     // The TIFF block being parsed, and its length as TIFF offsets can reach it.
     ByteSource* tiff_ = nullptr;
     uint32_t tiffLength_ = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "metadata/ExifReader.h"
+#include "metadata/ExifTags.h"
 #include "metadata/MemoryBytes.h"
 
 namespace sorvane {
@@ -25,68 +26,7 @@ constexpr uint32_t kElementSize[kFormatCount] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8
 // The APEX rules use ln 2 as a single-precision constant.
 constexpr float kLn2 = 0.69314718f;
 
-enum Format : uint32_t {
-    kByte = 1,
-    kShort = 3,
-    kLong = 4,
-    kRational = 5,
-    kSignedByte = 6,
-    kSignedShort = 8,
-    kSignedLong = 9,
-    kSignedRational = 10,
-    kFloat = 11,
-    kDouble = 12,
-};
-
-enum Tag : uint16_t {
-    kMake = 0x010F,
-    kModel = 0x0110,
-    kOrientation = 0x0112,
-    kXResolution = 0x011A,
-    kYResolution = 0x011B,
-    kResolutionUnit = 0x0128,
-    kThumbnailOffset = 0x0201,
-    kThumbnailLength = 0x0202,
-    kExposureTime = 0x829A,
-    kFNumber = 0x829D,
-    kExposureProgram = 0x8822,
-    kIsoSpeedRatings = 0x8827,
-    kExifVersion = 0x9000,
-    kDateTimeOriginal = 0x9003,
-    kDateTimeDigitized = 0x9004,
-    kCompressedBitsPerPixel = 0x9102,
-    kShutterSpeedValue = 0x9201,
-    kApertureValue = 0x9202,
-    kBrightnessValue = 0x9203,
-    kExposureBiasValue = 0x9204,
-    kMaxApertureValue = 0x9205,
-    kSubjectDistance = 0x9206,
-    kMeteringMode = 0x9207,
-    kLightSource = 0x9208,
-    kFlash = 0x9209,
-    kFocalLength = 0x920A,
-    kPixelXDimension = 0xA002,
-    kPixelYDimension = 0xA003,
-    kFocalPlaneXResolution = 0xA20E,
-    kFocalPlaneYResolution = 0xA20F,
-    kFocalPlaneResolutionUnit = 0xA210,
-    kExifDirectory = 0x8769,
-    kInteroperabilityDirectory = 0xA005,
-};
-
-uint64_t ReadUnsigned(const uint8_t* bytes, int count, bool bigEndian) {
-    uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[bigEndian ? i : count - 1 - i];
-    return value;
-}
-
-uint16_t Read16(const uint8_t* bytes, bool bigEndian) {
-    return static_cast<uint16_t>(ReadUnsigned(bytes, 2, bigEndian));
-}
-
-uint32_t Read32(const uint8_t* bytes, bool bigEndian) {
-    return static_cast<uint32_t>(ReadUnsigned(bytes, 4, bigEndian));
-}
+using namespace exif;
 
 // Truncates toward zero. Values beyond the field's range stop at its limits and NaN gives 0, so
 // a hostile file cannot make the conversion undefined.
@@ -209,21 +149,21 @@ bool ExifReader::ParseTiff(ByteSource& tiff, TiffMagic magic) {
         return false;
     }
     if (tiffLength_ >= 2 && std::memcmp(header, "II", 2) == 0) {
-        bigEndian_ = false;
+        byteOrder_ = ByteOrder::LittleEndian;
     } else if (tiffLength_ >= 2 && std::memcmp(header, "MM", 2) == 0) {
-        bigEndian_ = true;
+        byteOrder_ = ByteOrder::BigEndian;
     } else {
         lastError_ = "Invalid Exif alignment marker.";
         return false;
     }
-    const uint16_t magicNumber = tiffLength_ < 4 ? 0 : Read16(header + 2, bigEndian_);
+    const uint16_t magicNumber = tiffLength_ < 4 ? 0 : Read16(header + 2, byteOrder_);
     if (magicNumber != kTiffMagic &&
         !(magic == TiffMagic::kStandardOrCameraMaker && IsCameraMakerMagic(magicNumber))) {
         lastError_ = "Invalid Exif start (1)";
         return false;
     }
     tiff_ = &tiff;
-    const uint32_t firstOffset = tiffLength_ < kTiffHeaderSize ? 0 : Read32(header + 4, bigEndian_);
+    const uint32_t firstOffset = tiffLength_ < kTiffHeaderSize ? 0 : Read32(header + 4, byteOrder_);
     const bool parsed = FirstDirectoryFits(firstOffset) && ParseDirectory(firstOffset);
     tiff_ = nullptr;
     if (!parsed) return false;
@@ -242,7 +182,7 @@ bool ExifReader::FirstDirectoryFits(uint32_t offset) {
     const uint64_t entriesStart = uint64_t{offset} + 2;
     const uint8_t* count = entriesStart <= tiffLength_ ? tiff_->Bytes(offset, 2) : nullptr;
     if (tiffLength_ < kTiffHeaderSize || count == nullptr ||
-        entriesStart + uint64_t{kEntrySize} * Read16(count, bigEndian_) > tiffLength_) {
+        entriesStart + uint64_t{kEntrySize} * Read16(count, byteOrder_) > tiffLength_) {
         lastError_ = "Suspicious offset of first IFD value";
         return false;
     }
@@ -287,7 +227,7 @@ ExifReader::WalkStep ExifReader::OpenDirectory(uint32_t directoryOffset,
         lastError_ = kBeyondReadLimit;
         return WalkStep::kFailed;
     }
-    const uint32_t entryCount = Read16(count, bigEndian_);
+    const uint32_t entryCount = Read16(count, byteOrder_);
     if (entriesStart + uint64_t{kEntrySize} * entryCount > tiffLength_) {
         lastError_ = "Illegally sized directory";
         return WalkStep::kFailed;
@@ -333,14 +273,14 @@ ExifReader::WalkStep ExifReader::ReadEntry(DirectoryFrame& frame,
         lastError_ = kBeyondReadLimit;
         return WalkStep::kFailed;
     }
-    const uint16_t tag = Read16(entry, bigEndian_);
-    const uint32_t format = Read16(entry + 2, bigEndian_);
-    const uint32_t count = Read32(entry + 4, bigEndian_);
+    const uint16_t tag = Read16(entry, byteOrder_);
+    const uint32_t format = Read16(entry + 2, byteOrder_);
+    const uint32_t count = Read32(entry + 4, byteOrder_);
     if (format >= kFormatCount) return SkipEntry("Illegal format code in EXIF dir");
     const uint64_t size = uint64_t{count} * kElementSize[format];
     uint32_t valueOffset = entryOffset + 8;
     if (size > 4) {
-        valueOffset = Read32(entry + 8, bigEndian_);
+        valueOffset = Read32(entry + 8, byteOrder_);
         if (valueOffset + size > tiffLength_)
             return SkipEntry("Illegal pointer offset value in EXIF.");
     }
@@ -387,7 +327,7 @@ ExifReader::WalkStep ExifReader::ReadLink(uint64_t at, uint32_t& target) {
         lastError_ = kBeyondReadLimit;
         return WalkStep::kFailed;
     }
-    target = Read32(link, bigEndian_);
+    target = Read32(link, byteOrder_);
     return WalkStep::kGoOn;
 }
 
@@ -484,26 +424,26 @@ double ExifReader::NumberOf(const TagValue& value) const {
 double ExifReader::ConvertValue(const uint8_t* location, uint32_t format) const {
     switch (format) {
         case kByte: return location[0];
-        case kShort: return Read16(location, bigEndian_);
-        case kLong: return Read32(location, bigEndian_);
+        case kShort: return Read16(location, byteOrder_);
+        case kLong: return Read32(location, byteOrder_);
         case kRational:
         case kSignedRational: {
-            const auto numerator = static_cast<int32_t>(Read32(location, bigEndian_));
-            const auto denominator = static_cast<int32_t>(Read32(location + 4, bigEndian_));
+            const auto numerator = static_cast<int32_t>(Read32(location, byteOrder_));
+            const auto denominator = static_cast<int32_t>(Read32(location + 4, byteOrder_));
             if (denominator == 0) return 0;
             return static_cast<double>(numerator) / denominator;
         }
         case kSignedByte: return static_cast<int8_t>(location[0]);
-        case kSignedShort: return static_cast<int16_t>(Read16(location, bigEndian_));
-        case kSignedLong: return static_cast<int32_t>(Read32(location, bigEndian_));
+        case kSignedShort: return static_cast<int16_t>(Read16(location, byteOrder_));
+        case kSignedLong: return static_cast<int32_t>(Read32(location, byteOrder_));
         case kFloat: {
-            const uint32_t bits = Read32(location, bigEndian_);
+            const uint32_t bits = Read32(location, byteOrder_);
             float value;
             std::memcpy(&value, &bits, sizeof value);
             return value;
         }
         case kDouble: {
-            const uint64_t bits = ReadUnsigned(location, 8, bigEndian_);
+            const uint64_t bits = ReadUnsigned(location, 8, byteOrder_);
             double value;
             std::memcpy(&value, &bits, sizeof value);
             return value;

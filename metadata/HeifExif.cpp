@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "metadata/ByteCursor.h"
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "metadata/FileWindow.h"
 #include "metadata/IsoBoxReader.h"
 

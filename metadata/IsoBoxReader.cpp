@@ -1,6 +1,6 @@
 #include "metadata/IsoBoxReader.h"
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "metadata/FileWindow.h"
 
 namespace sorvane {

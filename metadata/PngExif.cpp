@@ -1,6 +1,6 @@
 #include "metadata/PngExif.h"
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "metadata/WalkBudget.h"
 
 namespace sorvane {

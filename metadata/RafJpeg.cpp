@@ -1,6 +1,6 @@
 #include "metadata/RafJpeg.h"
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace sorvane {
 namespace {

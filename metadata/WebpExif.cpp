@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "metadata/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "metadata/WalkBudget.h"
 
 namespace sorvane {

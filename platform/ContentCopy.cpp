@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <string_view>
+
+#include "platform/DescriptorWrite.h"
 
 namespace sorvane {
 namespace {
@@ -17,19 +20,6 @@ constexpr size_t kKernelCopyBytes = 1 << 24;
 
 ContentCopyResult Failure(FailedSide side, int error) { return {side, error}; }
 
-// Writes all of data, carrying on after short writes and interruptions.
-ContentCopyResult WriteAll(int target, const char* data, size_t size) {
-    for (size_t done = 0; done < size;) {
-        ssize_t written = write(target, data + done, size - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return Failure(FailedSide::Target, errno);
-        // A write that takes nothing and says nothing would loop for ever.
-        if (written == 0) return Failure(FailedSide::Target, EIO);
-        done += static_cast<size_t>(written);
-    }
-    return {};
-}
-
 ContentCopyResult CopyByReadAndWrite(int source, int target) {
     char buffer[kBufferBytes];
     while (true) {
@@ -37,8 +27,8 @@ ContentCopyResult CopyByReadAndWrite(int source, int target) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Failure(FailedSide::Source, errno);
         if (got == 0) return {};
-        ContentCopyResult written = WriteAll(target, buffer, static_cast<size_t>(got));
-        if (!written.Succeeded()) return written;
+        if (!WriteAll(target, std::string_view(buffer, static_cast<size_t>(got))))
+            return Failure(FailedSide::Target, errno);
     }
 }
 

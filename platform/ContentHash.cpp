@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+
 namespace sorvane {
 namespace {
 
@@ -20,9 +22,8 @@ void PutBigEndian(std::string& bytes, uint64_t value) {
 }
 
 uint64_t GetBigEndian(std::string_view bytes) {
-    uint64_t value = 0;
-    for (unsigned char byte : bytes) value = (value << 8) | byte;
-    return value;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    return BigEndian(data, static_cast<int>(bytes.size()));
 }
 
 struct StateDeleter {

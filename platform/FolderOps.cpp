@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/UniqueFd.h"
+
 namespace sorvane {
 namespace {
 
@@ -42,6 +44,11 @@ EntryKind KindOf(int folderFd, const struct dirent& entry, bool& isLink) {
 bool IsFolder(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool SyncFolder(const std::string& path) {
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd && fsync(fd.Get()) == 0;
 }
 
 bool IsFolderEmpty(const std::string& path) {

@@ -9,6 +9,9 @@ bool IsFolder(const std::string& path);
 // True when the folder holds no entry at all, hidden ones included.
 bool IsFolderEmpty(const std::string& path);
 bool RemoveFolder(const std::string& path);
+// Flushes a folder's listing to the disk, so that a name just made or replaced in it survives a
+// power cut. False where it cannot be opened or flushed.
+bool SyncFolder(const std::string& path);
 
 // What a folder entry is, as the scan sees it. A symbolic link counts as what it points to,
 // except that a link to a folder is never entered (a loop of links could not end).

@@ -1,11 +1,11 @@
 #include "platform/RegistryDocument.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/AsciiText.h"
 #include "platform/TextEncoding.h"
 
 namespace sorvane {
@@ -25,13 +25,6 @@ constexpr std::string_view kAllRootNames[] = {
     "HKEY_DYN_DATA",
     "HKEY_PERFORMANCE_DATA",
 };
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // Quoted names and texts escape the backslash, the quote and control bytes; every other byte,
 // UTF-8 or not, stands as it is.
@@ -204,7 +197,7 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-    return EqualIgnoringCase(text.substr(0, start.size()), start);
+    return EqualIgnoringAsciiCase(text.substr(0, start.size()), start);
 }
 
 // The path below root that a key line's text names, or nothing when it names another root.
@@ -365,7 +358,7 @@ std::string RegistryDocument::Serialize() const {
 
 RegistryKey* RegistryDocument::FindKey(std::string_view path) {
     auto found = std::find_if(keys_.begin(), keys_.end(), [&](const RegistryKey& key) {
-        return EqualIgnoringCase(key.path, path);
+        return EqualIgnoringAsciiCase(key.path, path);
     });
     return found == keys_.end() ? nullptr : &*found;
 }

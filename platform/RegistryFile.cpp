@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/DescriptorWrite.h"
+#include "platform/FolderOps.h"
 #include "platform/PathText.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserFolders.h"
@@ -32,21 +34,6 @@ constexpr size_t kTemporaryRandomChars = 6;
 constexpr mode_t kNewFileMode = 0600;
 
 std::string ConfigHome() { return UserFolder("XDG_CONFIG_HOME", ".config"); }
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Reads up to size bytes; false (with errno) on a read error. Fewer only at the end of the file.
 bool ReadUpTo(int fd, std::string& text, size_t size) {
@@ -87,11 +74,6 @@ void TakeOverOwnership(int fd, const std::string& replacedPath) {
     // Only root may give a file away; anyone else keeps it as its own, as the old one was.
     [[maybe_unused]] int given = fchown(fd, old.st_uid, old.st_gid);
     fchmod(fd, old.st_mode & 0777);
-}
-
-bool SyncFolder(const std::string& folder) {
-    UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd && fsync(fd.Get()) == 0;
 }
 
 }  // namespace

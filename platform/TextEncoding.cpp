@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/ByteOrder.h"
+
 namespace sorvane {
 namespace {
-
-enum class ByteOrder { LittleEndian, BigEndian };
 
 constexpr char32_t kReplacementCharacter = 0xfffd;
 
@@ -33,10 +33,7 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
 
 std::string Utf16AsUtf8(std::string_view bytes, ByteOrder order) {
     auto unitAt = [&](size_t i) {
-        auto first = static_cast<unsigned char>(bytes[i]);
-        auto second = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char16_t>(order == ByteOrder::LittleEndian ? first | second << 8
-                                                                      : first << 8 | second);
+        return static_cast<char16_t>(Read16(reinterpret_cast<const uint8_t*>(&bytes[i]), order));
     };
     std::string text;
     text.reserve(bytes.size());

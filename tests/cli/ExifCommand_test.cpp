@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "metadata/ExifTags.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorvane::testing {
@@ -38,11 +39,11 @@ std::string PhotoHead(const std::string& maker = "Canon EOS") {
     const uint32_t focalAt = fNumberAt + 8;
     const uint32_t dateAt = focalAt + 8;
     std::string tiff = "II" + Little16(42) + Little32(8) + Little16(5);
-    tiff += Entry(0x010F, 2, static_cast<uint32_t>(make.size()), dataStart);
-    tiff += Entry(0x829D, 5, 1, fNumberAt);
-    tiff += Entry(0x8827, 3, 1, 400);
-    tiff += Entry(0x9003, 2, 20, dateAt);
-    tiff += Entry(0x920A, 5, 1, focalAt);
+    tiff += Entry(exif::kMake, exif::kAscii, static_cast<uint32_t>(make.size()), dataStart);
+    tiff += Entry(exif::kFNumber, exif::kRational, 1, fNumberAt);
+    tiff += Entry(exif::kIsoSpeedRatings, exif::kShort, 1, 400);
+    tiff += Entry(exif::kDateTimeOriginal, exif::kAscii, 20, dateAt);
+    tiff += Entry(exif::kFocalLength, exif::kRational, 1, focalAt);
     tiff += Little32(0) + make + Little32(28) + Little32(10) + Little32(50) + Little32(1) + date;
     const std::string block = std::string("Exif\0\0", 6) + tiff;
     const size_t length = block.size() + 2;

@@ -25,9 +25,6 @@ constexpr TransferMode kCopy = TransferMode::Copy, kMove = TransferMode::Move;
 class JobCompanionsTest : public testing::JobFixture {
 public:
     JobCompanionsTest() { ChooseFileTypes(FileTypeChoice::PhotosAndVideos); }
-    void JpegAt(const std::string& name, const std::string& dateTime) {
-        OldFile(name, testing::JpegBytes(Photo(dateTime, name)));
-    }
     void RawAt(const std::string& name, const std::string& dateTime) {
         OldFile(name, testing::TiffBytes(Photo(dateTime, name)));
     }

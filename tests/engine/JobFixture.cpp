@@ -36,6 +36,13 @@ void JobFixture::OldFile(const std::string& relative, const std::string& content
     FileAt(relative, content, LocalTime(2015, 3, 4));
 }
 
+void JobFixture::JpegAt(const std::string& relative, const std::string& dateTime,
+                        const std::string& model) {
+    TestPhoto photo = Photo(dateTime, relative);
+    photo.model = model;
+    OldFile(relative, JpegBytes(photo));
+}
+
 void JobFixture::ChooseFileTypes(FileTypeChoice choice) {
     Set(setting::kSearchAllType, static_cast<uint32_t>(choice));
 }

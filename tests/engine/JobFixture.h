@@ -65,6 +65,10 @@ public:
     // A file of the input folder last written on 2015-03-04: planned into another day's folder,
     // something else dated it.
     void OldFile(const std::string& relative, const std::string& content);
+    // An old JPG of the input folder shot at dateTime ("YYYY:MM:DD hh:mm:ss") by a camera of
+    // that model (none where empty); its path is its pixels, so no two such files are alike.
+    void JpegAt(const std::string& relative, const std::string& dateTime,
+                const std::string& model = "");
     void ChooseFileTypes(FileTypeChoice choice);
 
     // Runs a job the way the progress window does, one unit per step, to its end.

@@ -18,19 +18,12 @@ using testing::LocalTime;
 using testing::Photo;
 using testing::RecordingReporter;
 using testing::Strings;
-using testing::TestPhoto;
 using Tree = testing::FileTree;
 using Targets = std::map<std::string, std::string>;
 
 class JobNamingTest : public testing::JobFixture {
 public:
     JobNamingTest() { ChooseFileTypes(FileTypeChoice::AllFiles); }
-    void JpegAt(const std::string& name, const std::string& dateTime,
-                const std::string& model = "") {
-        TestPhoto photo = Photo(dateTime, name);
-        photo.model = model;
-        OldFile(name, testing::JpegBytes(photo));
-    }
 };
 
 // A file without a usable capture time is dated by the date in its name: the time keywords of

@@ -6,52 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "metadata/ExifTags.h"
+
 namespace sorvane::testing {
 
-// Tags of the EXIF standard that the tests write.
-enum ExifTag : uint16_t {
-    kMake = 0x010F,
-    kModel = 0x0110,
-    kOrientation = 0x0112,
-    kXResolution = 0x011A,
-    kXmp = 0x02BC,
-    kResolutionUnit = 0x0128,
-    kThumbnailOffset = 0x0201,
-    kThumbnailLength = 0x0202,
-    kExposureTime = 0x829A,
-    kFNumber = 0x829D,
-    kIso = 0x8827,
-    kExifVersion = 0x9000,
-    kDateTimeOriginal = 0x9003,
-    kShutterSpeed = 0x9201,
-    kAperture = 0x9202,
-    kExposureBias = 0x9204,
-    kMaxAperture = 0x9205,
-    kMeteringMode = 0x9207,
-    kFlash = 0x9209,
-    kFocalLength = 0x920A,
-    kPixelX = 0xA002,
-    kPixelY = 0xA003,
-    kFocalPlaneX = 0xA20E,
-    kFocalPlaneUnit = 0xA210,
-    kExifPointer = 0x8769,
-    kInteropPointer = 0xA005,
-};
-// Value formats of the EXIF standard.
-enum ExifFormat : uint16_t {
-    kByte = 1,
-    kAscii = 2,
-    kShort = 3,
-    kLong = 4,
-    kRational = 5,
-    kSignedByte = 6,
-    kUndefined = 7,
-    kSignedShort = 8,
-    kSignedLong = 9,
-    kSignedRational = 10,
-    kFloat = 11,
-    kDouble = 12,
-};
+using namespace exif;
 
 // Assembles an EXIF block ("Exif", two zero bytes, then a TIFF block) in either byte order.
 // Directories are laid out in the order they were created, the first one at TIFF offset 8 or

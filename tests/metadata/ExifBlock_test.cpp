@@ -41,12 +41,12 @@ std::string TypicalCamera(bool bigEndian) {
     auto& root = exif.Root();
     root.Text(kMake, "Canon").Text(kModel, "Canon EOS 40D").Short(kOrientation, 6);
     root.Rational(kXResolution, 72, 1).Short(kResolutionUnit, 2);
-    auto& sub = root.SubDirectory(kExifPointer);
-    sub.Rational(kExposureTime, 1, 160).Rational(kFNumber, 71, 10).Short(kIso, 100);
+    auto& sub = root.SubDirectory(kExifDirectory);
+    sub.Rational(kExposureTime, 1, 160).Rational(kFNumber, 71, 10).Short(kIsoSpeedRatings, 100);
     sub.Value(kExifVersion, kUndefined, 4, "0221").Text(kDateTimeOriginal, "2008:05:30 15:56:01");
-    sub.Rational(kShutterSpeed, 732, 100).Rational(kAperture, 566, 100).Short(kFlash, 9);
-    sub.Rational(kFocalLength, 135, 1).Long(kPixelX, 100).Short(kPixelY, 68);
-    sub.SubDirectory(kInteropPointer).Text(0x0001, "R98");
+    sub.Rational(kShutterSpeedValue, 732, 100).Rational(kApertureValue, 566, 100).Short(kFlash, 9);
+    sub.Rational(kFocalLength, 135, 1).Long(kPixelXDimension, 100).Short(kPixelYDimension, 68);
+    sub.SubDirectory(kInteroperabilityDirectory).Text(0x0001, "R98");
     auto& ifd1 = root.Next();
     ifd1.Rational(kXResolution, 300, 1).Thumbnail("\xFF\xD8 small picture \xFF\xD9");
     return exif.Build();
@@ -156,8 +156,8 @@ TEST(ExifBlock, ConvertsEveryFormatInEitherByteOrder) {
             SCOPED_TRACE(std::string(c.name) + (bigEndian ? " MM" : " II"));
             ExifBlockBuilder exif(bigEndian);
             exif.Root()
-                .Short(kExposureBias, 9)
-                .Value(kExposureBias, c.format, c.count, c.bytes(exif));
+                .Short(kExposureBiasValue, 9)
+                .Value(kExposureBiasValue, c.format, c.count, c.bytes(exif));
             ParsedBlock parsed(exif.Build());
             ASSERT_TRUE(parsed.Result());
             EXPECT_EQ(parsed.Info().exposureBias, static_cast<float>(c.expected));
@@ -185,12 +185,16 @@ TEST(ExifBlock, IntegerFieldsTruncateTowardZero) {
         {"beyond the field's range stops at its limit", kMeteringMode,
          [](B b) { return b.U32(0xFFFFFFFF); }, kLong, &PhotoInfo::meteringMode, kMost},
         // The speed as written, a phone's below 50 too.
-        {"ISO 1", kIso, [](B b) { return b.U16(1); }, kShort, &PhotoInfo::isoSpeed, 1},
-        {"ISO 32", kIso, [](B b) { return b.U16(32); }, kShort, &PhotoInfo::isoSpeed, 32},
-        {"ISO 49", kIso, [](B b) { return b.U16(49); }, kShort, &PhotoInfo::isoSpeed, 49},
-        {"ISO 50", kIso, [](B b) { return b.U16(50); }, kShort, &PhotoInfo::isoSpeed, 50},
-        {"ISO 0", kIso, [](B b) { return b.U16(0); }, kShort, &PhotoInfo::isoSpeed, 0},
-        {"ISO 6400", kIso, [](B b) { return b.U16(6400); }, kShort, &PhotoInfo::isoSpeed, 6400},
+        {"ISO 1", kIsoSpeedRatings, [](B b) { return b.U16(1); }, kShort, &PhotoInfo::isoSpeed, 1},
+        {"ISO 32", kIsoSpeedRatings, [](B b) { return b.U16(32); }, kShort, &PhotoInfo::isoSpeed,
+         32},
+        {"ISO 49", kIsoSpeedRatings, [](B b) { return b.U16(49); }, kShort, &PhotoInfo::isoSpeed,
+         49},
+        {"ISO 50", kIsoSpeedRatings, [](B b) { return b.U16(50); }, kShort, &PhotoInfo::isoSpeed,
+         50},
+        {"ISO 0", kIsoSpeedRatings, [](B b) { return b.U16(0); }, kShort, &PhotoInfo::isoSpeed, 0},
+        {"ISO 6400", kIsoSpeedRatings, [](B b) { return b.U16(6400); }, kShort,
+         &PhotoInfo::isoSpeed, 6400},
         {"flash fired", kFlash, [](B b) { return b.U16(1); }, kShort, &PhotoInfo::flashFired, 1},
         {"flash return bit", kFlash, [](B b) { return b.U16(4); }, kShort, &PhotoInfo::flashFired,
          1},
@@ -236,7 +240,7 @@ TEST(ExifBlock, ResolutionUnitsInInches) {
         SCOPED_TRACE(c.unit);
         ExifBlockBuilder exif(false);
         exif.Root().Short(kResolutionUnit, 3).Short(kResolutionUnit, c.unit);
-        exif.Root().Short(kFocalPlaneUnit, 3).Short(kFocalPlaneUnit, c.unit);
+        exif.Root().Short(kFocalPlaneResolutionUnit, 3).Short(kFocalPlaneResolutionUnit, c.unit);
         ParsedBlock parsed(exif.Build());
         ASSERT_TRUE(parsed.Result());
         EXPECT_EQ(parsed.Info().resolutionUnitInches, c.inches);
@@ -247,7 +251,7 @@ TEST(ExifBlock, ResolutionUnitsInInches) {
 TEST(ExifBlock, SensorWidthFromLargestPixelDimensionOfTheBlock) {
     ExifReader reader;
     ExifBlockBuilder earlier(false);
-    earlier.Root().Long(kPixelX, 6000).Short(kFlash, 1);
+    earlier.Root().Long(kPixelXDimension, 6000).Short(kFlash, 1);
     std::string first = earlier.Build();
     ASSERT_TRUE(reader.ParseExifBlock(reinterpret_cast<const uint8_t*>(first.data()),
                                       static_cast<uint32_t>(first.size())));
@@ -256,11 +260,11 @@ TEST(ExifBlock, SensorWidthFromLargestPixelDimensionOfTheBlock) {
 
     ExifBlockBuilder later(true);
     later.Root()
-        .SubDirectory(kExifPointer)
-        .Rational(kFocalPlaneX, 1000, 1)
-        .Short(kFocalPlaneUnit, 2)
-        .Short(kPixelX, 3000)
-        .Short(kPixelY, 2000);
+        .SubDirectory(kExifDirectory)
+        .Rational(kFocalPlaneXResolution, 1000, 1)
+        .Short(kFocalPlaneResolutionUnit, 2)
+        .Short(kPixelXDimension, 3000)
+        .Short(kPixelYDimension, 2000);
     std::string second = later.Build();
     ASSERT_TRUE(reader.ParseExifBlock(reinterpret_cast<const uint8_t*>(second.data()),
                                       static_cast<uint32_t>(second.size())));
@@ -269,10 +273,10 @@ TEST(ExifBlock, SensorWidthFromLargestPixelDimensionOfTheBlock) {
 
     ExifBlockBuilder centimetres(false);
     centimetres.Root()
-        .Rational(kFocalPlaneX, 1000, 1)
-        .Short(kFocalPlaneUnit, 3)
-        .Short(kPixelX, 3000)
-        .Long(kPixelY, 4000);
+        .Rational(kFocalPlaneXResolution, 1000, 1)
+        .Short(kFocalPlaneResolutionUnit, 3)
+        .Short(kPixelXDimension, 3000)
+        .Long(kPixelYDimension, 4000);
     ParsedBlock parsed(centimetres.Build());
     ASSERT_TRUE(parsed.Result());
     EXPECT_EQ(parsed.Info().sensorWidth, 4000.0f * 0.3937008f / 1000.0f);
@@ -288,23 +292,25 @@ TEST(ExifBlock, ApexValuesOnlyFillWhatIsMissing) {
     using D = ExifBlockBuilder::Directory&;
     const float apertureOf3 = static_cast<float>(std::exp(3.0 * 0.69314718f * 0.5));
     const ApexCase cases[] = {
-        {"aperture alone", [](D d) { d.Rational(kAperture, 3, 1); }, apertureOf3, 0},
-        {"F-number first wins", [](D d) { d.Rational(kFNumber, 4, 1).Rational(kAperture, 3, 1); },
-         4.0f, 0},
+        {"aperture alone", [](D d) { d.Rational(kApertureValue, 3, 1); }, apertureOf3, 0},
+        {"F-number first wins",
+         [](D d) { d.Rational(kFNumber, 4, 1).Rational(kApertureValue, 3, 1); }, 4.0f, 0},
         {"F-number after the aperture overwrites",
-         [](D d) { d.Rational(kAperture, 3, 1).Rational(kFNumber, 4, 1); }, 4.0f, 0},
-        {"maximum aperture alone", [](D d) { d.Rational(kMaxAperture, 3, 1); }, apertureOf3, 0},
+         [](D d) { d.Rational(kApertureValue, 3, 1).Rational(kFNumber, 4, 1); }, 4.0f, 0},
+        {"maximum aperture alone", [](D d) { d.Rational(kMaxApertureValue, 3, 1); }, apertureOf3,
+         0},
         {"aperture before maximum aperture",
-         [](D d) { d.Rational(kAperture, 3, 1).Rational(kMaxAperture, 6, 1); }, apertureOf3, 0},
+         [](D d) { d.Rational(kApertureValue, 3, 1).Rational(kMaxApertureValue, 6, 1); },
+         apertureOf3, 0},
         // Values where ln 2 in single precision gives a different float than in double.
-        {"aperture 1.77 with single-precision ln 2", [](D d) { d.Rational(kAperture, 177, 100); },
-         1.8467647f, 0},
+        {"aperture 1.77 with single-precision ln 2",
+         [](D d) { d.Rational(kApertureValue, 177, 100); }, 1.8467647f, 0},
         {"shutter 1.51 with single-precision ln 2",
-         [](D d) { d.Rational(kShutterSpeed, 151, 100); }, 0, 0.3511112f},
-        {"shutter speed 8", [](D d) { d.Rational(kShutterSpeed, 8, 1); }, 0,
+         [](D d) { d.Rational(kShutterSpeedValue, 151, 100); }, 0, 0.3511112f},
+        {"shutter speed 8", [](D d) { d.Rational(kShutterSpeedValue, 8, 1); }, 0,
          static_cast<float>(1 / std::exp(8 * static_cast<double>(0.69314718f)))},
         {"exposure time first wins",
-         [](D d) { d.Rational(kExposureTime, 1, 100).Rational(kShutterSpeed, 8, 1); }, 0,
+         [](D d) { d.Rational(kExposureTime, 1, 100).Rational(kShutterSpeedValue, 8, 1); }, 0,
          static_cast<float>(0.01)},
     };
     for (const ApexCase& c : cases) {
@@ -384,7 +390,7 @@ TEST(ExifBlock, FirstDirectoryIsReadAtItsStoredOffset) {
             SCOPED_TRACE(std::to_string(padding) + (bigEndian ? " MM" : " II"));
             ExifBlockBuilder exif(bigEndian);
             exif.PadBeforeFirstDirectory(padding);
-            exif.Root().Text(kMake, "Read").Next().Short(kIso, 200);
+            exif.Root().Text(kMake, "Read").Next().Short(kIsoSpeedRatings, 200);
             ParsedBlock parsed(exif.Build());
             EXPECT_TRUE(parsed.Result()) << parsed.Reader().LastError();
             EXPECT_STREQ(parsed.Info().make, "Read");
@@ -397,7 +403,7 @@ TEST(ExifBlock, FirstDirectoryIsReadAtItsStoredOffset) {
 // not read.
 TEST(ExifBlock, FirstDirectoryIsNotLookedForRightAfterTheHeader) {
     ExifBlockBuilder exif(false);
-    exif.Root().Short(kIso, 400);
+    exif.Root().Short(kIsoSpeedRatings, 400);
     std::string block = exif.Build();
     const uint32_t linkOffset = 8 + 2 + 12;  // the root's next-directory link: 0, no entries
     Put32(block, kTiff + 4, linkOffset, false);
@@ -425,11 +431,12 @@ TEST(ExifBlock, DirectoryFailures) {
     using E = ExifBlockBuilder&;
     std::string tooManyEntries = Block(false, [](E e) { e.Root().Text(kMake, "x"); });
     tooManyEntries[kRootDirectory] = 2;
-    std::string subdirectoryTooLong = Block(
-        false, [](E e) { e.Root().Text(kMake, "x").SubDirectory(kExifPointer).Short(kIso, 100); });
+    std::string subdirectoryTooLong = Block(false, [](E e) {
+        e.Root().Text(kMake, "x").SubDirectory(kExifDirectory).Short(kIsoSpeedRatings, 100);
+    });
     // The EXIF directory follows the root's two entries and link.
     subdirectoryTooLong[kRootDirectory + 2 + 2 * 12 + 4] = 9;
-    std::string nextPastEnd = Block(true, [](E e) { e.Root().Short(kIso, 100); });
+    std::string nextPastEnd = Block(true, [](E e) { e.Root().Short(kIsoSpeedRatings, 100); });
     Put32(nextPastEnd, kRootDirectory + 2 + 12, 0x1000, true);
     const DirectoryCase cases[] = {
         {"entries of the first directory run past the block", tooManyEntries, false,
@@ -448,24 +455,30 @@ TEST(ExifBlock, DirectoryFailures) {
          Block(true, [](E e) { e.Root().Raw(kModel, kLong, 0x40000000, 8); }), true,
          "Illegal pointer offset value in EXIF."},
         {"sub-directory past the block",
-         Block(false, [](E e) { e.Root().Raw(kExifPointer, kLong, 1, 0x1000); }), true,
+         Block(false, [](E e) { e.Root().Raw(kExifDirectory, kLong, 1, 0x1000); }), true,
          "Illegal subdirectory link"},
         {"next directory past the block", nextPastEnd, false, "Illegal subdirectory link"},
         {"broken entry inside the EXIF directory",
-         Block(false, [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kIso, 13, 1, 0); }), true,
-         "Illegal format code in EXIF dir"},
+         Block(false,
+               [](E e) { e.Root().SubDirectory(kExifDirectory).Raw(kIsoSpeedRatings, 13, 1, 0); }),
+         true, "Illegal format code in EXIF dir"},
         {"bad link inside the EXIF directory",
-         Block(
-             true,
-             [](E e) { e.Root().SubDirectory(kExifPointer).Raw(kInteropPointer, kLong, 1, 999); }),
+         Block(true,
+               [](E e) {
+                   e.Root()
+                       .SubDirectory(kExifDirectory)
+                       .Raw(kInteroperabilityDirectory, kLong, 1, 999);
+               }),
          true, "Illegal subdirectory link"},
         // A sub-directory link of 0 is followed like any other: to the header, read as a
         // directory of 0x4949 entries, which do not fit.
         {"EXIF directory link of 0",
-         Block(false, [](E e) { e.Root().Raw(kExifPointer, kLong, 1, 0); }), true,
+         Block(false, [](E e) { e.Root().Raw(kExifDirectory, kLong, 1, 0); }), true,
          "Illegally sized directory"},
         {"broken entry in a linked directory",
-         Block(false, [](E e) { e.Root().Next().Short(kIso, 1).Next().Raw(0x0100, 14, 1, 0); }),
+         Block(
+             false,
+             [](E e) { e.Root().Next().Short(kIsoSpeedRatings, 1).Next().Raw(0x0100, 14, 1, 0); }),
          true, "Illegal format code in EXIF dir"},
     };
     for (const DirectoryCase& c : cases) {
@@ -482,12 +495,13 @@ TEST(ExifBlock, DamagedEntriesArePassedOver) {
     ExifBlockBuilder exif(true);
     auto& root = exif.Root();
     root.Text(kMake, "OLYMPUS");
-    root.SubDirectory(kExifPointer)
+    root.SubDirectory(kExifDirectory)
         .Text(kDateTimeOriginal, "2014:08:23 13:05:43")
         .Raw(kFNumber, 13, 1, 0)
-        .Short(kIso, 1600);
+        .Short(kIsoSpeedRatings, 1600);
     root.Text(kModel, "E-P3").Raw(kFocalLength, 99, 1, 0).Short(kOrientation, 1);
-    root.Raw(kXResolution, kRational, 1, 0xFFFFFF00).Raw(kInteropPointer, kLong, 1, 0x7FFF0000);
+    root.Raw(kXResolution, kRational, 1, 0xFFFFFF00)
+        .Raw(kInteroperabilityDirectory, kLong, 1, 0x7FFF0000);
     root.Short(kResolutionUnit, 3);
     ParsedBlock parsed(exif.Build());
     EXPECT_TRUE(parsed.Result());
@@ -504,7 +518,7 @@ TEST(ExifBlock, SubDirectoryLinkMustStartInsideTheBlock) {
     for (uint32_t fromEnd : {0u, 1u}) {
         SCOPED_TRACE(fromEnd);
         ExifBlockBuilder exif(false);
-        exif.Root().Raw(kExifPointer, kLong, 1, 0).Text(kMake, "Made");
+        exif.Root().Raw(kExifDirectory, kLong, 1, 0).Text(kMake, "Made");
         std::string block = exif.Build();
         const auto tiffLength = static_cast<uint32_t>(block.size() - kTiff);
         Put32(block, kRootDirectory + 2 + 8, tiffLength - fromEnd, false);
@@ -521,10 +535,10 @@ TEST(ExifBlock, DirectoryLoopsEnd) {
     ExifBlockBuilder exif(false);
     auto& root = exif.Root();
     root.Text(kMake, "Looped");
-    auto& sub = root.SubDirectory(kExifPointer);
-    sub.Short(kIso, 400);
+    auto& sub = root.SubDirectory(kExifDirectory);
+    sub.Short(kIsoSpeedRatings, 400);
     sub.LinkTo(sub);
-    sub.SubDirectory(kInteropPointer).LinkTo(root);
+    sub.SubDirectory(kInteroperabilityDirectory).LinkTo(root);
     root.Next().Short(kOrientation, 2).LinkTo(root);
     ParsedBlock parsed(exif.Build());
     EXPECT_TRUE(parsed.Result());
@@ -538,7 +552,7 @@ TEST(ExifBlock, LongestChainOfDirectoriesIsReadToTheEnd) {
     ExifBlockBuilder exif(false);
     ExifBlockBuilder::Directory* last = &exif.Root();
     for (int i = 0; i < 10900; ++i) last = &last->Next();
-    last->Short(kIso, 800);
+    last->Short(kIsoSpeedRatings, 800);
     const std::string block = exif.Build();
     ASSERT_LE(block.size(), 65533u);
     ParsedBlock parsed(block);
@@ -635,14 +649,14 @@ TEST(ExifBlock, DirectoryEndingAtTheBlockEnd) {
     const LastEntry lastEntries[] = {
         {"text without terminator", [](D d) { d.Value(kModel, kAscii, 4, "E-M5"); }, "E-M5"},
         {"RATIONAL with count 0", [](D d) { d.Value(kFNumber, kRational, 0, ""); }, ""},
-        {"DOUBLE with count 0", [](D d) { d.Value(kExposureBias, kDouble, 0, ""); }, ""},
+        {"DOUBLE with count 0", [](D d) { d.Value(kExposureBiasValue, kDouble, 0, ""); }, ""},
     };
     for (bool bigEndian : kByteOrders) {
         for (const LastEntry& last : lastEntries) {
             for (size_t cut : {2u, 4u}) {
                 SCOPED_TRACE(std::string(last.name) + ", link cut by " + std::to_string(cut));
                 ExifBlockBuilder exif(bigEndian);
-                exif.Root().Text(kMake, "Edg").Value(kExposureBias, kDouble, 0, "");
+                exif.Root().Text(kMake, "Edg").Value(kExposureBiasValue, kDouble, 0, "");
                 last.add(exif.Root());
                 std::string block = exif.Build();
                 block.resize(block.size() - cut);

@@ -19,9 +19,9 @@ std::string ExifItem(bool bigEndian = false) {
     ExifBlockBuilder exif(bigEndian);
     exif.Root()
         .Text(kMake, "Apple")
-        .SubDirectory(kExifPointer)
+        .SubDirectory(kExifDirectory)
         .Text(kDateTimeOriginal, "2021:04:11 15:47:53");
-    exif.Root().Short(kIso, 250);
+    exif.Root().Short(kIsoSpeedRatings, 250);
     return Big32(6) + exif.Build();
 }
 
@@ -70,11 +70,8 @@ std::string Meta(const std::string& children) {
 }
 
 void ExpectExifValues(const MediaReading& reading) {
-    EXPECT_EQ(reading.result, MediaReader::Result::kRead) << reading.lastError;
-    EXPECT_EQ(reading.container, ContainerKind::kHeif);
-    EXPECT_EQ(reading.dateTime, "2021:04:11 15:47:53");
-    EXPECT_EQ(reading.make, "Apple");
-    EXPECT_EQ(reading.iso, "ISO250");
+    ExpectValues(reading,
+                 {ContainerKind::kHeif, "2021:04:11 15:47:53", "Apple", "", "", "", "ISO250"});
     EXPECT_TRUE(reading.hasExif);
 }
 

@@ -22,7 +22,7 @@ std::string Repeated(const std::string& piece, int times) {
 
 std::string MinimalExif() {
     ExifBlockBuilder exif(false);
-    exif.Root().Text(0x010F, "Maker");
+    exif.Root().Text(kMake, "Maker");
     return exif.Build();
 }
 
@@ -139,7 +139,7 @@ TEST(JpegSections, LaterFrameOverwritesEarlier) {
 
 TEST(JpegSections, ExifValuesAndThumbnailOutliveTheFile) {
     ExifBlockBuilder exif(true);
-    exif.Root().Text(0x010F, "NIKON CORPORATION").Next().Thumbnail("\xFF\xD8thumb\xFF\xD9");
+    exif.Root().Text(kMake, "NIKON CORPORATION").Next().Thumbnail("\xFF\xD8thumb\xFF\xD9");
     ExifReader reader;
     {
         ByteFile file(StartOfImage() + Section(kApp1, exif.Build()) + StartOfScan());
@@ -155,9 +155,9 @@ TEST(JpegSections, ExifValuesAndThumbnailOutliveTheFile) {
 
 TEST(JpegSections, SecondExifBlockOverwritesAndDecidesHasExif) {
     ExifBlockBuilder first(false);
-    first.Root().Text(0x010F, "First").Text(0x0110, "Model one");
+    first.Root().Text(kMake, "First").Text(kModel, "Model one");
     ExifBlockBuilder second(true);
-    second.Root().Text(0x010F, "Second");
+    second.Root().Text(kMake, "Second");
     std::string broken = second.Build();
     broken[9] = 43;  // magic number
     const std::string head = StartOfImage() + Section(kApp1, first.Build());
@@ -179,7 +179,10 @@ TEST(JpegSections, SecondExifBlockOverwritesAndDecidesHasExif) {
 
 TEST(JpegSections, ValuesReadBeforeAFailureStay) {
     ExifBlockBuilder exif(false);
-    exif.Root().Text(0x010F, "Canon").SubDirectory(0x8769).Text(0x9003, "2008:05:30 15:56:01");
+    exif.Root()
+        .Text(kMake, "Canon")
+        .SubDirectory(kExifDirectory)
+        .Text(kDateTimeOriginal, "2008:05:30 15:56:01");
     ExifReader reader;
     ByteFile file(StartOfImage() + Section(kApp1, exif.Build()) + "\xFF\xDB" +
                   std::string("\0\x40", 2) + "cut");

@@ -41,42 +41,31 @@ private:
 
 struct FixtureCase {
     const char* file;
-    ContainerKind container;
-    const char* dateTime;
-    const char* make;
-    const char* model;
-    const char* fNumber;
-    const char* focalLength;
-    const char* iso;
+    MediaValues values;
 };
 
 const FixtureCase kFixtures[] = {
-    {"photo.heic", ContainerKind::kHeif, "2022:03:04 05:06:07", "Canon", "Canon EOS R5", "F2.8",
-     "50.0mm", "ISO400"},
-    {"photo.tif", ContainerKind::kTiff, "2018:09:10 11:12:13", "NIKON CORPORATION", "NIKON D850",
-     "F5.6", "24.0mm", "ISO64"},
-    {"photo.png", ContainerKind::kPng, "2017:01:02 03:04:05", "Google", "Pixel 7", "", "", ""},
-    {"photo.webp", ContainerKind::kWebp, "2016:05:06 07:08:09", "SAMSUNG", "SM-G991B", "", "", ""},
+    {"photo.heic",
+     {ContainerKind::kHeif, "2022:03:04 05:06:07", "Canon", "Canon EOS R5", "F2.8", "50.0mm",
+      "ISO400"}},
+    {"photo.tif",
+     {ContainerKind::kTiff, "2018:09:10 11:12:13", "NIKON CORPORATION", "NIKON D850", "F5.6",
+      "24.0mm", "ISO64"}},
+    {"photo.png", {ContainerKind::kPng, "2017:01:02 03:04:05", "Google", "Pixel 7", "", "", ""}},
+    {"photo.webp",
+     {ContainerKind::kWebp, "2016:05:06 07:08:09", "SAMSUNG", "SM-G991B", "", "", ""}},
     // 09:10:11 UTC is 18:10:11 in Korea.
-    {"clip.mp4", ContainerKind::kVideo, "2020:07:08 18:10:11", "", "", "", "", ""},
+    {"clip.mp4", {ContainerKind::kVideo, "2020:07:08 18:10:11", "", "", "", "", ""}},
     // Apple's key, as written with its offset, wins over the movie header.
-    {"phone.mov", ContainerKind::kVideo, "2021:06:05 18:30:12", "Apple", "iPhone 12 Pro", "", "",
-     ""},
+    {"phone.mov",
+     {ContainerKind::kVideo, "2021:06:05 18:30:12", "Apple", "iPhone 12 Pro", "", "", ""}},
 };
 
 TEST(MediaFixtures, EachFormatGivesItsValues) {
     ScopedTimeZone korea("KST-9");
     for (const FixtureCase& c : kFixtures) {
         SCOPED_TRACE(c.file);
-        const MediaReading reading = ReadMedia(FixturePath(c.file));
-        EXPECT_EQ(reading.result, MediaReader::Result::kRead) << reading.lastError;
-        EXPECT_EQ(reading.container, c.container);
-        EXPECT_EQ(reading.dateTime, c.dateTime);
-        EXPECT_EQ(reading.make, c.make);
-        EXPECT_EQ(reading.model, c.model);
-        EXPECT_EQ(reading.fNumber, c.fNumber);
-        EXPECT_EQ(reading.focalLength, c.focalLength);
-        EXPECT_EQ(reading.iso, c.iso);
+        ExpectValues(ReadMedia(FixturePath(c.file)), c.values);
     }
 }
 
@@ -123,8 +112,8 @@ TEST(MediaFixtures, ReadersOnSeveralThreadsAtOnce) {
                 for (const FixtureCase& c : kFixtures) {
                     MediaReader reader;
                     if (reader.Read(FixturePath(c.file)) != MediaReader::Result::kRead ||
-                        reader.Exif().DateTimeText() != c.dateTime ||
-                        reader.Exif().MakerWord(0) != c.make) {
+                        reader.Exif().DateTimeText() != c.values.dateTime ||
+                        reader.Exif().MakerWord(0) != c.values.make) {
                         ++mismatches;
                     }
                 }
@@ -151,10 +140,10 @@ TEST(MediaFixtures, EveryCutOfEachFileIsReadSafely) {
             WriteFile(path, bytes.substr(0, length));
             const MediaReading reading = ReadMedia(path);
             if (reading.dateTime != "") {
-                EXPECT_EQ(reading.dateTime, c.dateTime);
+                EXPECT_EQ(reading.dateTime, c.values.dateTime);
             }
             if (reading.make != "") {
-                EXPECT_EQ(reading.make, c.make);
+                EXPECT_EQ(reading.make, c.values.make);
             }
         }
     }

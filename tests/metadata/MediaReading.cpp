@@ -42,6 +42,19 @@ MediaReading ReadMedia(const std::string& path) {
     return reading;
 }
 
+std::ostream& operator<<(std::ostream& out, const MediaValues& values) {
+    return out << values.container << " '" << values.dateTime << "' '" << values.make << "' '"
+               << values.model << "' '" << values.fNumber << "' '" << values.focalLength << "' '"
+               << values.iso << "'";
+}
+
+void ExpectValues(const MediaReading& reading, const MediaValues& expected) {
+    EXPECT_EQ(reading.result, MediaReader::Result::kRead) << reading.lastError;
+    const MediaValues read{reading.container, reading.dateTime,    reading.make, reading.model,
+                           reading.fNumber,   reading.focalLength, reading.iso};
+    EXPECT_EQ(read, expected);
+}
+
 MediaReading ReadMediaBytes(const std::string& bytes, const std::string& name) {
     TempFolder folder;
     WriteFile(folder / name, bytes);

@@ -21,6 +21,18 @@ struct MediaReading {
 };
 
 MediaReading ReadMedia(const std::string& path);
+
+// The values a reading gives files and folders their names by, compared whole: a test names
+// every one, an empty text where the file gives none, so a value read where there is none fails
+// it as surely as one missing.
+struct MediaValues {
+    ContainerKind container = ContainerKind::kUnknown;
+    std::string dateTime, make, model, fNumber, focalLength, iso;
+    bool operator==(const MediaValues&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const MediaValues& values);
+// Checks that the file was read (else shows the reader's last error) and gave these values.
+void ExpectValues(const MediaReading& reading, const MediaValues& expected);
 // The ceiling a test puts on MediaReading::bytesRead: the readers' limit of 1 MiB, and room for
 // the test's own reads meanwhile.
 constexpr double kReadLimit = 1.1 * (1 << 20);

@@ -27,7 +27,7 @@ std::string Cmt2() {
     ExifBlockBuilder tiff(false);
     tiff.Root()
         .Rational(kFNumber, 18, 10)
-        .Short(kIso, 3200)
+        .Short(kIsoSpeedRatings, 3200)
         .Text(kDateTimeOriginal, "2021:12:24 19:30:00")
         .Rational(kFocalLength, 85, 1);
     return Box("CMT2", tiff.BuildTiff());
@@ -56,14 +56,8 @@ TEST(RawContainers, Cr3ValuesFromBothTiffBlocks) {
     for (const Cr3Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MediaReading reading = ReadMediaBytes(c.file, "IMG_0001.CR3");
-        EXPECT_EQ(reading.result, MediaReader::Result::kRead);
-        EXPECT_EQ(reading.container, ContainerKind::kCr3);
-        EXPECT_EQ(reading.dateTime, "2021:12:24 19:30:00");
-        EXPECT_EQ(reading.make, "Canon");
-        EXPECT_EQ(reading.model, "Canon EOS R6");
-        EXPECT_EQ(reading.fNumber, "F1.8");
-        EXPECT_EQ(reading.focalLength, "85.0mm");
-        EXPECT_EQ(reading.iso, "ISO3200");
+        ExpectValues(reading, {ContainerKind::kCr3, "2021:12:24 19:30:00", "Canon", "Canon EOS R6",
+                               "F1.8", "85.0mm", "ISO3200"});
         EXPECT_TRUE(reading.hasExif);
     }
 }
@@ -111,13 +105,8 @@ TEST(RawContainers, RafPreviewJpegGivesTheValues) {
     const std::string file =
         RafHeader(static_cast<uint32_t>(header.size() + 12), static_cast<uint32_t>(jpeg.size())) +
         std::string(12, '\0') + jpeg + "raw sensor data";
-    const MediaReading reading = ReadMediaBytes(file, "DSCF0001.RAF");
-    EXPECT_EQ(reading.result, MediaReader::Result::kRead);
-    EXPECT_EQ(reading.container, ContainerKind::kRaf);
-    EXPECT_EQ(reading.dateTime, "2022:05:06 07:08:09");
-    EXPECT_EQ(reading.make, "FUJIFILM");
-    EXPECT_EQ(reading.model, "X-T4");
-    EXPECT_EQ(reading.fNumber, "F5.6");
+    ExpectValues(ReadMediaBytes(file, "DSCF0001.RAF"),
+                 {ContainerKind::kRaf, "2022:05:06 07:08:09", "FUJIFILM", "X-T4", "F5.6", "", ""});
 }
 
 TEST(RawContainers, RafWithoutAJpegWhereTheHeaderPoints) {

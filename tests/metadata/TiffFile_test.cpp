@@ -16,10 +16,10 @@ namespace {
 void AddRawValues(ExifBlockBuilder& tiff) {
     tiff.Root().Text(kMake, "OLYMPUS CORPORATION").Text(kModel, "E-M1MarkIII");
     tiff.Root()
-        .SubDirectory(kExifPointer)
+        .SubDirectory(kExifDirectory)
         .Text(kDateTimeOriginal, "2020:11:22 10:20:30")
         .Rational(kFNumber, 40, 10)
-        .Short(kIso, 200);
+        .Short(kIsoSpeedRatings, 200);
 }
 
 std::string RawFile(bool bigEndian) {
@@ -29,13 +29,8 @@ std::string RawFile(bool bigEndian) {
 }
 
 void ExpectRawValues(const MediaReading& reading) {
-    EXPECT_EQ(reading.result, MediaReader::Result::kRead) << reading.lastError;
-    EXPECT_EQ(reading.container, ContainerKind::kTiff);
-    EXPECT_EQ(reading.dateTime, "2020:11:22 10:20:30");
-    EXPECT_EQ(reading.make, "OLYMPUS CORPORATION");
-    EXPECT_EQ(reading.model, "E-M1MarkIII");
-    EXPECT_EQ(reading.fNumber, "F4.0");
-    EXPECT_EQ(reading.iso, "ISO200");
+    ExpectValues(reading, {ContainerKind::kTiff, "2020:11:22 10:20:30", "OLYMPUS CORPORATION",
+                           "E-M1MarkIII", "F4.0", "", "ISO200"});
 }
 
 TEST(TiffFile, StandardAndCameraMakerMagicNumbers) {

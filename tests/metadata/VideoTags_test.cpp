@@ -89,12 +89,8 @@ std::string Movie(const std::string& moovChildren) {
 TEST_F(VideoTags, MovieHeaderTimeOfEitherVersion) {
     for (uint8_t version : {0, 1}) {
         SCOPED_TRACE(version);
-        const MediaReading reading =
-            ReadMediaBytes(Movie(Mvhd(version, k2020) + Box("trak", "x")), "clip.mp4");
-        EXPECT_EQ(reading.result, MediaReader::Result::kRead);
-        EXPECT_EQ(reading.container, ContainerKind::kVideo);
-        EXPECT_EQ(reading.dateTime, "2020:07:08 09:10:11");
-        EXPECT_EQ(reading.make, "");
+        ExpectValues(ReadMediaBytes(Movie(Mvhd(version, k2020) + Box("trak", "x")), "clip.mp4"),
+                     {ContainerKind::kVideo, "2020:07:08 09:10:11", "", "", "", "", ""});
     }
 }
 

@@ -2,14 +2,11 @@
 
 #include <vector>
 
+#include "metadata/ExifTags.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorvane::testing {
 namespace {
-
-constexpr uint16_t kAscii = 2;
-constexpr uint16_t kLong = 4;
-constexpr uint16_t kRational = 5;
 
 struct Entry {
     uint16_t tag;
@@ -30,13 +27,13 @@ std::string Big16(uint32_t value) {
 
 void AddText(std::vector<Entry>& entries, uint16_t tag, const std::string& text) {
     if (!text.empty())
-        entries.push_back({tag, kAscii, static_cast<uint32_t>(text.size() + 1), text + '\0'});
+        entries.push_back({tag, exif::kAscii, static_cast<uint32_t>(text.size() + 1), text + '\0'});
 }
 
 void AddRational(std::vector<Entry>& entries, uint16_t tag, uint32_t numerator,
                  uint32_t denominator) {
     if (denominator != 0)
-        entries.push_back({tag, kRational, 1, Little32(numerator) + Little32(denominator)});
+        entries.push_back({tag, exif::kRational, 1, Little32(numerator) + Little32(denominator)});
 }
 
 size_t DirectorySize(const std::vector<Entry>& entries) { return 2 + 12 * entries.size() + 4; }
@@ -61,14 +58,14 @@ std::string Directory(const std::vector<Entry>& entries, uint32_t dataOffset, st
 
 std::string ExifTiffBytes(const TestPhoto& photo) {
     std::vector<Entry> exif;
-    AddText(exif, 0x9003, photo.dateTimeOriginal);
-    AddText(exif, 0x9004, photo.dateTimeDigitized);
-    AddRational(exif, 0x829D, photo.fNumberNumerator, photo.fNumberDenominator);
-    AddRational(exif, 0x920A, photo.focalLengthNumerator, photo.focalLengthDenominator);
+    AddText(exif, exif::kDateTimeOriginal, photo.dateTimeOriginal);
+    AddText(exif, exif::kDateTimeDigitized, photo.dateTimeDigitized);
+    AddRational(exif, exif::kFNumber, photo.fNumberNumerator, photo.fNumberDenominator);
+    AddRational(exif, exif::kFocalLength, photo.focalLengthNumerator, photo.focalLengthDenominator);
     std::vector<Entry> root;
-    AddText(root, 0x010F, photo.make);
-    AddText(root, 0x0110, photo.model);
-    root.push_back({0x8769, kLong, 1, ""});  // offset filled in below
+    AddText(root, exif::kMake, photo.make);
+    AddText(root, exif::kModel, photo.model);
+    root.push_back({exif::kExifDirectory, exif::kLong, 1, ""});  // offset filled in below
     const uint32_t exifOffset = static_cast<uint32_t>(8 + DirectorySize(root));
     root.back().value = Little32(exifOffset);
     const uint32_t dataOffset = static_cast<uint32_t>(exifOffset + DirectorySize(exif));

@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "UiTestSupport.h"
+#include "ui/artwork/DialogFont.h"
 #include "ui/framework/ApplicationSetup.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
 
@@ -16,19 +17,18 @@ using namespace sorvane;
 
 namespace {
 
-// The texts of the buttons of the modal window that opens next, read from inside its loop;
-// the window is then closed.
+// The texts of the buttons of the modal window that opens next, read from inside its loop
+// once it is shown; the window is then closed.
 template <class Window>
 QStringList ButtonTextsOfNext(const std::function<void()>& open, QStringList* labels = nullptr) {
     QStringList texts;
-    QTimer::singleShot(50, [&] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (qobject_cast<Window*>(window) == nullptr) return;
-        for (const QPushButton* button : window->findChildren<QPushButton*>())
+    const testing::WhenModalOpens<Window> read([&](Window& window) {
+        for (const QPushButton* button : window.template findChildren<QPushButton*>())
             if (button->isVisible()) texts << button->text();
         if (labels != nullptr)
-            for (const QLabel* label : window->findChildren<QLabel*>()) *labels << label->text();
-        window->close();
+            for (const QLabel* label : window.template findChildren<QLabel*>())
+                *labels << label->text();
+        window.close();
     });
     open();
     return texts;

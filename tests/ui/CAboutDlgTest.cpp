@@ -13,6 +13,8 @@
 #include "ui/framework/LinkButton.h"
 
 using namespace sorvane;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 
 namespace {
 
@@ -50,7 +52,8 @@ private slots:
         QCOMPARE(about.size(), QSize(382, 185));  // 218 x 123 dialog units
         QStringList texts;
         for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
-        QVERIFY(texts.contains("Sorvane, 버전 1.13 ( Released on 2017-06-25 )"));
+        QVERIFY(texts.contains("Sorvane, 버전 " SORVANE_VERSION
+                               " ( Released on " SORVANE_RELEASE_DATE " )"));
         QVERIFY(texts.contains("문의사항이 있는 경우 여기에 문의하세요."));
         QVERIFY(texts.contains(QString::fromUtf8(CAboutDlg::kCreditLine)));
         QCOMPARE(about.Text(IDOK), std::string("확인"));
@@ -120,24 +123,18 @@ private slots:
     }
 
     void okEnterAndEscEndIt_data() {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<CloseWay>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("OK") << "ok" << int(IDOK);
-        QTest::newRow("Enter") << "enter" << int(IDOK);
-        QTest::newRow("Esc") << "escape" << int(IDCANCEL);
+        QTest::newRow("OK") << CloseWay::Button << int(IDOK);
+        QTest::newRow("Enter") << CloseWay::Enter << int(IDOK);
+        QTest::newRow("Esc") << CloseWay::Escape << int(IDCANCEL);
     }
     void okEnterAndEscEndIt() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         QFETCH(int, result);
         CAboutDlg about;
         int ended = 0;
-        QTimer::singleShot(0, &about, [&] {
-            if (how == "ok") {
-                about.Control<QPushButton>(IDOK)->click();
-            } else {
-                QTest::keyClick(&about, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
-            }
-        });
+        QTimer::singleShot(0, &about, [&] { CloseDialog(about, how, IDOK); });
         QTimer::singleShot(5000, &about, [&about] { about.EndDialog(-1); });  // never hang
         ended = about.DoModal();
         QCOMPARE(ended, result);

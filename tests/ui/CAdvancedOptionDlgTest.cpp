@@ -16,6 +16,8 @@
 #include "ui/dialogs/CKeywordInsertDlg.h"
 
 using namespace sorvane;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 using sorvane::testing::MessageRecorder;
 using sorvane::testing::ScopedSettingsHome;
 using sorvane::testing::WhenModalOpens;
@@ -36,16 +38,10 @@ struct OpenEditor {
         List().SelectItem(row);
     }
     QWidget* Focused() const { return dialog.focusWidget(); }
-    // Closes the editor by "done", "enter" (on the list), "escape" or the "closebox".
-    void Close(const QString& how) {
-        if (how == "done") {
-            Press(D::IDC_DONE);
-        } else if (how == "closebox") {
-            dialog.close();
-        } else {
-            dialog.SetFocus(D::IDC_RULE_LIST);
-            QTest::keyClick(&List(), how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
-        }
+    // Closes the editor by its done button, Enter or Esc on the list, or its close box.
+    void Close(CloseWay how) {
+        if (how == CloseWay::Enter || how == CloseWay::Escape) dialog.SetFocus(D::IDC_RULE_LIST);
+        CloseDialog(dialog, how, D::IDC_DONE, &List());
     }
     QWidget* Widget(int id) const { return dialog.ControlWidget(id); }
     // The three texts of every row, "index|pattern|replacement".
@@ -555,15 +551,15 @@ private slots:
 
     // However the editor is closed, a rule typed and not added is not dropped without asking.
     void closingWithATypedRuleAsksWhetherToDropIt_data() {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<CloseWay>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("done") << "done" << int(IDOK);
-        QTest::newRow("Enter on the list") << "enter" << int(IDOK);
-        QTest::newRow("Esc") << "escape" << int(IDCANCEL);
-        QTest::newRow("close box") << "closebox" << int(IDCANCEL);
+        QTest::newRow("done") << CloseWay::Button << int(IDOK);
+        QTest::newRow("Enter on the list") << CloseWay::Enter << int(IDOK);
+        QTest::newRow("Esc") << CloseWay::Escape << int(IDCANCEL);
+        QTest::newRow("close box") << CloseWay::CloseBox << int(IDCANCEL);
     }
     void closingWithATypedRuleAsksWhetherToDropIt() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         QFETCH(int, result);
         OpenEditor editor;
         editor.dialog.SetText(D::IDC_REPLACEMENT, "{date}");
@@ -588,7 +584,7 @@ private slots:
         closingWithATypedRuleAsksWhetherToDropIt_data();
     }
     void closingWithNothingTypedEndsAtOnce() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         QFETCH(int, result);
         OpenEditor editor;
         MessageRecorder messages;

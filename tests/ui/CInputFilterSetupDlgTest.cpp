@@ -13,6 +13,8 @@
 using namespace sorvane;
 using D = CInputFilterSetupDlg;
 
+using testing::CloseDialog;
+using testing::CloseWay;
 using testing::kMissingNumber;
 using testing::StoredNumber;
 using testing::StoredText;
@@ -149,28 +151,20 @@ private slots:
     }
 
     void everyWayOfClosingKeepsWhatWasStored_data() {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<CloseWay>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("done button") << "done" << int(IDOK);
-        QTest::newRow("Enter in a field") << "enter" << int(IDOK);
-        QTest::newRow("Esc") << "escape" << int(IDCANCEL);
-        QTest::newRow("close box") << "close" << int(IDCANCEL);
+        QTest::newRow("done button") << CloseWay::Button << int(IDOK);
+        QTest::newRow("Enter in a field") << CloseWay::Enter << int(IDOK);
+        QTest::newRow("Esc in a field") << CloseWay::Escape << int(IDCANCEL);
+        QTest::newRow("close box") << CloseWay::CloseBox << int(IDCANCEL);
     }
     void everyWayOfClosingKeepsWhatWasStored() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         QFETCH(int, result);
         OpenFilterDialog open;
         open.Click(D::IDC_ALL_TYPES);
         QTest::keyClicks(&open.Field(D::IDC_IGNORE_DIRECTORY), "old");
-        if (how == "done") {
-            open.Click(D::IDC_DONE);
-        } else if (how == "enter") {
-            QTest::keyClick(&open.Field(D::IDC_IGNORE_DIRECTORY), Qt::Key_Return);
-        } else if (how == "escape") {
-            QTest::keyClick(&open.dialog, Qt::Key_Escape);
-        } else {
-            open.dialog.close();
-        }
+        CloseDialog(open.dialog, how, D::IDC_DONE, &open.Field(D::IDC_IGNORE_DIRECTORY));
         QCOMPARE(open.dialog.result(), result);
         QVERIFY(!open.dialog.isVisible());
         QCOMPARE(StoredNumber(setting::kSearchAllType), 1u);

@@ -13,6 +13,8 @@ using sorvane::CKeywordInsertDlg;
 using sorvane::CMyListCtrl;
 using sorvane::IDCANCEL;
 using sorvane::IDOK;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 
 namespace {
 
@@ -200,22 +202,16 @@ private slots:
     }
 
     void closingInAnyWayChoosesNothing_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("close button") << "button";
-        QTest::newRow("Esc") << "escape";
-        QTest::newRow("close box") << "closebox";
+        QTest::addColumn<CloseWay>("how");
+        QTest::newRow("close button") << CloseWay::Button;
+        QTest::newRow("Esc") << CloseWay::Escape;
+        QTest::newRow("close box") << CloseWay::CloseBox;
     }
     void closingInAnyWayChoosesNothing() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         OpenPicker picker(CKeywordInsertDlg::kKeywordMode);
         picker.List().SelectItem(2);
-        if (how == "button") {
-            picker.Press(CKeywordInsertDlg::IDC_CLOSE);
-        } else if (how == "escape") {
-            QTest::keyClick(&picker.dialog, Qt::Key_Escape);
-        } else {
-            picker.dialog.close();
-        }
+        CloseDialog(picker.dialog, how, CKeywordInsertDlg::IDC_CLOSE);
         QCOMPARE(picker.dialog.result(), IDCANCEL);
         QVERIFY(!picker.dialog.isVisible());
         QVERIFY(picker.dialog.chosenText.empty());

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "UiTestSupport.h"
+#include "ui/artwork/DialogFont.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/controls/ListRowDelegate.h"
 #include "ui/controls/ListRows.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/thumbnails/ThumbnailLoader.h"
 
 using sorvane::CMyListCtrl;

@@ -25,6 +25,8 @@ using sorvane::CMyListCtrl;
 using sorvane::CPreviewDlg;
 using sorvane::IDCANCEL;
 using sorvane::IDOK;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using sorvane::testing::TooltipOf;
@@ -215,12 +217,15 @@ private slots:
         MessageRecorder messages;
         sorvane::testing::ScopedSettingsHome emptySettings;
         CPreviewDlg dialog;
-        std::vector<bool> onWindowThread, resultShownWhileBoxUp;
-        // Like a real box, this one runs the window's events until it is answered.
+        std::vector<bool> onWindowThread, endedWhileBoxUp, resultShownWhileBoxUp;
+        // Like a real box, this one runs the window's events until it is answered: here until
+        // the worker has ended and the window has had word of it.
         sorvane::SetMessageBoxHook([&](const sorvane::MessageRequest& request) {
             messages.requests.push_back(request);
             onWindowThread.push_back(QThread::currentThread() == dialog.thread());
-            QTest::qWait(300);
+            endedWhileBoxUp.push_back(
+                QTest::qWaitFor([&] { return !dialog.Planning(); }, kPlanTimeoutMs));
+            QCoreApplication::sendPostedEvents();
             resultShownWhileBoxUp.push_back(Done(dialog));
             return IDOK;
         });
@@ -229,20 +234,21 @@ private slots:
         QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::JobRunner::kNoFoldersMessage});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(onWindowThread, std::vector<bool>{true});
+        QCOMPARE(endedWhileBoxUp, std::vector<bool>{true});
         QCOMPARE(resultShownWhileBoxUp, std::vector<bool>{false});
         QCOMPARE(dialog.Text(CPreviewDlg::IDC_RESULT), std::string(kNothingFoundLine));
         QCOMPARE(List(dialog).ItemCount(), 0);
     }
 
     void closingInAnyWayGivesItsResult_data() {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<CloseWay>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("OK") << "ok" << IDOK;
-        QTest::newRow("Esc") << "escape" << IDCANCEL;
-        QTest::newRow("close box") << "closebox" << IDCANCEL;
+        QTest::newRow("OK") << CloseWay::Button << IDOK;
+        QTest::newRow("Esc") << CloseWay::Escape << IDCANCEL;
+        QTest::newRow("close box") << CloseWay::CloseBox << IDCANCEL;
     }
     void closingInAnyWayGivesItsResult() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         QFETCH(int, result);
         MessageRecorder messages;
         JobFolders folders;
@@ -250,13 +256,7 @@ private slots:
         CPreviewDlg dialog;
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
-        if (how == "ok") {
-            dialog.Control<QPushButton>(CPreviewDlg::IDC_OK)->click();
-        } else if (how == "escape") {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-        } else {
-            dialog.close();
-        }
+        CloseDialog(dialog, how, CPreviewDlg::IDC_OK);
         QCOMPARE(dialog.result(), result);
         QVERIFY(!dialog.isVisible());
     }
@@ -291,7 +291,8 @@ private slots:
         dialog->close();
         QCOMPARE(dialog->result(), IDCANCEL);
         QVERIFY(!dialog->Planning());
-        QTest::qWait(100);  // what the worker had posted arrives; the plan must not
+        // What the worker had posted arrives; the plan must not.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(Bar(*dialog).value() < sorvane::testing::LargeTree::kFiles);
         QCOMPARE(List(*dialog).ItemCount(), 0);
         QCOMPARE(dialog->Text(CPreviewDlg::IDC_RESULT), std::string());
@@ -300,7 +301,7 @@ private slots:
     }
 
     // While the input is scanned the bar is busy and the result line counts the files found
-    // so far; closing the window then stops the scan at once and shows nothing of it.
+    // so far; closing the window then stops the scan where it stands and shows nothing of it.
     void scanCountsTheFilesFoundAndClosingStopsIt() {
         MessageRecorder messages;
         JobFolders folders;
@@ -308,6 +309,7 @@ private slots:
         CPreviewDlg dialog;
         std::vector<int> counts;  // each count the line showed, in order
         bool busyWhileCounting = true;
+        bool closed = false;
         QTimer watch;
         watch.setInterval(1);
         connect(&watch, &QTimer::timeout, [&] {
@@ -321,20 +323,21 @@ private slots:
                 counts.push_back(count);
             }
             busyWhileCounting = busyWhileCounting && Bar(dialog).maximum() == 0;
+            // Closed at the first count shown, long before the worker has planned the tree.
+            if (!closed) closed = dialog.close();
         });
         watch.start();
         dialog.Create();
-        QVERIFY(QTest::qWaitFor([&] { return !counts.empty(); }, kPlanTimeoutMs));
-
-        QElapsedTimer closing;
-        closing.start();
-        dialog.close();
-        QVERIFY2(closing.elapsed() < 1000, std::to_string(closing.elapsed()).c_str());
+        QVERIFY(QTest::qWaitFor([&] { return closed; }, kPlanTimeoutMs));
         QVERIFY(!dialog.Planning());
+
+        // What the worker posted before it stopped arrives: it stopped part way, before its
+        // last file, and nothing of its plan is shown.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(Bar(dialog).value() < sorvane::testing::LargeTree::kFiles);
         QVERIFY(busyWhileCounting);
         QVERIFY(std::is_sorted(counts.begin(), counts.end()));
         QVERIFY(counts.front() >= 1 && counts.back() <= sorvane::testing::LargeTree::kFiles);
-        QTest::qWait(100);
         QCOMPARE(List(dialog).ItemCount(), 0);
         QVERIFY(!dialog.IsEnabled(CPreviewDlg::IDC_OK));
         QVERIFY(messages.requests.empty());

@@ -19,6 +19,8 @@ using sorvane::CProgressDlg;
 using sorvane::IDCANCEL;
 using sorvane::JobRunner;
 using sorvane::TransferMode;
+using sorvane::testing::CloseDialog;
+using sorvane::testing::CloseWay;
 using sorvane::testing::JobFolders;
 using sorvane::testing::MessageRecorder;
 using sorvane::testing::WhenModalOpens;
@@ -269,13 +271,13 @@ private slots:
     // While the run works, its button, Esc and the close box stop it between two units; the
     // window stays and says how far the run came, and only then closes.
     void stoppingBetweenFilesEndsTheRunThereAndTheWindowStays_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("stop button") << "button";
-        QTest::newRow("Esc") << "escape";
-        QTest::newRow("close box") << "closebox";
+        QTest::addColumn<CloseWay>("how");
+        QTest::newRow("stop button") << CloseWay::Button;
+        QTest::newRow("Esc") << CloseWay::Escape;
+        QTest::newRow("close box") << CloseWay::CloseBox;
     }
     void stoppingBetweenFilesEndsTheRunThereAndTheWindowStays() {
-        QFETCH(QString, how);
+        QFETCH(CloseWay, how);
         MessageRecorder messages;
         JobFolders folders;
         ThreeFiles(folders);
@@ -284,13 +286,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return dialog.Text(CProgressDlg::IDC_COUNTER) == "1/3"; },
                                 kRunTimeoutMs));
         QVERIFY(!dialog.Transferring());
-        if (how == "escape") {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-        } else if (how == "closebox") {
-            QVERIFY(!dialog.close());
-        } else {
-            Press(dialog, CProgressDlg::IDC_CLOSE);
-        }
+        const bool closed = CloseDialog(dialog, how, CProgressDlg::IDC_CLOSE);
+        if (how == CloseWay::CloseBox) QVERIFY(!closed);  // the window stays to say how it ended
         QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);

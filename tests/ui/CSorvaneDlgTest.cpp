@@ -101,8 +101,8 @@ private slots:
 
     void aFreshStoreShowsEmptyFoldersRuleZeroClearChecksAndTheFirstRunMessage() {
         OpenMain main;
-        QCOMPARE(main.dialog.windowTitle(),
-                 QString("Sorvane - Lumetra !  ( Ver 1.13 - 2017.06.25 )"));
+        QCOMPARE(main.dialog.windowTitle(), QString("Sorvane - Lumetra !  ( Ver " SORVANE_VERSION
+                                                    " - " SORVANE_RELEASE_DATE_DOTTED " )"));
         QCOMPARE(main.dialog.size(), QSize(558, 581));  // 319 x 387 dialog units
         QCOMPARE(main.Field(D::IDC_INPUT_FOLDER), std::string());
         QCOMPARE(main.Field(D::IDC_OUTPUT_FOLDER), std::string());

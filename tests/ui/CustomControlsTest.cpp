@@ -7,13 +7,13 @@
 #include "UiTestSupport.h"
 #include "settings/SettingsStore.h"
 #include "ui/artwork/Artwork.h"
+#include "ui/artwork/DialogFont.h"
 #include "ui/artwork/ResourceIds.h"
 #include "ui/controls/CMyComboBox.h"
 #include "ui/controls/CMyEdit.h"
 #include "ui/controls/CMyStatic.h"
 #include "ui/controls/CPictureEx.h"
 #include "ui/framework/Dialog.h"
-#include "ui/framework/DialogFont.h"
 
 using namespace sorvane;
 

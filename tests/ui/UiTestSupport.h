@@ -22,6 +22,7 @@
 
 #include "settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
+#include "ui/framework/Dialog.h"
 #include "ui/framework/FolderChooser.h"
 #include "ui/framework/MessageBox.h"
 
@@ -72,6 +73,23 @@ struct OpenDialog {
 
     DialogClass dialog;
 };
+
+// The ways a user ends a dialog: its closing button, Enter, Esc or the window's close box.
+enum class CloseWay { Button, Enter, Escape, CloseBox };
+
+// Ends `dialog` the way `way` says: clicks its button `buttonId`, presses Enter or Esc in
+// `keyTarget` (where the focus stands; the dialog itself where null) or closes it by its close
+// box. Returns whether the window agreed to close (always true but for the close box).
+inline bool CloseDialog(Dialog& dialog, CloseWay way, int buttonId, QWidget* keyTarget = nullptr) {
+    QWidget* const keys = keyTarget != nullptr ? keyTarget : &dialog;
+    switch (way) {
+        case CloseWay::Button: dialog.Control<QAbstractButton>(buttonId)->click(); return true;
+        case CloseWay::Enter: QTest::keyClick(keys, Qt::Key_Return); return true;
+        case CloseWay::Escape: QTest::keyClick(keys, Qt::Key_Escape); return true;
+        case CloseWay::CloseBox: return dialog.close();
+    }
+    return false;
+}
 
 // Takes the place of the message box for the object's life: records every request and
 // answers with `answer`.
@@ -163,3 +181,5 @@ private:
 };
 
 }  // namespace sorvane::testing
+
+Q_DECLARE_METATYPE(sorvane::testing::CloseWay)

@@ -3,8 +3,8 @@
 #include <QPainterPath>
 
 #include "ui/artwork/Artwork.h"
+#include "ui/artwork/DialogFont.h"
 #include "ui/artwork/ResourceIds.h"
-#include "ui/framework/DialogFont.h"
 
 namespace sorvane {
 

@@ -5,8 +5,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <filesystem>
+#include <string>
 
+#include "platform/FolderOps.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "ui/framework/ControlText.h"
@@ -16,11 +17,6 @@
 namespace sorvane {
 
 namespace {
-bool IsFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(path), error);
-}
-
 std::vector<std::string> LocalPaths(const QMimeData* data) {
     std::vector<std::string> paths;
     for (const QUrl& url : data->urls()) {

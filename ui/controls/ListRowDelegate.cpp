@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
+#include "engine/Utf8Text.h"
+#include "ui/artwork/DialogFont.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/controls/ListRows.h"
 #include "ui/controls/ListRowsModel.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/thumbnails/ThumbnailDrawing.h"
 #include "ui/thumbnails/ThumbnailLoader.h"
 
@@ -18,8 +19,6 @@ namespace sorvane {
 
 namespace {
 const QChar kEllipsis(0x2026);
-
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Bytes of the character that starts with `lead`, or 1 for a byte that starts none.
 int SequenceLength(char lead) {
@@ -46,7 +45,7 @@ QString ListRowDelegate::DrawnText(const QByteArray& bytes) {
     if (length < bytes.size()) {
         // Do not draw half a character where the cut falls inside one.
         qsizetype start = length;
-        while (start > 0 && IsContinuationByte(bytes[start])) {
+        while (start > 0 && IsUtf8Continuation(bytes[start])) {
             --start;
         }
         if (start < length && start + SequenceLength(bytes[start]) > length) {

@@ -6,8 +6,8 @@
 #include <QTranslator>
 
 #include "ui/artwork/Artwork.h"
+#include "ui/artwork/DialogFont.h"
 #include "ui/artwork/ResourceIds.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/framework/DialogResult.h"
 
 namespace sorvane {

@@ -21,10 +21,10 @@
 
 #include <algorithm>
 
+#include "ui/artwork/DialogFont.h"
 #include "ui/framework/ClientArea.h"
 #include "ui/framework/ControlFactory.h"
 #include "ui/framework/ControlText.h"
-#include "ui/framework/DialogFont.h"
 #include "ui/framework/DialogUnits.h"
 #include "ui/framework/DynamicLayout.h"
 #include "ui/framework/ScreenRoom.h"

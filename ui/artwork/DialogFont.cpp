@@ -1,4 +1,4 @@
-#include "ui/framework/DialogFont.h"
+#include "ui/artwork/DialogFont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

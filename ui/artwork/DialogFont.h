@@ -4,7 +4,8 @@
 
 namespace sorvane {
 
-// The font of every dialog: 굴림 9 pt where it is installed, otherwise NanumGothic 9 pt.
+// The font of every dialog and of the texts drawn into the pictures: 굴림 9 pt where it is
+// installed, otherwise NanumGothic 9 pt.
 QFont DialogFont();
 
 // The font that owner-drawn rows draw their texts in, whatever font their control carries.
