@@ -60,6 +60,11 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
         openError_ = errno;
         return Result::kCannotOpen;
     }
+    return Read(descriptor, status, name);
+}
+
+MediaReader::Result MediaReader::Read(int descriptor, const struct stat& status,
+                                      std::string_view name) {
     lastWriteTime_ = static_cast<int64_t>(status.st_mtim.tv_sec);
     if (!S_ISREG(status.st_mode)) return Result::kNotRegularFile;
     if (ContainerKindOfName(name) == ContainerKind::kJpeg) {
