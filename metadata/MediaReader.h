@@ -51,7 +51,7 @@ public:
     int64_t LastWriteTime() const { return lastWriteTime_; }
 
 private:
-    Result ReadJpeg(int descriptor, long offset);
+    Result ReadJpeg(int descriptor, uint64_t offset);
     Result ReadByContent(int descriptor, uint64_t size);
     Result ReadContainer(int descriptor, FileWindow& file);
     Result ReadTiffBlocks(ExifSearch search);
