@@ -59,17 +59,28 @@ std::optional<uint32_t> ExifItemId(IsoBoxReader& boxes, const IsoBox& iinf) {
     return found;
 }
 
+// The largest number a field of that many bytes (0 to 8) holds.
+uint64_t LargestOf(uint8_t bytes) {
+    return bytes >= 8 ? UINT64_MAX : (uint64_t{1} << (8 * bytes)) - 1;
+}
+
 // Reads an iloc entry's fields after its item id, keeping its extents in location when there is
-// one (the entry sought) and passing over them otherwise, so that walking past the other items
-// (a photo's tiles, often dozens) allocates nothing. False when the fields run past the box or
-// the walk budget. An extent whose fields all have size 0 takes no byte of the box, so only the
-// budget bounds how many of them a crafted box lists.
+// one (the entry sought) and passing over them otherwise: a photo's tiles, often dozens of
+// items, are walked past with no allocation and, where no offset of the entry can overflow, no
+// read of their fields. False when the fields run past the box or the walk budget. Each extent
+// takes a step of the budget, kept or not: one whose fields all have size 0 takes no byte of
+// the box, so only the budget bounds how many of them a crafted box lists.
 bool ReadLocation(IsoBoxReader& boxes, ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
                   ItemLocation* location) {
     const uint16_t construction = version == 1 || version == 2 ? cursor.U16() & 0x0F : 0;
     cursor.Skip(2);  // data reference index
     const uint64_t baseOffset = cursor.Number(sizes.baseOffset);
     const uint16_t extentCount = cursor.U16();
+    if (location == nullptr && baseOffset <= UINT64_MAX - LargestOf(sizes.offset)) {
+        if (!boxes.TakeSteps(extentCount)) return false;
+        cursor.Skip(size_t{extentCount} * (sizes.index + sizes.offset + sizes.length));
+        return !cursor.Failed();
+    }
     if (location != nullptr) location->construction = static_cast<Construction>(construction);
     for (uint32_t i = 0; i < extentCount && !cursor.Failed(); ++i) {
         if (!boxes.TakeStep()) return false;

@@ -63,6 +63,7 @@ public:
     // One step of a walk over the entries inside a box (the items of iloc, the keys of a movie's
     // metadata), taken from the same budget as the boxes: false once it is spent.
     bool TakeStep() { return budget_.Take(); }
+    bool TakeSteps(size_t steps) { return budget_.Take(steps); }
 
     // The first count bytes of a box's payload, or nullptr when it is shorter or unreadable.
     const uint8_t* Payload(const IsoBox& box, size_t count);
