@@ -9,7 +9,6 @@
 // photo: open, ReadJpegSections, close, read the date text. The goal: at least half the
 // baseline's speed. Run it on a tree of many photos (the corpus copied many times, say).
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "metadata/ExifReader.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -28,10 +28,9 @@ constexpr size_t kBaselineBytes = 64 * 1024;
 constexpr int kDefaultPasses = 5;
 
 bool IsJpegName(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".jpg" || extension == ".jpeg";
+    const std::string extension = path.extension().string();
+    return sorvane::EqualIgnoringAsciiCase(extension, ".jpg") ||
+           sorvane::EqualIgnoringAsciiCase(extension, ".jpeg");
 }
 
 std::vector<std::string> ListPhotos(const std::string& folder) {

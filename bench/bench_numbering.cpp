@@ -32,6 +32,7 @@
 
 #include "bench/PassTimer.h"
 #include "bench/PlanningJob.h"
+#include "engine/FolderRules.h"
 #include "engine/JobRunner.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -124,7 +125,8 @@ void StoreJob(const std::string& root, Naming naming) {
     SettingsStore store;
     store.WriteString(setting::kInputDirectory, root + "/in");
     store.WriteString(setting::kOutputDirectory, root + "/out");
-    store.WriteDword(setting::kFolderCreateOption, sorvane::kFolderRuleWithoutDateFolders);
+    store.WriteDword(setting::kFolderCreateOption,
+                     sorvane::FolderRuleNumber(sorvane::FolderRule::WithoutDateFolders));
     store.WriteDword(setting::kSearchAllType,
                      static_cast<uint32_t>(sorvane::FileTypeChoice::AllFiles));
     store.WriteDword(setting::kNumberCollisions, naming == Naming::Numbered ? 1 : 0);

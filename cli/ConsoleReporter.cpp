@@ -32,7 +32,7 @@ void ConsoleReporter::ShowMessage(const std::string& text) {
 
 void ConsoleReporter::ReportScanned(int filesFound) {
     if (!showBar_ || !scanPacer_.Due(filesFound == 1)) return;
-    err_ << "\r" << ScanningLine(filesFound) << std::flush;
+    err_ << "\r" << messages::ScanningLine(filesFound) << std::flush;
     barShown_ = scanLineShown_ = true;
 }
 

@@ -56,10 +56,10 @@ std::optional<size_t> SidecarOwner(const FileFacts& sidecar, std::span<const Fil
 
 }  // namespace
 
-ArrangeJob::ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags)
+ArrangeJob::ArrangeJob(std::string outputFolder, FolderRule folderRule, NameOptions nameOptions)
     : outputFolder_(std::move(outputFolder)),
       folderRule_(folderRule),
-      nameFlags_(nameFlags),
+      nameOptions_(nameOptions),
       numbering_(outputFolder_) {}
 
 ArrangeJob::~ArrangeJob() = default;
@@ -240,11 +240,11 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
         if (!values.empty()) values += ", ";
         values += value;
     };
-    if (nameFlags_ & kAddAperture) add(reader.FNumberText());
-    if (nameFlags_ & kAddFocalLength) add(reader.FocalLengthText());
+    if (nameOptions_.Has(NameOption::AddAperture)) add(reader.FNumberText());
+    if (nameOptions_.Has(NameOption::AddFocalLength)) add(reader.FocalLengthText());
     std::string options = values.empty() ? "" : "(" + values + ")";
     // "(%02d시%02d분)" of a plausible time, without a formatted print for every photo.
-    if (nameFlags_ & kAddShootTime)
+    if (nameOptions_.Has(NameOption::AddShootTime))
         options += "(" + TwoDigits(hour) + "시" + TwoDigits(minute) + "분)";
     return options;
 }
@@ -333,7 +333,7 @@ std::optional<std::string> ArrangeJob::NameThatNumbersExtend(const NameRequest& 
 
 std::string ArrangeJob::RenamedStem(const std::string& stem, int id,
                                     const KeywordSource& keywordSource) {
-    if (!(nameFlags_ & kApplyRenameRules) || rules_.empty()) return stem;
+    if (!nameOptions_.Has(NameOption::ApplyRenameRules) || rules_.empty()) return stem;
     std::vector<std::string> gaveUp;
     std::string renamed = Chain().Apply(stem, id, keywordSource, &gaveUp);
     for (std::string& pattern : gaveUp)
@@ -349,7 +349,7 @@ std::vector<std::string> ArrangeJob::TakeNewGaveUpPatterns() {
 std::optional<std::string> ArrangeJob::FolderFor(int year, int month, int day) const {
     if (!IsPlausibleDate(kDateFolderDates, year, month, day)) return std::nullopt;
     std::string weekdayText;
-    if (nameFlags_ & kAddWeekday)
+    if (nameOptions_.Has(NameOption::AddWeekday))
         weekdayText = std::string("(") + WeekdayName(WeekdayNumber(year, month, day)) + ")";
     return RuleFolder(folderRule_, outputFolder_, year, month, day, weekdayText);
 }

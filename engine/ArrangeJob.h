@@ -16,8 +16,10 @@
 #include "engine/FileFacts.h"
 #include "engine/FileName.h"
 #include "engine/FolderNumbering.h"
+#include "engine/FolderRules.h"
 #include "engine/JobModes.h"
 #include "engine/KeywordSource.h"
+#include "engine/NameOptions.h"
 #include "engine/PlanEntry.h"
 #include "engine/RenameRule.h"
 #include "platform/FileTransfer.h"
@@ -36,16 +38,9 @@ class RenameRuleChain;
 // the order of the job's list.
 class ArrangeJob {
 public:
-    // Bits of nameFlags.
-    static constexpr uint32_t kAddAperture = 1;
-    static constexpr uint32_t kAddFocalLength = 2;
-    static constexpr uint32_t kAddWeekday = 4;
-    static constexpr uint32_t kAddShootTime = 8;
-    static constexpr uint32_t kApplyRenameRules = 16;
-
     using Collisions = FolderNumbering::Collisions;
 
-    ArrangeJob(std::string outputFolder, uint32_t folderRule, uint32_t nameFlags);
+    ArrangeJob(std::string outputFolder, FolderRule folderRule, NameOptions nameOptions);
     ~ArrangeJob();
 
     void AddRule(std::string findPattern, std::string replacement);
@@ -195,8 +190,8 @@ private:
     // A date the files of the unit in hand are dated by instead of their own (PlanUnitOnDate).
     std::optional<LocalDateTime> forcedDate_;
     FolderTrouble folderTrouble_;
-    uint32_t folderRule_;
-    uint32_t nameFlags_;
+    FolderRule folderRule_;
+    NameOptions nameOptions_;
     int collisionCount_ = 0;
     std::vector<RenameRule> rules_;
     FileDating dating_;

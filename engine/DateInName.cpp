@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "engine/Messages.h"
 #include "engine/PlausibleDate.h"
 #include "engine/WeekdayNames.h"
 
@@ -90,9 +91,7 @@ std::optional<LocalDateTime> DatesInNames::DateOf(std::string_view stem) const {
 
 std::string NameDatePatternProblem(std::string_view pattern) {
     if (pattern.empty() || NameDateShape::Compile(pattern)) return {};
-    return "이름의 날짜 모양 '" + std::string(pattern) +
-           "'을(를) 저장하지 않았습니다: 연(YYYY), 월(MM), 일(DD)이 한 번씩 모두 있어야 "
-           "합니다. Y M D h m s는 날짜의 숫자, #은 무시할 숫자, *는 아무 글자입니다.";
+    return messages::NameDatePatternRefused(std::string(pattern));
 }
 
 }  // namespace sorvane

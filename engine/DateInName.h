@@ -41,7 +41,7 @@ private:
     std::optional<NameDateShape> userShape_;
 };
 
-// Why a text cannot be stored as the user's shape (NAME_DATE_PATTERN), in Korean; empty when it
+// Why a text cannot be stored as the user's shape (NAME_DATE_PATTERN); empty when it
 // can (an empty text too: no shape of the user's).
 std::string NameDatePatternProblem(std::string_view pattern);
 

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "engine/CompanionNames.h"
 #include "engine/PlausibleDate.h"
 #include "engine/ShootingTime.h"

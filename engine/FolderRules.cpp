@@ -1,7 +1,6 @@
 #include "engine/FolderRules.h"
 
 #include "engine/Formatted.h"
-#include "settings/SettingNames.h"
 
 namespace sorvane {
 namespace {
@@ -32,38 +31,18 @@ const char* const kFolderFormats[kFolderRuleCount - 1] = {
 };
 // clang-format on
 
-constexpr uint32_t kFirstMonthOnlyRule = 17;
-
 }  // namespace
 
-const char* const folderRuleTexts[kFolderRuleCount] = {
-    "YYYY-MM-DD ( ex, 2017-06-25 )",
-    "YYYY.MM.DD ( ex, 2017.06.25 )",
-    "YYYYMMDD ( ex, 20170625 )",
-    "YYYY년MM월DD일 ( ex, 2017년06월25일 )",
-    "YYYY년 MM월 DD일 ( ex, 2017년 06월 25일 )",
-    "YYYY/MM/DD ( ex, 2017/06/25 )",
-    "YYYY년/MM월/DD일 ( ex, 2017년/06월/25일 )",
-    "YYYY/MM-DD ( ex, 2017/06-25 )",
-    "YYYY/MM.DD ( ex, 2017/06.25 )",
-    "YYYY/MMDD ( ex, 2017/0625 )",
-    "YYYY년/MM월DD일 ( ex, 2017년/06월25일 )",
-    "YYYY년/MM월 DD일 ( ex, 2017년/06월 25일 )",
-    "YYYY-MM/DD ( ex, 2017-06/25 )",
-    "YYYY.MM/DD ( ex, 2017.06/25 )",
-    "YYYYMM/DD ( ex, 201706/25 )",
-    "YYYY년MM월/DD일 ( ex, 2017년06월/25일 )",
-    "YYYY년 MM월/DD일 ( ex, 2017년 06월/25일 )",
-    "YYYY/MM ( ex, 2017/06 )",
-    "YYYY년/MM월 ( ex, 2017년/06월 )",
-    "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동",
-};
+FolderRule FolderRuleOf(uint32_t stored) {
+    return stored < kFolderRuleCount ? static_cast<FolderRule>(stored)
+                                     : FolderRule::WithoutDateFolders;
+}
 
-std::string RuleFolder(uint32_t folderRule, const std::string& outputFolder, int year, int month,
+std::string RuleFolder(FolderRule folderRule, const std::string& outputFolder, int year, int month,
                        int day, const std::string& weekdayText) {
-    if (folderRule >= kFolderRuleWithoutDateFolders) return outputFolder;
-    const char* format = kFolderFormats[folderRule];
-    if (folderRule >= kFirstMonthOnlyRule)
+    if (folderRule >= FolderRule::WithoutDateFolders) return outputFolder;
+    const char* format = kFolderFormats[static_cast<uint32_t>(folderRule)];
+    if (folderRule >= FolderRule::YearThenMonth)
         return Formatted(format, outputFolder.c_str(), year, month);
     return Formatted(format, outputFolder.c_str(), year, month, day, weekdayText.c_str());
 }

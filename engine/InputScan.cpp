@@ -49,7 +49,9 @@ InputFilters InputFilters::Of(const JobSettings& job) {
     filters.checkRetouched = ReadSettingNumber(settings, setting::kCheckPsRetouched) != 0;
     filters.retouchProgram = ReadSettingText(settings, setting::kRetouchProgram);
     filters.checkExifExistence = ReadSettingNumber(settings, setting::kCheckExifExistence) != 0;
-    filters.exifExistToggle = ReadSettingNumber(settings, setting::kComboExifExistToggle);
+    filters.exifKept = ReadSettingNumber(settings, setting::kComboExifExistToggle) == 1
+                           ? ExifKept::WithExif
+                           : ExifKept::WithoutExif;
     filters.keepCompanions = ReadSettingNumber(settings, setting::kKeepCompanions) != 0;
     return filters;
 }
@@ -175,20 +177,9 @@ bool InputScan::TakesFile(const std::string& folder, const std::string& name) {
         return false;
     if (filters.checkExifExistence) {
         bool hasExif = BeginsWithExif(file.get());
-        if (hasExif != (filters.exifExistToggle == 1)) return false;
+        if (hasExif != (filters.exifKept == ExifKept::WithExif)) return false;
     }
     return true;
-}
-
-std::string InvalidIgnorePatternMessage(const std::string& pattern) {
-    return "무시할 하위 폴더 이름 '" + pattern +
-           "'은(는) 올바른 정규표현식이 아닙니다. 하위 폴더를 제외하지 않고 탐색합니다!";
-}
-
-std::string IgnorePatternGaveUpMessage(const std::string& pattern) {
-    return "무시할 하위 폴더 이름 '" + pattern +
-           "'은(는) 너무 복잡하여 일부 하위 폴더에는 적용하지 못했습니다. 그 폴더들은 제외하지 "
-           "않고 탐색합니다!";
 }
 
 }  // namespace sorvane

@@ -16,6 +16,10 @@
 
 namespace sorvane {
 
+// Which files the EXIF check keeps (COMBO_EXIF_EXIST_TOGGLE: 1 those with an EXIF block, any
+// other number those without).
+enum class ExifKept { WithExif, WithoutExif };
+
 // The input filters of a job: which files of the input tree it takes.
 struct InputFilters {
     std::string outputFolder;
@@ -24,7 +28,7 @@ struct InputFilters {
     bool checkRetouched = false;
     std::string retouchProgram;
     bool checkExifExistence = false;
-    uint32_t exifExistToggle = 0;  // 1 keeps files with EXIF, anything else files without
+    ExifKept exifKept = ExifKept::WithoutExif;
     bool keepCompanions = true;    // pairs and sidecars travel together (FolderCompanions)
 
     static InputFilters Of(const JobSettings& settings);
@@ -91,10 +95,5 @@ private:
     bool ignoreValid_ = true;
     bool ignoreGaveUp_ = false;
 };
-
-// The message shown once when a scan starts with an ignore pattern that does not compile.
-std::string InvalidIgnorePatternMessage(const std::string& pattern);
-// The message shown once when the matcher gave up on the ignore pattern.
-std::string IgnorePatternGaveUpMessage(const std::string& pattern);
 
 }  // namespace sorvane

@@ -5,7 +5,6 @@
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
 #include "engine/FolderCheck.h"
-#include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
@@ -14,17 +13,17 @@
 namespace sorvane {
 namespace {
 
-uint32_t NameFlagsOf(const JobSettings& settings) {
-    uint32_t flags = 0;
-    if (settings.Number(setting::kAddWeekday)) flags |= ArrangeJob::kAddWeekday;
+NameOptions NameOptionsOf(const JobSettings& settings) {
+    NameOptions options;
+    if (settings.Number(setting::kAddWeekday)) options |= NameOption::AddWeekday;
     if (settings.Number(setting::kApplyAdvancedOption)) {
-        flags |= ArrangeJob::kApplyRenameRules;
-        return flags;  // the simple options are not even read
+        options |= NameOption::ApplyRenameRules;
+        return options;  // the simple options are not even read
     }
-    if (settings.Number(setting::kAddFocalLengthToName)) flags |= ArrangeJob::kAddFocalLength;
-    if (settings.Number(setting::kAddApertureToName)) flags |= ArrangeJob::kAddAperture;
-    if (settings.Number(setting::kAddShootTime)) flags |= ArrangeJob::kAddShootTime;
-    return flags;
+    if (settings.Number(setting::kAddFocalLengthToName)) options |= NameOption::AddFocalLength;
+    if (settings.Number(setting::kAddApertureToName)) options |= NameOption::AddAperture;
+    if (settings.Number(setting::kAddShootTime)) options |= NameOption::AddShootTime;
+    return options;
 }
 
 FileDating DatingOf(const JobSettings& settings) {
@@ -49,14 +48,6 @@ UnitPlace PlaceInUnit(size_t fileIndex, size_t fileCount) {
 
 }  // namespace
 
-std::string CompletionLine(int fileCount) {
-    return Formatted("모든 작업(총 %d건)이 완료되었습니다.", fileCount);
-}
-
-std::string ScanningLine(int filesFound) {
-    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
-}
-
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter) : mode_(mode), reporter_(reporter) {}
 
 JobRunner::JobRunner(TransferMode mode, JobReporter& reporter, JobSettings settings)
@@ -73,7 +64,7 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
     std::string inputFolder = WithoutTrailingSlashes(settings.Text(setting::kInputDirectory));
     std::string outputFolder = WithoutTrailingSlashes(settings.Text(setting::kOutputDirectory));
     if (inputFolder.empty() || outputFolder.empty()) {
-        reporter_.ShowMessage(kNoFoldersMessage);
+        reporter_.ShowMessage(messages::kNoFolders);
         return LoadResult::NoFolders;
     }
     if (const std::string problem = JobFoldersProblem(inputFolder, outputFolder);
@@ -81,8 +72,8 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         reporter_.ShowMessage(problem);
         return LoadResult::NoFolders;
     }
-    uint32_t nameFlags = NameFlagsOf(settings);
-    uint32_t folderRule = settings.Number(setting::kFolderCreateOption);
+    const NameOptions nameOptions = NameOptionsOf(settings);
+    const FolderRule folderRule = FolderRuleOf(settings.Number(setting::kFolderCreateOption));
 
     InputScan scan(settings, reporter_, stopRequested_);
     resume_ = UnitResume::FromHistory();
@@ -90,31 +81,32 @@ LoadResult JobRunner::LoadJob(MessageOwner owner) {
         scan.TakeAlso([this](const std::string& path) { return resume_.Has(path); });
     const std::string ignorePattern = settings.Text(setting::kIgnoreDirectory);
     if (!scan.IgnorePatternValid())
-        reporter_.ShowMessage(InvalidIgnorePatternMessage(ignorePattern));
+        reporter_.ShowMessage(messages::InvalidIgnorePattern(ignorePattern));
     scan.ScanFolder(inputFolder, *files_);
     units_ = scan.Units();
     unreadableFolders_ = static_cast<int>(scan.UnreadableFolders().size());
     leftBehind_.CountUnreadableFolders(unreadableFolders_);
     if (scan.IgnorePatternGaveUp())
-        reporter_.ShowMessage(IgnorePatternGaveUpMessage(ignorePattern));
+        reporter_.ShowMessage(messages::IgnorePatternGaveUp(ignorePattern));
     files_->shrink_to_fit();  // kept for the whole run
     fileCount_ = files_->size();
     if (files_->empty()) {
         // A scan the user stopped found nothing yet: that is no news to tell.
         if (owner == MessageOwner::RunWindow && !stopRequested_)
-            reporter_.ShowMessage(kNoFilesMessage);
+            reporter_.ShowMessage(messages::kNoFiles);
         return LoadResult::NoFiles;
     }
 
-    SetUpJob(outputFolder, folderRule, nameFlags);
+    SetUpJob(outputFolder, folderRule, nameOptions);
     return LoadResult::Loaded;
 }
 
-void JobRunner::SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags) {
-    job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameFlags);
+void JobRunner::SetUpJob(const std::string& outputFolder, FolderRule folderRule,
+                         NameOptions nameOptions) {
+    job_ = std::make_unique<ArrangeJob>(outputFolder, folderRule, nameOptions);
     job_->SetDating(DatingOf(*settings_));
     job_->SetCollisions(CollisionsOf(*settings_));
-    if (nameFlags & ArrangeJob::kApplyRenameRules) {
+    if (nameOptions.Has(NameOption::ApplyRenameRules)) {
         for (const ValueRow& row : settings_->Rules()) job_->AddRule(row.pattern, row.replacement);
         std::string invalidRules = job_->InvalidRulesMessage();
         if (!invalidRules.empty()) reporter_.ShowMessage(invalidRules);
@@ -223,7 +215,7 @@ void JobRunner::FindKnownFiles(std::vector<FileReport>& unit, std::span<const Fi
 
 void JobRunner::ReportGaveUpRules() {
     for (const std::string& pattern : job_->TakeNewGaveUpPatterns())
-        reporter_.ShowMessage(RuleGaveUpMessage(pattern));
+        reporter_.ShowMessage(messages::RuleGaveUp(pattern));
 }
 
 PreviewPlan JobRunner::PlanPreview() {
@@ -564,7 +556,7 @@ std::string JobRunner::EndLine() const {
             return messages::DiskFullLine(mode_, files, placedCount_, alreadyThereCount_, left);
         default: break;
     }
-    if (Succeeded()) return CompletionLine(files);
+    if (Succeeded()) return messages::CompletionLine(files);
     return messages::RunEndedLine(mode_, files, placedCount_, alreadyThereCount_, left);
 }
 

@@ -52,10 +52,6 @@ public:
     // How an executing run ended, once it has.
     enum class RunEnd { Running, NotStarted, Completed, Stopped, DiskFull };
 
-    static constexpr const char* kNoFoldersMessage = "입력 또는 출력 디렉토리가 이상합니다";
-    static constexpr const char* kNoFilesMessage =
-        "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !";
-
     // A job with the settings as stored when it loads.
     JobRunner(TransferMode mode, JobReporter& reporter);
     // A job with these settings (one-off values laid over the stored ones).
@@ -145,7 +141,7 @@ public:
     }
 
 private:
-    void SetUpJob(const std::string& outputFolder, uint32_t folderRule, uint32_t nameFlags);
+    void SetUpJob(const std::string& outputFolder, FolderRule folderRule, NameOptions nameOptions);
     // Takes the facts of the unit's files from the facts source and plans them: for each file
     // its source, its target (empty for a file that is not planned: Unreadable) and how it was
     // dated. Nothing when stopped.
@@ -222,10 +218,5 @@ private:
     RunEnd end_ = RunEnd::Running;
     bool flushed_ = true;
 };
-
-// The completion line of an executing run.
-std::string CompletionLine(int fileCount);
-// What a window or the command line shows while the input is scanned.
-std::string ScanningLine(int filesFound);
 
 }  // namespace sorvane

@@ -8,6 +8,7 @@
 
 #include "engine/Formatted.h"
 #include "engine/HistoryFile.h"
+#include "engine/RenameRuleTest.h"
 #include "engine/RunHistory.h"
 #include "engine/RunUndo.h"
 #include "engine/SqliteDatabase.h"
@@ -59,6 +60,87 @@ const char* HistoryReason(const HistoryError& error) {
 }
 
 }  // namespace
+
+std::string CompletionLine(int fileCount) {
+    return Formatted("모든 작업(총 %d건)이 완료되었습니다.", fileCount);
+}
+
+std::string ScanningLine(int filesFound) {
+    return Formatted("파일을 찾는 중입니다 (%d개 찾음)", filesFound);
+}
+
+std::string InvalidIgnorePattern(const std::string& pattern) {
+    return "무시할 하위 폴더 이름 '" + pattern +
+           "'은(는) 올바른 정규표현식이 아닙니다. 하위 폴더를 제외하지 않고 탐색합니다!";
+}
+
+std::string IgnorePatternGaveUp(const std::string& pattern) {
+    return "무시할 하위 폴더 이름 '" + pattern +
+           "'은(는) 너무 복잡하여 일부 하위 폴더에는 적용하지 못했습니다. 그 폴더들은 제외하지 "
+           "않고 탐색합니다!";
+}
+
+std::string InvalidRulePatterns(const std::string& quotedPatterns) {
+    return "다음 정규표현식이 올바르지 않아 적용하지 않습니다: " + quotedPatterns;
+}
+
+std::string RuleGaveUp(const std::string& pattern) {
+    return "정규표현식 '" + pattern +
+           "'은(는) 너무 복잡하여 일부 파일 이름에는 적용하지 못했습니다.";
+}
+
+const char* RuleTestRefusal(RuleTestOutcome outcome) {
+    switch (outcome) {
+        case RuleTestOutcome::kSuccess: break;
+        case RuleTestOutcome::kSampleEmpty: return "샘플 파일명을 입력하세요!";
+        case RuleTestOutcome::kPatternEmpty: return "정규 표현식을 입력하세요!";
+        case RuleTestOutcome::kPatternEndsInJpg:
+            return "확장자는 정규표현식 검색 대상이 아닙니다. .JPG는 정규표현식에서 "
+                   "제거해주세요!";
+        case RuleTestOutcome::kSampleEndsInJpg:
+            return "확장자를 제외한 순수 파일 이름만 입력해 주세요. ex) DSC_0012";
+        case RuleTestOutcome::kPatternInvalid:
+            return "정규표현식이 올바르지 않습니다. 다시 입력해 주세요!";
+        case RuleTestOutcome::kPatternTooComplex:
+            return "정규표현식이 이 샘플 파일명에는 너무 복잡합니다. 더 간단한 정규표현식을 "
+                   "입력해 주세요!";
+        case RuleTestOutcome::kNameErased:
+            return "파일이름이 완전히 지워졌습니다. 이런 정규표현식은 허용하지 않습니다.";
+        case RuleTestOutcome::kNameUnchanged:
+            return "변환된 문자열이 입력 문자열과 동일합니다. 이런 정규표현식은 허용하지 "
+                   "않습니다.";
+    }
+    return "";
+}
+
+std::string NameDatePatternRefused(const std::string& pattern) {
+    return "이름의 날짜 모양 '" + pattern +
+           "'을(를) 저장하지 않았습니다: 연(YYYY), 월(MM), 일(DD)이 한 번씩 모두 있어야 "
+           "합니다. Y M D h m s는 날짜의 숫자, #은 무시할 숫자, *는 아무 글자입니다.";
+}
+
+const char* const kFolderRuleTexts[kFolderRuleCount] = {
+    "YYYY-MM-DD ( ex, 2017-06-25 )",
+    "YYYY.MM.DD ( ex, 2017.06.25 )",
+    "YYYYMMDD ( ex, 20170625 )",
+    "YYYY년MM월DD일 ( ex, 2017년06월25일 )",
+    "YYYY년 MM월 DD일 ( ex, 2017년 06월 25일 )",
+    "YYYY/MM/DD ( ex, 2017/06/25 )",
+    "YYYY년/MM월/DD일 ( ex, 2017년/06월/25일 )",
+    "YYYY/MM-DD ( ex, 2017/06-25 )",
+    "YYYY/MM.DD ( ex, 2017/06.25 )",
+    "YYYY/MMDD ( ex, 2017/0625 )",
+    "YYYY년/MM월DD일 ( ex, 2017년/06월25일 )",
+    "YYYY년/MM월 DD일 ( ex, 2017년/06월 25일 )",
+    "YYYY-MM/DD ( ex, 2017-06/25 )",
+    "YYYY.MM/DD ( ex, 2017.06/25 )",
+    "YYYYMM/DD ( ex, 201706/25 )",
+    "YYYY년MM월/DD일 ( ex, 2017년06월/25일 )",
+    "YYYY년 MM월/DD일 ( ex, 2017년 06월/25일 )",
+    "YYYY/MM ( ex, 2017/06 )",
+    "YYYY년/MM월 ( ex, 2017년/06월 )",
+    "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동",
+};
 
 const char* StateWords(FileState state, TransferMode mode) {
     if (state == FileState::Placed) return mode == TransferMode::Move ? "이동됨" : "복사됨";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/FileState.h"
+#include "engine/FolderRules.h"
 #include "engine/JobModes.h"
 
 namespace sorvane {
@@ -12,6 +13,7 @@ struct KeptFile;
 struct RunSummary;
 struct UndoReport;
 enum class KeptReason;
+enum class RuleTestOutcome;
 }  // namespace sorvane
 
 // The engine's Korean texts that the windows and the command line show, each written once here.
@@ -23,6 +25,34 @@ const char* StateWords(FileState state, TransferMode mode);
 
 // How its date was found: 촬영 시각, 사이드카, 파일 이름, 수정 시각 ("" when not dated).
 const char* DatedByWords(DatedBy datedBy);
+
+// A job's folders are not set, or are not folders.
+inline constexpr const char* kNoFolders = "입력 또는 출력 디렉토리가 이상합니다";
+// The scan found no file to take.
+inline constexpr const char* kNoFiles =
+    "설정하신 디렉토리에 현재 탐색 조건에 맞는 파일이 하나도 없습니다 !";
+// The completion line of an executing run that placed or found every file.
+std::string CompletionLine(int fileCount);
+// What a window or the command line shows while the input is scanned.
+std::string ScanningLine(int filesFound);
+
+// The scan's pattern of sub-folders to leave out does not compile: it leaves none out.
+std::string InvalidIgnorePattern(const std::string& pattern);
+// The matcher gave up on that pattern for some sub-folders: they are not left out.
+std::string IgnorePatternGaveUp(const std::string& pattern);
+
+// Rename rules whose patterns do not compile and are not applied, each quoted ("'a(', 'b['").
+std::string InvalidRulePatterns(const std::string& quotedPatterns);
+// The matcher gave up on a rule's pattern for some names, shown once per job.
+std::string RuleGaveUp(const std::string& pattern);
+// Why the rule editor's test refuses a rule (any outcome but a success).
+const char* RuleTestRefusal(RuleTestOutcome outcome);
+
+// Why a text cannot be the user's shape of names with dates (NAME_DATE_PATTERN).
+std::string NameDatePatternRefused(const std::string& pattern);
+
+// The folder rules as the main window lists them; the position is the stored rule index.
+extern const char* const kFolderRuleTexts[kFolderRuleCount];
 
 // One reason of the left-behind line, with %d for the count ("이름 중복 %d개").
 const char* LeftBehindReasonFormat(FileState state);

@@ -1,11 +1,10 @@
 #include "engine/RenameRuleChain.h"
 
 #include "engine/KeywordExpander.h"
+#include "engine/Messages.h"
 
 namespace sorvane {
 namespace {
-
-constexpr const char* kInvalidPatternsIntro = "다음 정규표현식이 올바르지 않아 적용하지 않습니다: ";
 
 std::string QuotedList(const std::vector<std::string>& texts) {
     std::string list;
@@ -19,11 +18,6 @@ std::string QuotedList(const std::vector<std::string>& texts) {
 }  // namespace
 
 NamePattern CompileFindPattern(const std::string& findPattern) { return NamePattern(findPattern); }
-
-std::string RuleGaveUpMessage(const std::string& pattern) {
-    return "정규표현식 '" + pattern +
-           "'은(는) 너무 복잡하여 일부 파일 이름에는 적용하지 못했습니다.";
-}
 
 RenameRuleChain::RenameRuleChain(const std::vector<RenameRule>& rules, RegexWorkLimits limits)
     : limits_(limits) {
@@ -57,7 +51,7 @@ std::string ReplacementFor(const std::string& replacement, int id, const Keyword
 
 std::string RenameRuleChain::InvalidPatternsMessage() const {
     if (invalidPatterns_.empty()) return {};
-    return kInvalidPatternsIntro + QuotedList(invalidPatterns_);
+    return messages::InvalidRulePatterns(QuotedList(invalidPatterns_));
 }
 
 std::string ApplyRenameRules(const std::string& stem, const std::vector<RenameRule>& rules, int id,

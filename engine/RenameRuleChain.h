@@ -55,7 +55,4 @@ std::string ApplyRenameRules(const std::string& stem, const std::vector<RenameRu
 // characters where it can (NamePattern). Throws std::regex_error when the pattern is not valid.
 NamePattern CompileFindPattern(const std::string& findPattern);
 
-// The message, shown once per job, for a rule pattern on which the matcher gave up.
-std::string RuleGaveUpMessage(const std::string& pattern);
-
 }  // namespace sorvane

@@ -45,9 +45,6 @@ enum class FileTypeChoice : uint32_t {
     PhotosAndVideos = 3,  // JPG and every photo and video format whose capture time is read
 };
 
-// FOLDER_CREATE_OPTION of the rule that puts every file directly into the output folder.
-inline constexpr uint32_t kFolderRuleWithoutDateFolders = 19;
-
 // Longest text a value holds: a folder path may be as long as this platform allows, every other
 // text as long as the original registry's buffers allowed.
 inline constexpr size_t kMaxTextBytes = 254;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FolderRules.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
@@ -33,7 +34,8 @@ protected:
         store.WriteString(setting::kInputDirectory, In());
         store.WriteString(setting::kOutputDirectory, Out());
         store.WriteDword(setting::kSearchAllType, static_cast<uint32_t>(FileTypeChoice::AllFiles));
-        store.WriteDword(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+        store.WriteDword(setting::kFolderCreateOption,
+                         FolderRuleNumber(FolderRule::WithoutDateFolders));
         testing::WriteFile(In("a.txt"), "first");
         testing::WriteFile(In("sub/b.txt"), "second");
     }

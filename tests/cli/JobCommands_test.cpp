@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FolderRules.h"
 #include "platform/RegistryFile.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -325,7 +326,7 @@ TEST_F(JobCommands, ARunThatWouldNotFitIsRefusedUnlessToldAndStopsOnTheFullDisk)
     testing::WriteFile(In("a.bin"), std::string(100 * 1024, 'a'));
     testing::WriteFile(In("b.bin"), std::string(400 * 1024, 'b'));
     Set(setting::kSearchAllType, 1u);
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     fs::create_directories(Out());
     testing::TmpfsMount mount = testing::TmpfsMount::Small(Out(), "256k");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
@@ -355,7 +356,7 @@ TEST_F(JobCommands, AnInterruptStopsTheRunAfterTheFileInHand) {
     for (size_t i = 0; i < kFiles; ++i)
         testing::WriteFile(In("f" + std::to_string(i)), std::to_string(i));  // none known
     Set(setting::kSearchAllType, 1u);
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     testing::RunningCli copy({"copy"});
     // Until the first file has arrived; a run that never gets there is caught below.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -440,7 +441,7 @@ TEST_F(JobCommands, TheLeftFileListEscapesControlCharacters) {
     testing::WriteFile(In("a/x.txt"), "first");
     testing::WriteFile(In("b\x1b[2J/x.txt"), "second");
     Set(setting::kSearchAllType, 1u);
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     CliResult run = RunCli({"copy"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "이름 중복\t" + In("b\\x1b[2J/x.txt") + "\t" + Out("x.txt") + "\n");

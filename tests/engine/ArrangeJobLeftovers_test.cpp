@@ -39,13 +39,13 @@ TEST(ArrangeJobLeftoversTest, AnExecutingRunClearsCrashLeftoversBeforeItsFirstFi
     // Left within the second the run begins: the free lock of the pending file tells.
     std::string pending = LeavePendingFile(target, PendingPurpose::CopyData, "pho");
 
-    ArrangeJob preview(out, kFolderRuleWithoutDateFolders, 0);
+    ArrangeJob preview(out, FolderRule::WithoutDateFolders, {});
     const FileFacts file = InputFile(temp);
     EXPECT_EQ(preview.PlanUnit({&file, 1}, 1, PlanMode::PlanOnly), std::vector{target});
     EXPECT_TRUE(Exists(pending));
     EXPECT_TRUE(Exists(target));
 
-    ArrangeJob run(out, kFolderRuleWithoutDateFolders, 0);
+    ArrangeJob run(out, FolderRule::WithoutDateFolders, {});
     ASSERT_EQ(run.PlanUnit({&file, 1}, 1, PlanMode::Execute), std::vector{target});
     EXPECT_FALSE(Exists(pending));
     const std::vector<TransferResult> results = run.TransferCurrent(TransferMode::Copy);

@@ -23,8 +23,8 @@ using testing::LocalTime;
 using testing::TempFolder;
 using testing::TestPhoto;
 
-constexpr uint32_t kRuleDay = 0;
-constexpr uint32_t kRuleNoDateFolders = 19;
+constexpr FolderRule kRuleDay = FolderRule::DayDashed;
+constexpr FolderRule kRuleNoDateFolders = FolderRule::WithoutDateFolders;
 
 constexpr PlanMode kPlanOnly = PlanMode::PlanOnly, kExecute = PlanMode::Execute;
 
@@ -74,7 +74,7 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
 
 struct PhotoNameCase {
     const char* label;
-    uint32_t flags;
+    NameOptions options;
     TestPhoto photo;
     const char* expectedName;
 };
@@ -94,12 +94,12 @@ class PhotoNames : public ::testing::TestWithParam<PhotoNameCase> {};
 TEST_P(PhotoNames, AppendTheChosenPhotoValues) {
     const PhotoNameCase& c = GetParam();
     TempFolder temp;
-    ArrangeJob job(temp / "out", kRuleNoDateFolders, c.flags);
+    ArrangeJob job(temp / "out", kRuleNoDateFolders, c.options);
     EXPECT_EQ(PlanPhoto(job, temp, "IMG_0001.JPG", c.photo), temp / "out/" + c.expectedName);
 }
 
-constexpr uint32_t kF = ArrangeJob::kAddAperture, kD = ArrangeJob::kAddFocalLength,
-                   kT = ArrangeJob::kAddShootTime, kW = ArrangeJob::kAddWeekday;
+constexpr NameOption kF = NameOption::AddAperture, kD = NameOption::AddFocalLength,
+                     kT = NameOption::AddShootTime, kW = NameOption::AddWeekday;
 
 INSTANTIATE_TEST_SUITE_P(
     SimpleOptions, PhotoNames,
@@ -130,7 +130,7 @@ TEST(FileTimeNames, KeepTheNameWhateverTheSimpleOptions) {
 
 TEST(FileTimeNames, RulesChangeOnlyTheStem) {
     TempFolder temp;
-    ArrangeJob job(temp / "out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+    ArrangeJob job(temp / "out", kRuleNoDateFolders, NameOption::ApplyRenameRules);
     job.AddRule("tar|gz", "zip");
     job.AddRule("^README$", "LIESMICH");
     int64_t time = LocalTime(2017, 6, 25);
@@ -139,7 +139,7 @@ TEST(FileTimeNames, RulesChangeOnlyTheStem) {
 }
 
 TEST(Collisions, CountEveryRepeatedTargetByExactBytes) {
-    ArrangeJob job("/out", kRuleDay, 0);
+    ArrangeJob job("/out", kRuleDay, {});
     int64_t time = LocalTime(2017, 6, 25);
     std::string first = PlanByFileTime(job, "/in/a/IMG_1.JPG", time, kPlanOnly);
     EXPECT_EQ(PlanByFileTime(job, "/in/b/IMG_1.JPG", time, kPlanOnly), first);
@@ -147,7 +147,7 @@ TEST(Collisions, CountEveryRepeatedTargetByExactBytes) {
     EXPECT_EQ(job.CollisionCount(), 2);
     EXPECT_EQ(job.TargetCount(first), 3);
 
-    ArrangeJob caseJob("/out", kRuleDay, 0);
+    ArrangeJob caseJob("/out", kRuleDay, {});
     PlanByFileTime(caseJob, "/in/IMG_1.JPG", time, kPlanOnly);
     PlanByFileTime(caseJob, "/in/img_1.jpg", time, kPlanOnly);
     EXPECT_EQ(caseJob.CollisionCount(), 0);
@@ -160,7 +160,7 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
     int64_t day1 = LocalTime(2017, 6, 25), day2 = LocalTime(2017, 6, 26);
     std::vector<int64_t> times = {day1, day2, day1, day1, day2};
 
-    ArrangeJob perDay("/out", kRuleDay, ArrangeJob::kApplyRenameRules);
+    ArrangeJob perDay("/out", kRuleDay, NameOption::ApplyRenameRules);
     perDay.AddRule("^IMG", "{ID}");
     std::vector<std::string> targets;
     for (int64_t time : times)
@@ -171,7 +171,7 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
                                         "/out/2017-06-26/0002.JPG"}));
 
     // Without date folders every file shares the output folder, so the numbers run through.
-    ArrangeJob oneFolder("/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+    ArrangeJob oneFolder("/out", kRuleNoDateFolders, NameOption::ApplyRenameRules);
     oneFolder.AddRule("^IMG", "{ID}");
     for (int64_t time : times) PlanByFileTime(oneFolder, "/in/IMG.JPG", time, kPlanOnly);
     ASSERT_EQ(oneFolder.CurrentUnit().size(), 1u);
@@ -181,7 +181,7 @@ TEST(SequenceNumbers, CountPerTargetFolderInPlanningOrder) {
 
 TEST(Execute, CreatesTheTargetFolderOnlyWhenExecuting) {
     TempFolder temp;
-    ArrangeJob job(temp / "out", 5, 0);
+    ArrangeJob job(temp / "out", FolderRule::YearMonthDay, {});
     int64_t time = LocalTime(2017, 6, 25);
     PlanByFileTime(job, "/in/a.png", time, kPlanOnly);
     EXPECT_FALSE(testing::Exists(temp / "out"));
@@ -194,7 +194,7 @@ TEST(Execute, ARefusedFolderGivesNoTargetAndChangesNothingElse) {
     std::filesystem::create_directory(temp / "locked");
     testing::TmpfsMount mount = testing::TmpfsMount::ReadOnly(temp / "locked");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root)";
-    ArrangeJob job(temp / "locked/out", kRuleDay, ArrangeJob::kApplyRenameRules);
+    ArrangeJob job(temp / "locked/out", kRuleDay, NameOption::ApplyRenameRules);
     job.AddRule("$", "#{ID}");
     int64_t time = LocalTime(2017, 6, 25);
     const std::string folder = temp / "locked/out/2017-06-25/";
@@ -217,7 +217,7 @@ TEST(Transfer, CopyAndMoveNeverReplaceAnExistingFile) {
     TempFolder temp;
     testing::WriteFile(temp / "in/a.png", "new");
     testing::WriteFile(temp / "out/a.png", "old");
-    ArrangeJob job(temp / "out", kRuleNoDateFolders, 0);
+    ArrangeJob job(temp / "out", kRuleNoDateFolders, {});
     int64_t time = LocalTime(2017, 6, 25);
 
     PlanByFileTime(job, temp / "in/a.png", time, kExecute);
@@ -234,7 +234,7 @@ TEST(Transfer, CopyKeepsAndMoveRemovesTheSource) {
     TempFolder temp;
     testing::WriteFile(temp / "in/a.png", "A");
     testing::WriteFile(temp / "in/b.png", "B");
-    ArrangeJob job(temp / "out", kRuleDay, 0);
+    ArrangeJob job(temp / "out", kRuleDay, {});
     int64_t time = LocalTime(2017, 6, 25);
     PlanByFileTime(job, temp / "in/a.png", time, kExecute);
     EXPECT_EQ(TransferAlone(job, kCopy).outcome, TransferOutcome::Placed);
@@ -294,7 +294,7 @@ TEST(SafeFileName, KeepsEveryNameOneVisibleEntryOfItsFolder) {
 
 TEST(SafeFileName, NothingLeavesTheOutputFolderOrHidesItself) {
     TempFolder temp;
-    ArrangeJob job(temp / "a/b/out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+    ArrangeJob job(temp / "a/b/out", kRuleNoDateFolders, NameOption::ApplyRenameRules);
     job.AddRule("^rule$", "../../x");
     job.AddRule("^slash$", "/etc/y");
     job.AddRule("^dots$", "..");
@@ -340,7 +340,7 @@ TEST(LongNames, LoseTheEndOfTheOriginalStemOnly) {
         {"^.*$", std::string(300, 'y'), std::string(251, 'y')},
     };
     for (const Case& c : cases) {
-        ArrangeJob rules(temp / "out", kRuleNoDateFolders, ArrangeJob::kApplyRenameRules);
+        ArrangeJob rules(temp / "out", kRuleNoDateFolders, NameOption::ApplyRenameRules);
         rules.AddRule(c.pattern, c.replacement);
         PlanPhoto(rules, temp, longStem + ".JPG", photo);
         const std::string target = PlanPhoto(rules, temp, longStem + ".JPG", photo);

@@ -8,6 +8,7 @@
 
 #include "engine/ArrangeJob.h"
 #include "engine/FolderRules.h"
+#include "engine/Messages.h"
 #include "engine/WeekdayNames.h"
 #include "platform/LocalTime.h"
 #include "settings/SettingNames.h"
@@ -17,8 +18,10 @@ namespace {
 
 constexpr const char* kOut = "/data/Out";
 
-std::string FolderOf(uint32_t rule, uint32_t flags, int year, int month, int day) {
-    std::optional<std::string> folder = ArrangeJob(kOut, rule, flags).FolderFor(year, month, day);
+// The folder of a rule by its stored number.
+std::string FolderOf(uint32_t rule, NameOptions options, int year, int month, int day) {
+    std::optional<std::string> folder =
+        ArrangeJob(kOut, FolderRuleOf(rule), options).FolderFor(year, month, day);
     return folder.value_or("<none>");
 }
 
@@ -34,8 +37,8 @@ class FolderRuleTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(FolderRuleTable, FormatsTheDateBelowTheOutputFolder) {
     const RuleCase& c = GetParam();
-    EXPECT_EQ(FolderOf(c.rule, 0, 2017, 6, 25), std::string(kOut) + c.withoutWeekday);
-    EXPECT_EQ(FolderOf(c.rule, ArrangeJob::kAddWeekday, 2017, 6, 25),
+    EXPECT_EQ(FolderOf(c.rule, {}, 2017, 6, 25), std::string(kOut) + c.withoutWeekday);
+    EXPECT_EQ(FolderOf(c.rule, NameOption::AddWeekday, 2017, 6, 25),
               std::string(kOut) + c.withWeekday);
 }
 
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(FolderFor, WeekdayComesFromTheDate) {
-    const uint32_t weekday = ArrangeJob::kAddWeekday;
+    const NameOption weekday = NameOption::AddWeekday;
     EXPECT_EQ(FolderOf(0, weekday, 2017, 1, 1), "/data/Out/2017-01-01(일)");   // a Sunday
     EXPECT_EQ(FolderOf(0, weekday, 2017, 6, 24), "/data/Out/2017-06-24(토)");  // a Saturday
     EXPECT_EQ(FolderOf(0, weekday, 2016, 2, 29), "/data/Out/2016-02-29(월)");
@@ -102,7 +105,7 @@ private:
 // skipped one, such as Samoa's 30 December 2011, that day keeps its own weekday).
 TEST(FolderFor, WeekdayAgreesWithTheCalendarConversionForEveryDay) {
     ScopedTimeZone utc("UTC0");
-    ArrangeJob job("", 0, ArrangeJob::kAddWeekday);
+    ArrangeJob job("", FolderRule::DayDashed, NameOption::AddWeekday);
     int mismatches = 0;
     for (int year = 1900; year <= 2100; ++year) {
         for (int month = 1; month <= 12; ++month) {
@@ -122,7 +125,7 @@ TEST(FolderFor, WeekdayAgreesWithTheCalendarConversionForEveryDay) {
     }
     EXPECT_EQ(mismatches, 0);
     // Far beyond what the calendar conversion is asked for, the weekday still comes.
-    EXPECT_EQ(FolderOf(0, ArrangeJob::kAddWeekday, 40000, 1, 1), "/data/Out/40000-01-01(토)");
+    EXPECT_EQ(FolderOf(0, NameOption::AddWeekday, 40000, 1, 1), "/data/Out/40000-01-01(토)");
 }
 
 TEST(FolderFor, RefusesDatesOutsideItsRange) {
@@ -132,7 +135,8 @@ TEST(FolderFor, RefusesDatesOutsideItsRange) {
                                     {2017, 6, 0},
                                     {2017, 6, 32},
                                     {-5, 1, 1}}) {
-        EXPECT_FALSE(ArrangeJob(kOut, 0, 0).FolderFor(year, month, day).has_value())
+        EXPECT_FALSE(
+            ArrangeJob(kOut, FolderRule::DayDashed, {}).FolderFor(year, month, day).has_value())
             << year << "-" << month << "-" << day;
     }
 }
@@ -140,15 +144,15 @@ TEST(FolderFor, RefusesDatesOutsideItsRange) {
 // The example of each dated rule is the folder it makes for 2017-06-25, with the "/" that
 // separates folders on this platform.
 TEST(FolderRuleTexts, ShowTheFoldersTheirRulesMake) {
-    for (uint32_t rule = 0; rule < kFolderRuleWithoutDateFolders; ++rule) {
-        const std::string text = folderRuleTexts[rule];
+    for (uint32_t rule = 0; rule < FolderRuleNumber(FolderRule::WithoutDateFolders); ++rule) {
+        const std::string text = messages::kFolderRuleTexts[rule];
         const size_t from = text.find("( ex, ");
         ASSERT_NE(from, std::string::npos) << text;
         const std::string example = text.substr(from + 6, text.size() - from - 6 - 2);
-        EXPECT_EQ("/" + example, RuleFolder(rule, "", 2017, 6, 25, "")) << text;
+        EXPECT_EQ("/" + example, RuleFolder(FolderRuleOf(rule), "", 2017, 6, 25, "")) << text;
     }
-    EXPECT_STREQ(folderRuleTexts[9], "YYYY/MMDD ( ex, 2017/0625 )");
-    EXPECT_STREQ(folderRuleTexts[19],
+    EXPECT_STREQ(messages::kFolderRuleTexts[9], "YYYY/MMDD ( ex, 2017/0625 )");
+    EXPECT_STREQ(messages::kFolderRuleTexts[19],
                  "날짜로 폴더 구분하지 않고 모든 파일을 출력 디렉토리로 복사/이동");
 }
 

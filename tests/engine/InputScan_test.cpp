@@ -11,6 +11,7 @@
 
 #include "engine/InputScan.h"
 #include "engine/JobSettings.h"
+#include "engine/Messages.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
@@ -248,7 +249,7 @@ TEST_F(InputScanTest, InvalidIgnorePatternSkipsNothing) {
     Set(setting::kIgnoreDirectory, "([");
     EXPECT_FALSE(InputScan(JobSettings::FromStore()).IgnorePatternValid());
     EXPECT_EQ(Scan(), (Names{"Backup/a.jpg", "b.jpg"}));
-    EXPECT_NE(InvalidIgnorePatternMessage("([").find("'(['"), std::string::npos);
+    EXPECT_NE(messages::InvalidIgnorePattern("([").find("'(['"), std::string::npos);
 
     Set(setting::kIgnoreDirectory, "");
     EXPECT_TRUE(InputScan(JobSettings::FromStore()).IgnorePatternValid());

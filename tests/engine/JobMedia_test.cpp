@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/FolderRules.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "tests/engine/JobFixture.h"
@@ -76,7 +77,7 @@ TEST_F(JobMediaTest, KeywordsTakeTheValuesOfEveryFormat) {
     OldFile("DSC_1.NEF", testing::TiffBytes(Camera("2019:05:06 07:08:09", "nef")));
     OldFile("DSC_2.mp4", testing::Mp4Bytes(LocalTime(2020, 7, 8, 9, 10, 11), "video"));
     OldFile("DSC_3.heic", testing::ReadFile(testing::HeicFixturePath()));
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     Set(setting::kApplyAdvancedOption, 1u);
     rule_list::Add("DSC", "{DATE}_{time}_{model2}_{weekday}");
     EXPECT_EQ(PreviewTargets(), (Strings{"20190506_0708_D850_월_1.NEF", "20200708_0910_수_2.mp4",

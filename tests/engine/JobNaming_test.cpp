@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/FolderRules.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "tests/engine/JobFixture.h"
@@ -47,7 +48,7 @@ TEST_F(JobNamingTest, NameDatesDateFilesWithoutCaptureTime) {
 
     Set(setting::kApplyAdvancedOption, 1u);
     rule_list::Add("^.*$", "{DATE}_{timedetail}_{model}{weekday}");
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     EXPECT_EQ(PreviewTargetsBySource(),
               (Targets{{"20220101_120000.JPG", "20170625_103000_일.JPG"},
                        {"2023-02-29 10.00.00.txt", "20150304_120000.txt"},

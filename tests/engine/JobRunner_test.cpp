@@ -14,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FolderRules.h"
 #include "engine/Formatted.h"
 #include "engine/InputScan.h"
 #include "engine/JobReporter.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 #include "engine/RenameRuleChain.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
@@ -101,7 +103,7 @@ TEST_F(JobRunnerTest, CopyRunArrangesTheTreeByteForByte) {
 // numbering and which of two colliding files wins follow the names.
 TEST_F(JobRunnerTest, EntriesArePlannedNumberedAndRunInNameOrder) {
     Set(setting::kSearchAllType, 1u);
-    Set(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    Set(setting::kFolderCreateOption, FolderRuleNumber(FolderRule::WithoutDateFolders));
     const int64_t day = LocalTime(2017, 6, 25);
     // Made in an order that is not the name order.
     for (const char* name : {"c/x.txt", "B/x.txt", "a.txt", "a/x.txt", "_/x.txt", "A.txt"})
@@ -380,14 +382,14 @@ TEST_F(JobRunnerTest, MissingFoldersAreReportedToEveryOwnerAndTheRunDoesNotStart
         RecordingReporter reporter;
         JobRunner runner(kCopy, reporter);
         EXPECT_EQ(runner.LoadJob(owner), LoadResult::NoFolders);
-        EXPECT_EQ(reporter.messages, Strings{JobRunner::kNoFoldersMessage});
+        EXPECT_EQ(reporter.messages, Strings{messages::kNoFolders});
         EXPECT_EQ(runner.Job(), nullptr);
     }
     JobRunner runner(kCopy, reporter_);
     EXPECT_EQ(RunToEnd(runner), JobRunner::StepResult::Completed);
     EXPECT_EQ(reporter_.completions, Strings{"작업을 시작하지 못했습니다."});
     EXPECT_EQ(runner.End(), JobRunner::RunEnd::NotStarted);
-    EXPECT_EQ(std::string(JobRunner::kNoFoldersMessage), "입력 또는 출력 디렉토리가 이상합니다");
+    EXPECT_EQ(std::string(messages::kNoFolders), "입력 또는 출력 디렉토리가 이상합니다");
     EXPECT_EQ(Preview().loaded, LoadResult::NoFolders);
 }
 
@@ -924,7 +926,7 @@ TEST_F(JobRunnerTest, InvalidIgnorePatternIsToldOnceAndSkipsNothing) {
     Jpeg("Backup/b/IMG_2.JPG", Photo("2017:06:25 10:30:00", "b"));
     Set(setting::kIgnoreDirectory, "Backup(");
     EXPECT_EQ(PreviewTargets().size(), 2u);
-    EXPECT_EQ(reporter_.messages, Strings{InvalidIgnorePatternMessage("Backup(")});
+    EXPECT_EQ(reporter_.messages, Strings{messages::InvalidIgnorePattern("Backup(")});
 }
 
 // A pattern on which the bounded matcher gives up is named once per job, however many names
@@ -940,10 +942,10 @@ TEST_F(JobRunnerTest, PatternsTheMatcherGivesUpOnAreNamedOncePerJob) {
     } cases[] = {
         {"rule",
          {"2017-06-25/" + as + "1.JPG", "2017-06-25/" + as + "2.JPG"},
-         RuleGaveUpMessage(exploding)},
+         messages::RuleGaveUp(exploding)},
         {"ignore",
          {"2017-06-25/" + as + "1.JPG", "2017-06-25/" + as + "2.JPG"},
-         IgnorePatternGaveUpMessage(exploding)},
+         messages::IgnorePatternGaveUp(exploding)},
     };
     Jpeg(as + "/" + as + "1.JPG", Photo("2017:06:25 10:30:00", "1"));
     Jpeg(as + "/" + as + "2.JPG", Photo("2017:06:25 10:30:00", "2"));
@@ -960,7 +962,7 @@ TEST_F(JobRunnerTest, PatternsTheMatcherGivesUpOnAreNamedOncePerJob) {
         EXPECT_EQ(targets, c.expectedTargets) << c.setting;
         EXPECT_EQ(reporter.messages, Strings{c.message}) << c.setting;
     }
-    EXPECT_NE(RuleGaveUpMessage(exploding).find("'(a*)*#'"), std::string::npos);
+    EXPECT_NE(messages::RuleGaveUp(exploding).find("'(a*)*#'"), std::string::npos);
 }
 
 }  // namespace

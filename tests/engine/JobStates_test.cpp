@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/FileState.h"
+#include "engine/FolderRules.h"
 #include "engine/JobRunner.h"
 #include "engine/JobSettings.h"
 #include "engine/Messages.h"
@@ -133,7 +134,8 @@ TEST_F(JobStatesTest, AJobRunsWithTheSettingsItWasGivenToItsEnd) {
     JobSettings settings = JobSettings::FromStore();
     SettingsWriteError error;
     ASSERT_TRUE(settings.OverrideText(setting::kOutputDirectory, otherOut, error));
-    settings.OverrideNumber(setting::kFolderCreateOption, kFolderRuleWithoutDateFolders);
+    settings.OverrideNumber(setting::kFolderCreateOption,
+                            FolderRuleNumber(FolderRule::WithoutDateFolders));
     settings.OverrideNumber(setting::kDeleteEmptyDirectory, 1);
     EXPECT_FALSE(settings.OverrideText(setting::kRetouchProgram, std::string(300, 'x'), error));
 

@@ -3,13 +3,13 @@
 // anything else fails.
 #include "tests/metadata/CorpusComparison.h"
 
+#include "platform/AsciiText.h"
 #include "tests/metadata/MediaReading.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +56,7 @@ std::vector<std::string> CorpusPhotos(const std::string& root, const CorpusSet& 
     for (const auto& entry : fs::recursive_directory_iterator(root + "/" + set.folder)) {
         if (!entry.is_regular_file()) continue;
         std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(extension.begin(), extension.end(), extension.begin(), AsciiLower);
         if (std::find(set.extensions.begin(), set.extensions.end(), extension) !=
             set.extensions.end()) {
             photos.push_back(fs::relative(entry.path(), root).string());

@@ -11,14 +11,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "tests/ui/OffscreenScreen.h"
 #include "JobFolders.h"
 #include "UiTestSupport.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 #include "ui/controls/CMyListCtrl.h"
 #include "ui/dialogs/CPreviewDlg.h"
+#include "ui/dialogs/PreviewWorker.h"
 #include "ui/framework/DialogUnits.h"
 
 using sorvane::CMyListCtrl;
@@ -54,6 +58,39 @@ QProgressBar& Bar(const CPreviewDlg& dialog) {
 }
 
 bool Done(const CPreviewDlg& dialog) { return dialog.IsEnabled(CPreviewDlg::IDC_OK); }
+
+// The stored job's own planner, held after its first report until the window asks it to stop,
+// and then run with the stop already asked for: the window is closed while it plans, however
+// fast this machine would have planned the whole tree.
+class HeldAfterFirstReport : public sorvane::PreviewPlanner {
+public:
+    explicit HeldAfterFirstReport(CPreviewDlg& window) : window_(window), worker_(window) {}
+
+    void Run() override {
+        window_.PostMessage(CPreviewDlg::kPlanProgressMessage,
+                            sorvane::testing::LargeTree::kFiles, 1);
+        std::unique_lock lock(mutex_);
+        stopAsked_.wait(lock, [this] { return stopped_; });
+        lock.unlock();
+        worker_.Run();
+    }
+    void RequestStop() override {
+        worker_.RequestStop();
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        stopAsked_.notify_all();
+    }
+    sorvane::PreviewPlan TakePlan() override { return worker_.TakePlan(); }
+
+private:
+    CPreviewDlg& window_;
+    sorvane::PreviewWorker worker_;
+    std::mutex mutex_;
+    std::condition_variable stopAsked_;
+    bool stopped_ = false;
+};
 
 // The columns fill the list's width, the paths taking the most of it.
 bool ColumnsShareTheWidth(const CMyListCtrl& list) {
@@ -231,7 +268,7 @@ private slots:
         });
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Done(dialog); }, kPlanTimeoutMs));
-        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::JobRunner::kNoFoldersMessage});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::messages::kNoFolders});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(onWindowThread, std::vector<bool>{true});
         QCOMPARE(endedWhileBoxUp, std::vector<bool>{true});
@@ -272,7 +309,9 @@ private slots:
         MessageRecorder messages;
         JobFolders folders;
         sorvane::SettingsStore().WriteString(sorvane::setting::kInputDirectory, LargeTree());
-        auto dialog = std::make_unique<CPreviewDlg>();
+        auto dialog = std::make_unique<CPreviewDlg>([](CPreviewDlg& window) {
+            return std::make_unique<HeldAfterFirstReport>(window);
+        });
         dialog->Create();
         // Close at the first report, while the worker plans the rest.
         QTimer wake;

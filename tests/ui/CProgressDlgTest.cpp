@@ -10,6 +10,7 @@
 #include "JobFolders.h"
 #include "UiTestSupport.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 #include "tests/support/TmpfsMount.h"
 #include "ui/dialogs/CLeftFilesDlg.h"
 #include "ui/dialogs/CProgressDlg.h"
@@ -212,7 +213,7 @@ private slots:
         JobFolders folders;
         CProgressDlg dialog(TransferMode::Copy);
         QCOMPARE(RunModal(dialog), IDCANCEL);
-        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFilesMessage});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::messages::kNoFiles});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(messages.requests[0].caption, std::string("Sorvane"));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COUNTER), std::string());
@@ -225,7 +226,7 @@ private slots:
         CProgressDlg dialog(TransferMode::Copy);
         dialog.Create();
         QVERIFY(QTest::qWaitFor([&] { return Ended(dialog); }, kRunTimeoutMs));
-        QCOMPARE(messages.Texts(), std::vector<std::string>{JobRunner::kNoFoldersMessage});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{sorvane::messages::kNoFolders});
         QCOMPARE(messages.requests[0].owner, static_cast<QWidget*>(&dialog));
         QCOMPARE(dialog.Text(CProgressDlg::IDC_COMPLETION),
                  std::string("작업을 시작하지 못했습니다."));

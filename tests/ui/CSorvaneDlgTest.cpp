@@ -10,6 +10,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/FolderRules.h"
+#include "engine/Messages.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(rules->count(), 20);
         for (int index = 0; index < 20; ++index) {
             QCOMPARE(rules->itemData(index).toByteArray().toStdString(),
-                     std::string(folderRuleTexts[index]));
+                     std::string(sorvane::messages::kFolderRuleTexts[index]));
         }
         QCOMPARE(rules->columnWidth, 150);
         QCOMPARE(rules->columnSeparator, '(');

@@ -14,6 +14,7 @@
 
 #include "engine/FileName.h"
 #include "engine/JobRunner.h"
+#include "engine/Messages.h"
 #include "engine/PreviewPlan.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -239,7 +240,7 @@ void CPreviewDlg::OnStartPlanning(intptr_t, intptr_t) {
 // Nobody knows yet how many files there are: the bar is busy, the line counts.
 void CPreviewDlg::OnScanProgress(intptr_t filesFound, intptr_t) {
     Control<QProgressBar>(IDC_PROGRESS)->setRange(0, 0);
-    SetText(IDC_RESULT, ScanningLine(static_cast<int>(filesFound)));
+    SetText(IDC_RESULT, messages::ScanningLine(static_cast<int>(filesFound)));
 }
 
 void CPreviewDlg::OnPlanProgress(intptr_t fileCount, intptr_t planned) {

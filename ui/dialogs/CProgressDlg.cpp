@@ -260,7 +260,7 @@ void CProgressDlg::ShowMessage(const std::string& text) {
 void CProgressDlg::ReportScanned(int filesFound) {
     if (scanPacer_.Due(filesFound == 1)) {
         QMetaObject::invokeMethod(
-            this, [this, filesFound] { SetText(IDC_COMPLETION, ScanningLine(filesFound)); },
+            this, [this, filesFound] { SetText(IDC_COMPLETION, messages::ScanningLine(filesFound)); },
             Qt::QueuedConnection);
     }
 }

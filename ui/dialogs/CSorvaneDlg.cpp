@@ -2,6 +2,7 @@
 
 #include "engine/FolderCheck.h"
 #include "engine/FolderRules.h"
+#include "engine/Messages.h"
 #include "settings/RuleList.h"
 #include "settings/SettingNames.h"
 #include "settings/SettingsStore.h"
@@ -208,7 +209,7 @@ void CSorvaneDlg::SetUpFolderRules() {
     rules.columnWidth = kFolderRuleColumnWidth;
     rules.columnSeparator = kFolderRuleSeparator;
     rules.setMaxVisibleItems(kFolderRuleListRows);
-    for (const char* text : folderRuleTexts) {
+    for (const char* text : messages::kFolderRuleTexts) {
         AddString(IDC_FOLDER_RULE, text);
     }
 }
@@ -327,7 +328,7 @@ void CSorvaneDlg::UpdateSimpleNameOptions() {
 // Without date folders no folder name could carry the weekday; the option keeps its mark.
 void CSorvaneDlg::UpdateWeekdayOption() {
     SetEnabled(IDC_ADD_WEEKDAY,
-               CurSel(IDC_FOLDER_RULE) != static_cast<int>(kFolderRuleWithoutDateFolders));
+               CurSel(IDC_FOLDER_RULE) != static_cast<int>(FolderRule::WithoutDateFolders));
 }
 
 // The job buttons come on once both folders are there and are never switched off again.
