@@ -22,11 +22,13 @@ std::optional<ShootingTime> PlausibleTime(const std::string& text) {
     return time;
 }
 
-// Reads a photo or video: its last-write time, and its times when they are complete and
-// plausible enough to date it by (the reader goes into the facts with them).
-void ReadMedia(int descriptor, std::string_view name, FileFacts& facts) {
+// Reads a photo or video, of the status taken when it was opened: its last-write time, and its
+// times when they are complete and plausible enough to date it by (the reader goes into the
+// facts with them).
+void ReadMedia(int descriptor, const struct stat& status, std::string_view name,
+               FileFacts& facts) {
     auto reader = std::make_unique<MediaReader>();
-    const MediaReader::Result result = reader->Read(descriptor, name);
+    const MediaReader::Result result = reader->Read(descriptor, status, name);
     if (result == MediaReader::Result::kCannotOpen) {  // not planned at all
         facts.readError = reader->OpenError();
         return;
@@ -95,7 +97,7 @@ FileFacts FileFactsReader::Read(const SourceFile& source) const {
     facts.size = opened.status.st_size;
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (IsPhotoOrVideoName(name))
-        ReadMedia(fd.Get(), name, facts);
+        ReadMedia(fd.Get(), opened.status, name, facts);
     else
         ReadOther(fd.Get(), opened.status, name, facts);
     return facts;

@@ -10,7 +10,7 @@ namespace sorvane {
 namespace {
 
 struct Extension {
-    const char* text;  // lower case, with its dot
+    std::string_view text;  // lower case, with its dot
     ContainerKind kind;
 };
 
@@ -33,6 +33,15 @@ constexpr Extension kExtensions[] = {
     {".m4v", ContainerKind::kVideo}, {".3gp", ContainerKind::kVideo},
     {".3g2", ContainerKind::kVideo}, {".qt", ContainerKind::kVideo},
 };
+
+// The longest extension of the list: a name's ending past this length is none of them.
+constexpr size_t kLongestExtension =
+    std::max_element(std::begin(kExtensions), std::end(kExtensions),
+                     [](const Extension& a, const Extension& b) {
+                         return a.text.size() < b.text.size();
+                     })->text.size();
+
+constexpr std::string_view kJpgEndings[] = {"jpg", ".jpeg", ".jpe", ".jfif"};
 
 // The brands of the HEIF family in a file type box: still images, image sequences, AVIF.
 constexpr uint32_t kHeifBrands[] = {
@@ -85,20 +94,25 @@ ContainerKind IsoKindOfHead(const uint8_t* head, size_t size) {
 }  // namespace
 
 bool IsJpgName(std::string_view name) {
-    for (std::string_view ending : {"jpg", ".jpeg", ".jpe", ".jfif"})
+    for (std::string_view ending : kJpgEndings)
         if (EndsWithIgnoringAsciiCase(name, ending)) return true;
     return false;
 }
 
+// Every file of a scan is asked about, so the ending is folded to lower case once and compared
+// as it stands. A '/' after the last dot is in no extension of the list.
 ContainerKind ContainerKindOfName(std::string_view name) {
     if (IsJpgName(name)) return ContainerKind::kJpeg;
     const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) {
+    if (dot == std::string_view::npos || name.size() - dot > kLongestExtension) {
         return ContainerKind::kUnknown;
     }
-    const std::string_view extension = name.substr(dot);
+    char lower[kLongestExtension];
+    const std::string_view ending = name.substr(dot);
+    std::transform(ending.begin(), ending.end(), lower, AsciiLower);
+    const std::string_view extension(lower, ending.size());
     for (const Extension& known : kExtensions) {
-        if (EqualIgnoringAsciiCase(extension, known.text)) return known.kind;
+        if (extension == known.text) return known.kind;
     }
     return ContainerKind::kUnknown;
 }

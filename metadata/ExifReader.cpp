@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "metadata/HeadStream.h"
+
 namespace sorvane {
 namespace {
 
@@ -52,22 +54,23 @@ ExifReader::ExifReader() : info_(std::make_unique<PhotoInfo>()) {}
 // The section buffers go before the record: it may point into the EXIF section.
 ExifReader::~ExifReader() = default;
 
-bool ExifReader::ReadJpegSections(std::FILE* file) { return ReadJpegSectionsAt(file, 0); }
+bool ExifReader::ReadJpegSections(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+    HeadStream head(file);
+    return ReadJpegSections(head);
+}
 
-// A stream is read by one thread at a time: the unlocked calls spare the lock that each locked
-// call takes once the process has threads, byte by byte in the marker scan.
-bool ExifReader::ReadJpegSectionsAt(std::FILE* file, long offset) {
-    if (std::fseek(file, offset, SEEK_SET) != 0) return false;
-    if (getc_unlocked(file) != kFill) return false;
-    if (getc_unlocked(file) != kStartOfImage) return false;
+bool ExifReader::ReadJpegSections(HeadStream& head) {
+    if (head.Byte() != kFill) return false;
+    if (head.Byte() != kStartOfImage) return false;
     while (true) {
         if (sectionCount_ >= kSectionSlots) {
             lastError_ = "Too many sections in jpg file";
             return false;
         }
         JpegSection& section = sections_[sectionCount_];
-        if (!ReadMarkerCode(file, section.markerCode)) return false;
-        const uint8_t* bytes = ReadSectionBytes(file, section);
+        if (!ReadMarkerCode(head, section.markerCode)) return false;
+        const uint8_t* bytes = ReadSectionBytes(head, section);
         if (bytes == nullptr) return false;
         ++sectionCount_;
         switch (section.markerCode) {
@@ -90,9 +93,9 @@ bool ExifReader::ReadJpegSectionsAt(std::FILE* file, long offset) {
 
 // The first byte that is not 0xFF; the end of the file reads as -1, which the length read then
 // refuses.
-bool ExifReader::ReadMarkerCode(std::FILE* file, int& markerCode) {
+bool ExifReader::ReadMarkerCode(HeadStream& head, int& markerCode) {
     for (int fillBytes = 0;; ++fillBytes) {
-        int byte = getc_unlocked(file);
+        int byte = head.Byte();
         if (byte != kFill) {
             markerCode = byte;
             return true;
@@ -109,9 +112,9 @@ bool ExifReader::ReadMarkerCode(std::FILE* file, int& markerCode) {
 // section cannot be read. Only an APP1 section gets a buffer of its own, which it keeps: the
 // record points into an EXIF block. Every other section is done with once the walk passes it,
 // so all of them share one buffer of the thread's, and a photo costs one allocation, not ten.
-const uint8_t* ExifReader::ReadSectionBytes(std::FILE* file, JpegSection& section) {
-    int high = getc_unlocked(file);
-    int low = getc_unlocked(file);
+const uint8_t* ExifReader::ReadSectionBytes(HeadStream& head, JpegSection& section) {
+    int high = head.Byte();
+    int low = head.Byte();
     if (high == EOF || low == EOF || high * 256 + low < 2) {
         lastError_ = "invalid marker";
         return nullptr;
@@ -133,7 +136,7 @@ const uint8_t* ExifReader::ReadSectionBytes(std::FILE* file, JpegSection& sectio
     bytes[0] = static_cast<uint8_t>(high);
     bytes[1] = static_cast<uint8_t>(low);
     const size_t rest = section.length - 2;
-    if (fread_unlocked(bytes + 2, 1, rest, file) != rest) {
+    if (!head.Read(bytes + 2, rest)) {
         lastError_ = "Premature end of file?";
         return nullptr;
     }

@@ -16,6 +16,8 @@
 
 namespace sorvane {
 
+class HeadStream;
+
 // Reads one JPG file: walks the marker sections of its head up to the start of scan, parses the
 // EXIF block, and yields the photo's values as texts. The same directory walk reads the bare
 // TIFF blocks that other containers hold, and TIFF-based files in place (see MediaReader).
@@ -30,10 +32,12 @@ public:
     ExifReader(const ExifReader&) = delete;
     ExifReader& operator=(const ExifReader&) = delete;
 
-    // Section walk. The caller opened the stream ("rb") and closes it.
+    // Section walk from the start of the file. The caller opened the stream ("rb") and closes
+    // it; the walk leaves it after the start of scan.
     bool ReadJpegSections(std::FILE* file);
-    // The same walk over a JPEG that starts at offset inside a larger file (a RAW's preview).
-    bool ReadJpegSectionsAt(std::FILE* file, long offset);
+    // The same walk over the head a stream reads (from the start of a file, or of the JPEG that
+    // a RAW file holds as its preview).
+    bool ReadJpegSections(HeadStream& head);
     // True when text occurs in the first 1024 bytes, starting at one of the positions 0 to 1015.
     bool HeadContains(std::FILE* file, std::string_view text);
     const std::string& LastError() const { return lastError_; }
@@ -74,8 +78,8 @@ private:
     // kFailed ends the directory at hand, kExhausted the whole walk (the budget is spent).
     enum class WalkStep { kGoOn, kFailed, kFinished, kExhausted };
 
-    bool ReadMarkerCode(std::FILE* file, int& markerCode);
-    const uint8_t* ReadSectionBytes(std::FILE* file, JpegSection& section);
+    bool ReadMarkerCode(HeadStream& head, int& markerCode);
+    const uint8_t* ReadSectionBytes(HeadStream& head, JpegSection& section);
     void RecordFrame(const JpegSection& section, const uint8_t* bytes);
     void DiscardLastSection();
 

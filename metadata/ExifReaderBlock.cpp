@@ -21,6 +21,8 @@ constexpr const char* kBeyondReadLimit = "Directory beyond the read limit";
 constexpr const char* kLinkOutside = "Illegal subdirectory link";
 constexpr const char* kBudgetSpent = "Too many directory entries";
 constexpr uint32_t kEntrySize = 12;
+// IFD0, its Exif directory and that one's interoperability directory, and a spare.
+constexpr size_t kUsualDirectoryDepth = 4;
 constexpr uint32_t kFormatCount = 13;
 constexpr uint32_t kElementSize[kFormatCount] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
 // The APEX rules use ln 2 as a single-precision constant.
@@ -197,6 +199,7 @@ bool ExifReader::FirstDirectoryFits(uint32_t offset) {
 bool ExifReader::ParseDirectory(uint32_t directoryOffset) {
     directoriesRead_.clear();
     std::vector<DirectoryFrame> stack;
+    stack.reserve(kUsualDirectoryDepth);  // one allocation, not one for each level
     WalkStep step = OpenDirectory(directoryOffset, stack);
     while (step == WalkStep::kGoOn) {
         step = ContinueDirectory(stack);

@@ -8,11 +8,8 @@
 namespace sorvane {
 namespace {
 
-// The first piece holds the whole head of most files; later pieces are smaller, as they
-// usually fetch one box or one directory far into the file. Near the end, where phones put a
-// video's index and writers put a TIFF's directories, a piece reaches to the end: the
-// trailing metadata comes in one read.
-constexpr size_t kFirstPieceBytes = 16 * 1024;
+// Near the end, where phones put a video's index and writers put a TIFF's directories, a piece
+// reaches to the end: the trailing metadata comes in one read.
 constexpr size_t kLaterPieceBytes = 4 * 1024;
 constexpr uint64_t kTailBytes = 256 * 1024;
 
@@ -36,7 +33,7 @@ const uint8_t* FileWindow::Bytes(uint64_t offset, size_t count) {
     if (count == 0 || offset > size_ || count > size_ - offset) return nullptr;
     if (const uint8_t* loaded = Loaded(offset, count)) return loaded;
     const Piece* piece = ReadPiece(offset, count);
-    return piece == nullptr ? nullptr : piece->bytes.get();
+    return piece == nullptr ? nullptr : piece->bytes;
 }
 
 // The piece used last is looked at first: a walk reads on from where it was, and a crafted file
@@ -47,11 +44,11 @@ const uint8_t* FileWindow::Loaded(uint64_t offset, size_t count) {
                count <= piece.length - (offset - piece.offset);
     };
     if (lastUsed_ < pieces_.size() && holds(pieces_[lastUsed_]))
-        return pieces_[lastUsed_].bytes.get() + (offset - pieces_[lastUsed_].offset);
+        return pieces_[lastUsed_].bytes + (offset - pieces_[lastUsed_].offset);
     for (size_t i = 0; i < pieces_.size(); ++i) {
         if (!holds(pieces_[i])) continue;
         lastUsed_ = i;
-        return pieces_[i].bytes.get() + (offset - pieces_[i].offset);
+        return pieces_[i].bytes + (offset - pieces_[i].offset);
     }
     return nullptr;
 }
@@ -64,13 +61,18 @@ const FileWindow::Piece* FileWindow::ReadPiece(uint64_t offset, size_t count) {
     if (size_ - offset <= kTailBytes)
         wanted = std::max(wanted, static_cast<size_t>(size_ - offset));
     const size_t length = static_cast<size_t>(std::min<uint64_t>({wanted, budget, size_ - offset}));
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
-    const ssize_t got = ReadFully(descriptor_, bytes.get(), length, offset);
+    std::unique_ptr<uint8_t[]> owned;
+    uint8_t* bytes = firstBytes_;
+    if (!pieces_.empty() || length > sizeof firstBytes_) {
+        owned = std::make_unique_for_overwrite<uint8_t[]>(length);
+        bytes = owned.get();
+    }
+    const ssize_t got = ReadFully(descriptor_, bytes, length, offset);
     if (got < 0) return nullptr;
     bytesRead_ += static_cast<uint64_t>(got);
     // A file that shrank since its size was taken gives fewer bytes than asked for.
     if (static_cast<size_t>(got) < count) return nullptr;
-    pieces_.push_back({offset, static_cast<size_t>(got), std::move(bytes)});
+    pieces_.push_back({offset, static_cast<size_t>(got), bytes, std::move(owned)});
     lastUsed_ = pieces_.size() - 1;
     return &pieces_.back();
 }

@@ -17,6 +17,9 @@ namespace sorvane {
 class FileWindow : public ByteSource {
 public:
     static constexpr size_t kMostBytes = 1024 * 1024;
+    // The first piece holds the whole head of most files; later pieces are smaller, as they
+    // usually fetch one box or one directory far into the file.
+    static constexpr size_t kFirstPieceBytes = 16 * 1024;
 
     FileWindow(int descriptor, uint64_t fileSize) : descriptor_(descriptor), size_(fileSize) {}
     FileWindow(const FileWindow&) = delete;
@@ -32,7 +35,8 @@ private:
     struct Piece {
         uint64_t offset;
         size_t length;
-        std::unique_ptr<uint8_t[]> bytes;
+        const uint8_t* bytes;
+        std::unique_ptr<uint8_t[]> owned;  // empty for the piece in firstBytes_
     };
 
     const uint8_t* Loaded(uint64_t offset, size_t count);
@@ -43,6 +47,9 @@ private:
     uint64_t bytesRead_ = 0;
     std::vector<Piece> pieces_;
     size_t lastUsed_ = 0;
+    // A first piece of up to kFirstPieceBytes is read here, so that reading the head of a file
+    // allocates no buffer.
+    uint8_t firstBytes_[kFirstPieceBytes];
 };
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,24 +59,36 @@ std::optional<uint32_t> ExifItemId(IsoBoxReader& boxes, const IsoBox& iinf) {
     return found;
 }
 
-// Reads an iloc entry's fields after its item id; false when they run past the box or the walk
-// budget. An extent whose fields all have size 0 takes no byte of the box, so only the budget
-// bounds how many of them a crafted box lists.
+// The largest number a field of that many bytes (0 to 8) holds.
+uint64_t LargestOf(uint8_t bytes) {
+    return bytes >= 8 ? UINT64_MAX : (uint64_t{1} << (8 * bytes)) - 1;
+}
+
+// Reads an iloc entry's fields after its item id, keeping its extents in location when there is
+// one (the entry sought) and passing over them otherwise: a photo's tiles, often dozens of
+// items, are walked past with no allocation and, where no offset of the entry can overflow, no
+// read of their fields. False when the fields run past the box or the walk budget. Each extent
+// takes a step of the budget, kept or not: one whose fields all have size 0 takes no byte of
+// the box, so only the budget bounds how many of them a crafted box lists.
 bool ReadLocation(IsoBoxReader& boxes, ByteCursor& cursor, uint8_t version, const FieldSizes& sizes,
-                  ItemLocation& location) {
-    if (version == 1 || version == 2) {
-        location.construction = static_cast<Construction>(cursor.U16() & 0x0F);
-    }
+                  ItemLocation* location) {
+    const uint16_t construction = version == 1 || version == 2 ? cursor.U16() & 0x0F : 0;
     cursor.Skip(2);  // data reference index
     const uint64_t baseOffset = cursor.Number(sizes.baseOffset);
     const uint16_t extentCount = cursor.U16();
+    if (location == nullptr && baseOffset <= UINT64_MAX - LargestOf(sizes.offset)) {
+        if (!boxes.TakeSteps(extentCount)) return false;
+        cursor.Skip(size_t{extentCount} * (sizes.index + sizes.offset + sizes.length));
+        return !cursor.Failed();
+    }
+    if (location != nullptr) location->construction = static_cast<Construction>(construction);
     for (uint32_t i = 0; i < extentCount && !cursor.Failed(); ++i) {
         if (!boxes.TakeStep()) return false;
         cursor.Skip(sizes.index);
         const uint64_t offset = cursor.Number(sizes.offset);
         const uint64_t length = cursor.Number(sizes.length);
         if (offset > UINT64_MAX - baseOffset) return false;
-        location.extents.push_back({baseOffset + offset, length});
+        if (location != nullptr) location->extents.push_back({baseOffset + offset, length});
     }
     return !cursor.Failed();
 }
@@ -101,37 +114,50 @@ std::optional<ItemLocation> LocateItem(IsoBoxReader& boxes, const IsoBox& iloc, 
     for (uint32_t i = 0; i < itemCount && !cursor.Failed(); ++i) {
         if (!boxes.TakeStep()) return std::nullopt;
         const uint32_t id = version < 2 ? cursor.U16() : cursor.U32();
+        const bool sought = id == itemId;
         ItemLocation location;
-        if (!ReadLocation(boxes, cursor, version, sizes, location)) return std::nullopt;
-        if (id == itemId) return location;
+        if (!ReadLocation(boxes, cursor, version, sizes, sought ? &location : nullptr))
+            return std::nullopt;
+        if (sought) return location;
     }
     return std::nullopt;
 }
 
-// Puts the item's extents together, each checked against the file or the idat box.
-bool ReadItem(ByteSource& file, const ItemLocation& location, const IsoBox* idat,
-              std::vector<uint8_t>& item) {
+// The item's bytes, its extents each checked against the file or the idat box. One extent (as
+// phones write it) is handed out where the source holds it; only several are put together in
+// joined.
+std::optional<std::span<const uint8_t>> ReadItem(ByteSource& file, const ItemLocation& location,
+                                                 const IsoBox* idat, std::vector<uint8_t>& joined) {
     uint64_t origin = 0;
     uint64_t limit = file.Size();
     if (location.construction == Construction::kIdatOffset) {
-        if (idat == nullptr) return false;
+        if (idat == nullptr) return std::nullopt;
         origin = idat->payload;
         limit = idat->PayloadSize();
     } else if (location.construction != Construction::kFileOffset) {
-        return false;
+        return std::nullopt;
     }
+    std::span<const uint8_t> item;
+    uint64_t total = 0;
     for (const Extent& extent : location.extents) {
-        if (extent.offset > limit) return false;
+        if (extent.offset > limit) return std::nullopt;
         const uint64_t length = extent.length == 0 ? limit - extent.offset : extent.length;
-        if (length > limit - extent.offset || length > FileWindow::kMostBytes - item.size()) {
-            return false;
+        if (length > limit - extent.offset || length > FileWindow::kMostBytes - total) {
+            return std::nullopt;
         }
         if (length == 0) continue;
         const uint8_t* bytes = file.Bytes(origin + extent.offset, static_cast<size_t>(length));
-        if (bytes == nullptr) return false;
-        item.insert(item.end(), bytes, bytes + length);
+        if (bytes == nullptr) return std::nullopt;
+        if (total == 0) {
+            item = {bytes, static_cast<size_t>(length)};
+        } else {
+            if (joined.empty()) joined.assign(item.begin(), item.end());
+            joined.insert(joined.end(), bytes, bytes + length);
+        }
+        total += length;
     }
-    return true;
+    if (!joined.empty()) return std::span<const uint8_t>(joined);
+    return item;
 }
 
 }  // namespace
@@ -158,13 +184,13 @@ ExifSearch FindHeifExif(ByteSource& file, TiffBlocks& blocks) {
     if (!itemId) return ExifSearch::kAbsent;
     const std::optional<ItemLocation> location = LocateItem(boxes, *iloc, *itemId);
     if (!location) return ExifSearch::kDamaged;
-    std::vector<uint8_t> item;
-    if (!ReadItem(file, *location, idat ? &*idat : nullptr, item) || item.size() < 4) {
-        return ExifSearch::kDamaged;
-    }
-    const uint64_t tiffStart = uint64_t{4} + BigEndian32(item.data());
-    if (tiffStart > item.size()) return ExifSearch::kDamaged;
-    AddExifPayload(blocks, item.data() + tiffStart, static_cast<size_t>(item.size() - tiffStart));
+    std::vector<uint8_t> joined;
+    const std::optional<std::span<const uint8_t>> item =
+        ReadItem(file, *location, idat ? &*idat : nullptr, joined);
+    if (!item || item->size() < 4) return ExifSearch::kDamaged;
+    const uint64_t tiffStart = uint64_t{4} + BigEndian32(item->data());
+    if (tiffStart > item->size()) return ExifSearch::kDamaged;
+    AddExifPayload(blocks, item->data() + tiffStart, static_cast<size_t>(item->size() - tiffStart));
     return ExifSearch::kFound;
 }
 

@@ -27,7 +27,7 @@ bool IsoBoxReader::FindChild(const IsoBox& parent, uint64_t headerBytes, uint32_
 
 const uint8_t* IsoBoxReader::Payload(const IsoBox& box, size_t count) {
     if (count > box.PayloadSize()) return nullptr;
-    return file_.Bytes(box.payload, count);
+    return Bytes(box.payload, count);
 }
 
 const uint8_t* IsoBoxReader::WholePayload(const IsoBox& box) {
@@ -36,13 +36,13 @@ const uint8_t* IsoBoxReader::WholePayload(const IsoBox& box) {
 }
 
 bool IsoBoxReader::ReadHeader(uint64_t at, uint64_t end, IsoBox& box) {
-    const uint8_t* header = file_.Bytes(at, kSmallHeader);
+    const uint8_t* header = Bytes(at, kSmallHeader);
     if (header == nullptr) return false;
     const uint64_t room = end - at;
     uint64_t size = BigEndian32(header);
     uint64_t headerSize = kSmallHeader;
     if (size == 1) {
-        const uint8_t* large = room >= kLargeHeader ? file_.Bytes(at + 8, 8) : nullptr;
+        const uint8_t* large = room >= kLargeHeader ? Bytes(at + 8, 8) : nullptr;
         if (large == nullptr) return false;
         size = BigEndian(large, 8);
         headerSize = kLargeHeader;

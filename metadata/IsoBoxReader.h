@@ -44,14 +44,21 @@ public:
         return true;
     }
     // The children of a box after its own header fields. A parent of up to kWholeReadBytes is
-    // read whole first: one read instead of one for each child's header.
+    // read whole first: one read instead of one for each child's header, and the walk over its
+    // children reads their headers from that memory without asking the file (a HEIF file's item
+    // list holds a box for each of dozens of items).
     template <typename Visit>
     bool ForEachChild(const IsoBox& parent, uint64_t headerBytes, Visit visit) {
         if (headerBytes > parent.PayloadSize()) return false;
+        const Held outer = held_;
         if (parent.PayloadSize() <= kWholeReadBytes) {
-            file_.Bytes(parent.payload, static_cast<size_t>(parent.PayloadSize()));
+            const uint8_t* whole =
+                file_.Bytes(parent.payload, static_cast<size_t>(parent.PayloadSize()));
+            if (whole != nullptr) held_ = {whole, parent.payload, parent.end};
         }
-        return ForEach(parent.payload + headerBytes, parent.end, visit);
+        const bool walked = ForEach(parent.payload + headerBytes, parent.end, visit);
+        held_ = outer;
+        return walked;
     }
 
     // The first box of the type in [begin, end). Damaged() tells a damaged level from one
@@ -63,6 +70,7 @@ public:
     // One step of a walk over the entries inside a box (the items of iloc, the keys of a movie's
     // metadata), taken from the same budget as the boxes: false once it is spent.
     bool TakeStep() { return budget_.Take(); }
+    bool TakeSteps(size_t steps) { return budget_.Take(steps); }
 
     // The first count bytes of a box's payload, or nullptr when it is shorter or unreadable.
     const uint8_t* Payload(const IsoBox& box, size_t count);
@@ -78,9 +86,24 @@ private:
     static constexpr uint64_t kSmallHeader = 8;
     static constexpr uint64_t kLargeHeader = 16;
 
+    // The bytes of a parent read whole, which stay valid as long as the file.
+    struct Held {
+        const uint8_t* bytes = nullptr;
+        uint64_t begin = 0, end = 0;
+    };
+
     bool ReadHeader(uint64_t at, uint64_t end, IsoBox& box);
+    // The count bytes at offset, from the parent held where they lie in it.
+    const uint8_t* Bytes(uint64_t offset, size_t count) {
+        if (offset >= held_.begin && offset <= held_.end && count <= held_.end - offset &&
+            held_.bytes != nullptr && count != 0) {
+            return held_.bytes + (offset - held_.begin);
+        }
+        return file_.Bytes(offset, count);
+    }
 
     ByteSource& file_;
+    Held held_;
     bool damaged_ = false;
     WalkBudget budget_;
 };

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <memory>
 #include <span>
 
 #include "metadata/Cr3Exif.h"
-#include "metadata/DescriptorStream.h"
 #include "metadata/FileWindow.h"
+#include "metadata/HeadStream.h"
 #include "metadata/HeifExif.h"
 #include "metadata/PngExif.h"
 #include "metadata/RafJpeg.h"
@@ -22,14 +22,14 @@
 namespace sorvane {
 namespace {
 
-// The stream of a JPEG head reads through a buffer that holds the whole head of most photos,
-// so one read call usually brings it in.
-constexpr size_t kJpegBufferBytes = 64 * 1024;
+// A JPEG head is read into a buffer that holds any one of its sections (a length has 16 bits),
+// so that a section is read with at most one call.
+constexpr size_t kJpegBufferBytes = 64 * 1024 + 4 * 1024;
 
 // One such buffer for each thread that reads, rather than one allocation per file.
-std::span<char> JpegBuffer() {
-    thread_local const std::unique_ptr<char[]> buffer =
-        std::make_unique_for_overwrite<char[]>(kJpegBufferBytes);
+std::span<uint8_t> JpegBuffer() {
+    thread_local const std::unique_ptr<uint8_t[]> buffer =
+        std::make_unique_for_overwrite<uint8_t[]>(kJpegBufferBytes);
     return {buffer.get(), kJpegBufferBytes};
 }
 
@@ -60,6 +60,11 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
         openError_ = errno;
         return Result::kCannotOpen;
     }
+    return Read(descriptor, status, name);
+}
+
+MediaReader::Result MediaReader::Read(int descriptor, const struct stat& status,
+                                      std::string_view name) {
     lastWriteTime_ = static_cast<int64_t>(status.st_mtim.tv_sec);
     if (!S_ISREG(status.st_mode)) return Result::kNotRegularFile;
     if (ContainerKindOfName(name) == ContainerKind::kJpeg) {
@@ -69,14 +74,10 @@ MediaReader::Result MediaReader::Read(int descriptor, std::string_view name) {
     return ReadByContent(descriptor, static_cast<uint64_t>(status.st_size));
 }
 
-MediaReader::Result MediaReader::ReadJpeg(int descriptor, long offset) {
-    DescriptorStream stream(descriptor, JpegBuffer());
-    if (stream.Stream() == nullptr) {
-        openError_ = errno;
-        return Result::kCannotOpen;
-    }
-    const bool read = exif_.ReadJpegSectionsAt(stream.Stream(), offset);
-    bytesRead_ += stream.BytesRead();
+MediaReader::Result MediaReader::ReadJpeg(int descriptor, uint64_t offset) {
+    HeadStream head(descriptor, offset, JpegBuffer());
+    const bool read = exif_.ReadJpegSections(head);
+    bytesRead_ += head.BytesRead();
     return read ? Result::kRead : Result::kUnreadable;
 }
 
@@ -130,8 +131,8 @@ MediaReader::Result MediaReader::ReadVideo(FileWindow& file) {
 
 MediaReader::Result MediaReader::ReadRaf(int descriptor, FileWindow& file) {
     const std::optional<uint64_t> jpeg = FindRafJpeg(file);
-    if (!jpeg || *jpeg > static_cast<uint64_t>(LONG_MAX)) return Result::kUnreadable;
-    return ReadJpeg(descriptor, static_cast<long>(*jpeg));
+    if (!jpeg || *jpeg > static_cast<uint64_t>(INT64_MAX)) return Result::kUnreadable;
+    return ReadJpeg(descriptor, *jpeg);
 }
 
 }  // namespace sorvane

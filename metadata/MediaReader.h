@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,9 @@ public:
     // Reads a file the caller opened and keeps; name decides only whether it is a JPG. The
     // descriptor's file position does not move.
     Result Read(int descriptor, std::string_view name);
+    // As above, for a caller that took the descriptor's status when it opened it: one system
+    // call less for each file.
+    Result Read(int descriptor, const struct stat& status, std::string_view name);
 
     const ExifReader& Exif() const { return exif_; }
     // The kind the file's content showed; kUnknown before a read or for an unknown format.
@@ -46,7 +51,7 @@ public:
     int64_t LastWriteTime() const { return lastWriteTime_; }
 
 private:
-    Result ReadJpeg(int descriptor, long offset);
+    Result ReadJpeg(int descriptor, uint64_t offset);
     Result ReadByContent(int descriptor, uint64_t size);
     Result ReadContainer(int descriptor, FileWindow& file);
     Result ReadTiffBlocks(ExifSearch search);

@@ -19,6 +19,16 @@ public:
         --left_;
         return true;
     }
+    // Takes steps at once, for entries passed over whole; false, and the budget spent, when
+    // fewer are left.
+    bool Take(size_t steps) {
+        if (steps > left_) {
+            left_ = 0;
+            return false;
+        }
+        left_ -= steps;
+        return true;
+    }
     bool Spent() const { return left_ == 0; }
 
 private:

@@ -176,10 +176,27 @@ TEST(HeifExif, DamagedLayoutsGiveNoValue) {
     };
     std::string oddFieldSize = Iloc(1, 4, 0, {{itemAt, item.size()}});
     // Items of 65,535 extents whose fields all have size 0, so that an extent takes no byte of
-    // the box: only the walk budget ends them.
-    std::string emptyExtents = std::string(2, '\0') + Big16(1000);
-    for (int i = 0; i < 1000; ++i) emptyExtents += Big16(1) + Big16(0) + Big16(0) + Big16(0xFFFF);
+    // the box: only the walk budget ends them, whether they are walked past (item 1) or the
+    // Exif item's (2).
+    auto emptyExtents = [](uint16_t itemId) {
+        std::string entries = std::string(2, '\0') + Big16(1000);
+        for (int i = 0; i < 1000; ++i)
+            entries += Big16(itemId) + Big16(0) + Big16(0) + Big16(0xFFFF);
+        return entries;
+    };
     oddFieldSize[12] = 0x34;  // offsets of 3 bytes
+    // Offsets and lengths of 4 bytes, base offsets of 8: item 1's base offset leaves no room for
+    // its extent's offset.
+    auto ilocWithBase = [&](uint64_t firstBase, uint32_t exifAt) {
+        return FullBox("iloc", 1,
+                       std::string("\x44\x80", 2) + Big16(2) + Big16(1) + Big16(0) + Big16(0) +
+                           Big64(firstBase) + Big16(1) + Big32(1) + Big32(1) + Big16(2) +
+                           Big16(0) + Big16(0) + Big64(0) + Big16(1) + Big32(exifAt) +
+                           Big32(static_cast<uint32_t>(item.size())));
+    };
+    const auto exifAt = static_cast<uint32_t>(withIloc(ilocWithBase(0, 0)).size() - item.size());
+    ASSERT_EQ(ReadMediaBytes(withIloc(ilocWithBase(0, exifAt)), "x.heic").dateTime,
+              "2021:04:11 15:47:53");
     ExpectUnreadable(
         {
             {"extent past the end of the file",
@@ -190,7 +207,9 @@ TEST(HeifExif, DamagedLayoutsGiveNoValue) {
             {"Exif item not in iloc",
              Ftyp() + Meta(Iinf() + FullBox("iloc", 1, std::string(4, '\0')))},
             {"idat extent without idat", withIloc(Iloc(1, 4, 1, {{0, 10}}))},
-            {"items of many extents of no bytes", withIloc(FullBox("iloc", 1, emptyExtents))},
+            {"items of many extents of no bytes", withIloc(FullBox("iloc", 1, emptyExtents(1)))},
+            {"Exif item of many extents of no bytes", withIloc(FullBox("iloc", 1, emptyExtents(2)))},
+            {"other item's offset overflowing 64 bits", withIloc(ilocWithBase(~0ull, exifAt))},
             {"TIFF offset past the item",
              Ftyp() + Meta(Iinf() + Iloc(1, 4, 0, {{itemAt, 8}})) + Box("mdat", Big32(9) + "abcd")},
             {"meta box longer than the file", Ftyp() + BoxHeader("meta", 1000) + "short"},

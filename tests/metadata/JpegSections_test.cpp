@@ -6,6 +6,7 @@
 #include "metadata/ExifReader.h"
 #include "tests/metadata/ByteFile.h"
 #include "tests/metadata/ExifBlockBuilder.h"
+#include "tests/metadata/MediaReading.h"
 
 namespace sorvane::testing {
 namespace {
@@ -203,6 +204,58 @@ std::string WithTextAt(size_t position, size_t fileSize, const std::string& text
     std::string bytes(fileSize, 'x');
     bytes.replace(position, text.size(), text);
     return bytes;
+}
+
+// A photo's head is read from its descriptor in runs of the reader's own, not byte by byte
+// from a stream: whatever the sizes of its sections, where they cross the end of what one read
+// brought in, and wherever the file is cut, the walk gives what the stream's walk gives.
+TEST(JpegSections, HeadReadInRunsGivesWhatTheStreamGives) {
+    auto exifWithThumbnail = [](size_t thumbnailBytes) {
+        ExifBlockBuilder exif(false);
+        exif.Root().SubDirectory(kExifDirectory).Text(kDateTimeOriginal, "2019:02:03 04:05:06");
+        exif.Root().Next().Thumbnail(std::string(thumbnailBytes, 'T'));
+        return Section(kApp1, exif.Build());
+    };
+    const std::string soi = StartOfImage();
+    const std::string sos = StartOfScan();
+    const std::string frame = Section(0xC0, std::string("\x08\x01\xE0\x02\x80\x03", 6));
+    const std::string smallExif = exifWithThumbnail(100);
+    const std::string exifPastFirstRead = exifWithThumbnail(20000);
+    const std::string largestExif = exifWithThumbnail(65300);
+    const std::string table4k = Section(kTable, std::string(4000, 'q'));
+    const std::string table60k = Section(kTable, std::string(60000, 'q'));
+    const std::string whole = soi + exifPastFirstRead + table4k + frame + sos;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool read, dated;
+    } cases[] = {
+        {"whole head in the first read", soi + smallExif + frame + sos, true, true},
+        {"EXIF block past the first read", whole, true, true},
+        {"largest EXIF block, then more sections", soi + largestExif + table4k + frame + sos, true,
+         true},
+        {"many sections, each read on from the last", soi + smallExif + Repeated(table4k, 12) + sos,
+         true, true},
+        {"sections longer than the read beyond one", soi + table60k + table60k + smallExif + sos,
+         true, true},
+        {"cut inside the EXIF block past the first read", whole.substr(0, 18000), false, false},
+        {"cut inside a section after the EXIF block", whole.substr(0, whole.size() - 3000), false,
+         true},
+        {"cut inside a marker after the first read",
+         whole.substr(0, whole.size() - sos.size() + 1), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExifReader streamed;
+        ByteFile file(c.bytes);
+        ASSERT_EQ(streamed.ReadJpegSections(file.Stream()), c.read);
+        ASSERT_EQ(streamed.DateTimeText().empty(), !c.dated);
+        const MediaReading inRuns = ReadMediaBytes(c.bytes, "photo.jpg");
+        EXPECT_EQ(inRuns.result,
+                  c.read ? MediaReader::Result::kRead : MediaReader::Result::kUnreadable);
+        EXPECT_EQ(inRuns.dateTime, streamed.DateTimeText());
+        EXPECT_EQ(inRuns.lastError, streamed.LastError());
+    }
 }
 
 TEST(HeadContains, SearchesStartPositionsUpTo1015) {
