@@ -31,13 +31,14 @@ std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
 void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view target) {
     if (size > 0)
         planned_.emplace(size, Planned{static_cast<uint32_t>(sourceIndex),
-                                       std::hash<std::string_view>()(target)});
+                                       std::hash<std::string_view>()(target), std::nullopt});
 }
 
 void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
     if (size <= 0) return;
     placed_.emplace(size, static_cast<uint32_t>(placedTargets_.size()));
     placedTargets_.Append(target);
+    placedHashes_.emplace_back();
 }
 
 bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target) {
@@ -66,30 +67,48 @@ std::optional<KnownMatch> KnownFiles::MatchInJob(OpenSource& source) {
     struct stat unused;
     auto [placedFirst, placedLast] = placed_.equal_range(size);
     for (auto placed = placedFirst; placed != placedLast; ++placed) {
+        std::optional<ContentHash>& remembered = placedHashes_[placed->second];
+        if (RememberedOtherwise(source, remembered)) continue;
         // A placed file is opened as the library's are, never through a link.
         std::string target = placedTargets_[placed->second];
         UniqueFd fd = index_.OpenBelow(target, unused);
-        if (auto match = MatchOpen(source, std::move(fd), std::move(target))) return match;
+        if (auto match = MatchOpen(source, std::move(fd), std::move(target), &remembered))
+            return match;
     }
     auto [plannedFirst, plannedLast] = planned_.equal_range(size);
     for (auto planned = plannedFirst; planned != plannedLast; ++planned) {
+        if (RememberedOtherwise(source, planned->second.hash)) continue;
         // A planned file is still a source, opened as the scan found it (through a link only
         // where it found one).
         const SourceFile plannedSource = sources_->Source(planned->second.sourceIndex);
         OpenedFile opened = plannedSource.Open();
-        if (auto match = MatchOpen(source, std::move(opened.fd), plannedSource.Path()))
+        if (auto match = MatchOpen(source, std::move(opened.fd), plannedSource.Path(),
+                                   &planned->second.hash))
             return match;
     }
     return std::nullopt;
 }
 
+// A remembered hash only ever spares an open: a file that changed since it was read is passed
+// over, never taken for a match, which still needs its bytes compared.
+bool KnownFiles::RememberedOtherwise(OpenSource& source,
+                                     const std::optional<ContentHash>& remembered) {
+    if (!remembered) return false;
+    const std::optional<ContentHash> own = SourceHash(source);
+    return !own || *own != *remembered;
+}
+
 std::optional<KnownMatch> KnownFiles::MatchOpen(OpenSource& source, UniqueFd candidate,
-                                                std::string path) {
+                                                std::string path,
+                                                std::optional<ContentHash>* remembered) {
     struct stat status;
     if (!candidate || fstat(candidate.Get(), &status) != 0 || !Acceptable(source.status, status))
         return std::nullopt;
     std::optional<ContentHash> own = SourceHash(source);
-    if (!own || HashOf(candidate.Get(), status) != own) return std::nullopt;
+    if (!own) return std::nullopt;
+    const std::optional<ContentHash> theirs = HashOf(candidate.Get(), status);
+    if (remembered) *remembered = theirs;
+    if (theirs != own) return std::nullopt;
     if (CompareOpenFileContent(source.fd.Get(), candidate.Get()) != ContentMatch::Same)
         return std::nullopt;
     return KnownMatch{std::move(path), FileKey::Of(status), *own};

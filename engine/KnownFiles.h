@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/FileKey.h"
 #include "engine/LibraryIndex.h"
@@ -63,6 +64,7 @@ private:
     struct Planned {
         uint32_t sourceIndex;
         uint64_t targetHash;
+        std::optional<ContentHash> hash;  // of its bytes, once read
     };
     struct OpenSource {
         UniqueFd fd;
@@ -72,8 +74,14 @@ private:
 
     std::optional<KnownMatch> MatchInLibrary(OpenSource& source);
     std::optional<KnownMatch> MatchInJob(OpenSource& source);
-    // The candidate open at fd, found at path, when it holds the source's bytes.
-    std::optional<KnownMatch> MatchOpen(OpenSource& source, UniqueFd candidate, std::string path);
+    // The candidate open at fd, found at path, when it holds the source's bytes. The
+    // candidate's hash, once read, is kept in remembered where that is given.
+    std::optional<KnownMatch> MatchOpen(OpenSource& source, UniqueFd candidate, std::string path,
+                                        std::optional<ContentHash>* remembered = nullptr);
+    // Whether a file of the job whose hash is remembered cannot hold the source's bytes, so
+    // that it need not be opened again: many files of one size (a camera's uncompressed RAW
+    // files) would otherwise each open every earlier one.
+    bool RememberedOtherwise(OpenSource& source, const std::optional<ContentHash>& remembered);
     // The hash of an open file, from the cache where it has it.
     std::optional<ContentHash> HashOf(int fd, const struct stat& status);
     std::optional<ContentHash> SourceHash(OpenSource& source);
@@ -85,6 +93,7 @@ private:
     std::shared_ptr<const PathList> sources_;
     std::unordered_multimap<int64_t, Planned> planned_;  // by size
     PathList placedTargets_;
+    std::vector<std::optional<ContentHash>> placedHashes_;  // beside placedTargets_, once read
     std::unordered_multimap<int64_t, uint32_t> placed_;  // by size, places in placedTargets_
 };
 
