@@ -113,6 +113,35 @@ TEST_F(KnownFilesTest, MatchesWhatAnEarlierFileOfTheJobPlans) {
     EXPECT_EQ(placed->path, Out("2017/first.jpg"));
 }
 
+// Files of the job read once for an earlier file of their size are not read again, and still
+// match the later file that holds their bytes, whichever earlier files it is compared with first.
+TEST_F(KnownFilesTest, FilesOfTheJobComparedBeforeStillMatchLaterFiles) {
+    const std::string a(4096, 'a'), b(4096, 'b'), c(4096, 'c');
+    auto sources = std::make_shared<PathList>();
+    KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone, sources);
+    KnownFiles run(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone);
+    // Placed by the job, after the library was walked.
+    for (const auto& [name, bytes] : {std::pair{"a.jpg", a}, {"b.jpg", b}}) {
+        WriteFile(In(name), bytes);
+        WriteFile(Out(std::string("2017/") + name), bytes);
+        sources->Append(In(name));
+    }
+    for (const auto& [name, bytes] : {std::pair{"c.jpg", c}, {"a-again.jpg", a}, {"b-again.jpg", b}})
+        WriteFile(In(name), bytes);
+    for (size_t i = 0; i < 2; ++i) {
+        preview.AddPlanned(i, 4096, Out("2017/" + std::to_string(i)));
+        run.AddPlaced(Out(i == 0 ? "2017/a.jpg" : "2017/b.jpg"), 4096);
+    }
+    for (KnownFiles* files : {&preview, &run}) {
+        EXPECT_FALSE(files->Find(SourceFile(In("c.jpg"))));
+        std::optional<KnownMatch> first = files->Find(SourceFile(In("a-again.jpg")));
+        std::optional<KnownMatch> second = files->Find(SourceFile(In("b-again.jpg")));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(testing::ReadFile(first->path), a);
+        EXPECT_EQ(testing::ReadFile(second->path), b);
+    }
+}
+
 uint64_t BytesReadSoFar() {
     std::ifstream io("/proc/self/io");
     for (std::string line; std::getline(io, line);)
