@@ -53,6 +53,14 @@ std::optional<DiskUndoFileOps::HeldPlace> DiskUndoFileOps::HeldPlaceOf(const std
     return HeldPlace{output_->Open(FolderOf(path), FolderCreation::OpenOnly), FileNameOf(path)};
 }
 
+// A file taken back out of the output: by its name in its held folder below the output folder,
+// so no link on the way there is followed (a link at its own name is never moved either).
+SourceFile DiskUndoFileOps::SourceOf(const std::optional<HeldPlace>& held,
+                                     const std::string& path) {
+    return held ? SourceFile::InFolder(held->folder.folder->Fd(), held->name, path)
+                : SourceFile(path);
+}
+
 bool DiskUndoFileOps::Look(const std::string& path, struct stat& status) {
     std::optional<HeldPlace> held = HeldPlaceOf(path);
     if (!held) return lstat(path.c_str(), &status) == 0;
@@ -90,11 +98,7 @@ TransferResult DiskUndoFileOps::MoveBack(const std::string& from, const std::str
     if (held && !held->folder) return {TransferOutcome::LinkInTheWay, ELOOP};
     const FolderOpening folder = FolderOfPath(to);
     if (!folder) return {TransferOutcome::Failed, folder.error};
-    // The file is taken out of its folder below the output folder by name, so no link on the
-    // way there is followed; a link at its own name is never moved (MoveFileNoReplace).
-    const SourceFile source = held ? SourceFile::InFolder(held->folder.folder->Fd(), held->name, from)
-                                   : SourceFile(from);
-    return MoveFileNoReplace(source, *folder.folder, FileNameOf(to));
+    return MoveFileNoReplace(SourceOf(held, from), *folder.folder, FileNameOf(to));
 }
 
 TransferResult DiskUndoFileOps::CopyBack(const std::string& from, const std::string& to,
@@ -103,10 +107,8 @@ TransferResult DiskUndoFileOps::CopyBack(const std::string& from, const std::str
     if (held && !held->folder) return {TransferOutcome::LinkInTheWay, ELOOP};
     const FolderOpening folder = FolderOfPath(to);
     if (!folder) return {TransferOutcome::Failed, folder.error};
-    const SourceFile source = held ? SourceFile::InFolder(held->folder.folder->Fd(), held->name, from)
-                                   : SourceFile(from);
-    TransferResult result =
-        CopyFileNoReplace(source, *folder.folder, FileNameOf(to), Durability::Immediate);
+    TransferResult result = CopyFileNoReplace(SourceOf(held, from), *folder.folder, FileNameOf(to),
+                                              Durability::Immediate);
     if (result.outcome == TransferOutcome::Placed && !SetTimeAndBits(to, lastWriteNs, bits))
         return {TransferOutcome::Failed, errno};
     return result;

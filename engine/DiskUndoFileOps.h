@@ -38,6 +38,7 @@ private:
         std::string name;
     };
     std::optional<HeldPlace> HeldPlaceOf(const std::string& path);
+    static SourceFile SourceOf(const std::optional<HeldPlace>& held, const std::string& path);
     bool InInput(const std::string& path) const;
 
     std::string input_;
