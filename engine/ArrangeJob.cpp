@@ -281,7 +281,7 @@ bool ArrangeJob::PrepareFolder(const std::string& folder, PlanMode mode) {
     // unit's files without targets, and the run goes on. A preview plans on as if the folder
     // were missing; only a link there is its trouble.
     TargetsOnDisk& onDisk = numbering_.OnDisk();
-    if (mode == PlanMode::Execute && folderRecorder_) {
+    if (mode == PlanMode::Execute && folderRecorder_ && !onDisk.HoldsOpen(folder)) {
         const std::vector<std::string> missing = onDisk.Output().MissingFolders(folder);
         if (!missing.empty() && !folderRecorder_(missing)) {
             // What cannot be recorded is not made.

@@ -121,6 +121,8 @@ public:
     const FolderTrouble& CurrentFolderTrouble() const { return folderTrouble_; }
     // What each target of the unit planned last holds on disk, in the order of CurrentUnit().
     std::vector<TargetOnDisk> CurrentTargetsOnDisk() const;
+    // Counts bytes copied into the output, which are flushed to disk behind the run.
+    void OutputWritten(uint64_t bytes) { numbering_.OnDisk().Output().Written(bytes); }
     // Flushes the output's file system to disk (a copy job's last step).
     bool SyncOutput() { return numbering_.OnDisk().SyncFileSystem(); }
     // How many times a target path has been planned (0 when never).

@@ -444,6 +444,10 @@ void JobRunner::TransferPlannedFile() {
         if (IsLeftBehind(file.state)) file.error = result->error;
         if (file.state == FileState::Placed && skipKnown_)
             known_->AddPlaced(file.target, currentSizes_[i]);
+        // A copy's bytes wait in memory until they are flushed; a move within one file system
+        // writes none, and one across file systems flushes each file itself.
+        if (file.state == FileState::Placed && mode_ == TransferMode::Copy)
+            job_->OutputWritten(static_cast<uint64_t>(currentSizes_[i]));
         ++result;
     }
 }

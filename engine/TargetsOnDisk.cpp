@@ -3,10 +3,43 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace sorvane {
 
+namespace {
+
+bool IsOpenAt(const FolderOpening& opening, const std::string& folderPath) {
+    return opening && opening.folder->Path() == folderPath;
+}
+
+}  // namespace
+
+bool TargetsOnDisk::HoldsOpen(const std::string& folderPath) const {
+    return IsOpenAt(folder_, folderPath) ||
+           std::ranges::any_of(earlier_, [&](const FolderOpening& opening) {
+               return IsOpenAt(opening, folderPath);
+           });
+}
+
+void TargetsOnDisk::KeepOpen(FolderOpening opening) {
+    if (!opening) return;
+    earlier_.push_back(std::move(opening));
+    if (earlier_.size() > kEarlierFoldersHeld) earlier_.erase(earlier_.begin());
+}
+
 bool TargetsOnDisk::EnterFolder(const std::string& folderPath, FolderCreation creation) {
-    if (folder_ && folder_.folder->Path() == folderPath) return true;
+    if (IsOpenAt(folder_, folderPath)) return true;
+    FolderOpening heldBefore;
+    const auto earlier = std::ranges::find_if(
+        earlier_, [&](const FolderOpening& opening) { return IsOpenAt(opening, folderPath); });
+    if (earlier != earlier_.end()) {
+        heldBefore = std::move(*earlier);
+        earlier_.erase(earlier);
+    }
+    KeepOpen(std::exchange(folder_, std::move(heldBefore)));
+    if (folder_) return true;
     // A preview changes nothing, so what it found absent stays absent for it.
     if (creation == FolderCreation::OpenOnly) {
         if (auto absent = absent_.find(folderPath); absent != absent_.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/TextMap.h"
 #include "platform/OutputFolder.h"
@@ -18,9 +19,10 @@ enum class TargetOnDisk {
 
 // A job's way to its target folders and what their names hold, through the output folder held
 // open (OutputFolder): never through a link. The folder of the unit in hand is entered once and
-// held for as long as units go into it; a run makes it, a preview only looks, and remembers the
-// folders it found missing or behind a link, so that a preview of a fresh output costs one look
-// per folder.
+// held, with the few entered before it, so that units going into some folders by turns (a tree
+// whose files alternate between dates) open each once; a run makes it, a preview only looks,
+// and remembers the folders it found missing or behind a link, so that a preview of a fresh
+// output costs one look per folder.
 class TargetsOnDisk {
 public:
     explicit TargetsOnDisk(std::string outputFolder) : output_(std::move(outputFolder)) {}
@@ -30,6 +32,9 @@ public:
     bool EnterFolder(const std::string& folderPath, FolderCreation creation);
     // The folder entered last: open, or why not.
     const FolderOpening& Folder() const { return folder_; }
+    // Whether the folder at folderPath is held open from an earlier unit: there is nothing to
+    // make for it.
+    bool HoldsOpen(const std::string& folderPath) const;
 
     // What name holds in the folder entered last, for source; Free where that folder is not
     // there (a preview's fresh output) or stands behind a link.
@@ -44,8 +49,15 @@ public:
     bool SyncFileSystem() { return output_.SyncFileSystem(); }
 
 private:
+    // Folders held open besides the one entered last.
+    static constexpr size_t kEarlierFoldersHeld = 8;
+
+    // Keeps an open folder among the earlier ones, the oldest going when there are too many.
+    void KeepOpen(FolderOpening opening);
+
     OutputFolder output_;
     FolderOpening folder_;
+    std::vector<FolderOpening> earlier_;  // open, the most recent last
     // A preview's folders that were missing or behind a link: why, and where.
     TextMap<FolderOpening> absent_;
 };

@@ -141,14 +141,19 @@ FolderStep OpenStep(int parent, const std::string& name, int flags, FolderCreati
 FolderOpening OutputFolder::OpenRoot(FolderCreation creation) {
     if (root_) return {};
     root_ = UniqueFd(RetryOnInterrupt([&] { return open(path_.c_str(), kPassedFlags); }));
-    if (root_) return {};
-    if (errno != ENOENT) return Failure(FolderProblem::NotMade, errno, path_);
-    if (creation == FolderCreation::OpenOnly) return Failure(FolderProblem::Missing, ENOENT, path_);
-    std::string failedAt;
-    if (int error = MakeFolderPath(path_, failedAt))
-        return Failure(FolderProblem::NotMade, error, failedAt);
-    root_ = UniqueFd(RetryOnInterrupt([&] { return open(path_.c_str(), kPassedFlags); }));
-    if (!root_) return Failure(FolderProblem::NotMade, errno, path_);
+    if (!root_) {
+        if (errno != ENOENT) return Failure(FolderProblem::NotMade, errno, path_);
+        if (creation == FolderCreation::OpenOnly)
+            return Failure(FolderProblem::Missing, ENOENT, path_);
+        std::string failedAt;
+        if (int error = MakeFolderPath(path_, failedAt))
+            return Failure(FolderProblem::NotMade, error, failedAt);
+        root_ = UniqueFd(RetryOnInterrupt([&] { return open(path_.c_str(), kPassedFlags); }));
+        if (!root_) return Failure(FolderProblem::NotMade, errno, path_);
+    }
+    // Before anything is written below it; a folder that cannot be read is flushed through a
+    // descriptor opened when it is flushed, as before.
+    flushing_ = UniqueFd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
     return {};
 }
 
@@ -214,14 +219,23 @@ std::vector<std::string> OutputFolder::MissingFolders(const std::string& folderP
     return missing;
 }
 
-bool OutputFolder::SyncFileSystem() const {
+void OutputFolder::Written(uint64_t bytes) {
+    if (!flushing_) return;
+    if (!flushBehind_)
+        flushBehind_ = std::make_unique<FlushBehind>([fd = flushing_.Get()] { syncfs(fd); });
+    flushBehind_->Written(bytes);
+}
+
+bool OutputFolder::SyncFileSystem() {
     if (!root_) return false;
-    UniqueFd fd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
-    if (!fd || syncfs(fd.Get()) != 0) return false;
+    flushBehind_.reset();  // its flush under way ends first; the flush below takes the rest
+    if (!flushing_)
+        flushing_ = UniqueFd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+    if (!flushing_ || syncfs(flushing_.Get()) != 0) return false;
     // An output folder removed while the run worked took the copies with it: flushed, they are
     // still not where the run put them.
     struct stat status;
-    if (fstat(fd.Get(), &status) != 0) return false;
+    if (fstat(flushing_.Get(), &status) != 0) return false;
     if (status.st_nlink == 0) {
         errno = ENOENT;
         return false;

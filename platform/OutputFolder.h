@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/FlushBehind.h"
 #include "platform/TargetFolder.h"
 #include "platform/UniqueFd.h"
 
@@ -59,10 +62,15 @@ public:
     // is there, or when a link or anything else stands in the way (then nothing would be made).
     std::vector<std::string> MissingFolders(const std::string& folderPath);
 
+    // Counts bytes a run has written below the output folder, and flushes them to disk on a
+    // thread of its own as they come (FlushBehind), so that SyncFileSystem finds little left.
+    void Written(uint64_t bytes);
+
     // Flushes the file system that holds the output folder to disk, as a copy job does once
     // before it reports completion; false (errno says why) when the folder was never opened,
-    // the flush failed, or the folder has been removed since it was opened (ENOENT).
-    bool SyncFileSystem() const;
+    // the flush failed, or the folder has been removed since it was opened (ENOENT). Reports
+    // a failure to write back anything since the folder was opened, whichever flush met it.
+    bool SyncFileSystem();
 
 private:
     // The output folder's descriptor, opened (and made, when asked) the first time it is there.
@@ -70,6 +78,10 @@ private:
 
     std::string path_;
     UniqueFd root_;  // for finding folders below it only (O_PATH)
+    // For flushing, opened with root_: the file system tells each open descriptor about every
+    // write-back failure after its opening, so this one sees those met by the flushes behind.
+    UniqueFd flushing_;
+    std::unique_ptr<FlushBehind> flushBehind_;  // from the first bytes written
 };
 
 }  // namespace sorvane

@@ -193,15 +193,15 @@ bool IsStaleClaim(int folderFd, const std::string& name, Clock::time_point runSt
 
 std::optional<PendingFile> PendingFile::Create(int folderFd, const std::string& targetName,
                                                PendingPurpose purpose, Nameless nameless) {
-    UniqueFd folder(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    if (!folder) return std::nullopt;
     // A nameless file is linked into place through /proc, which must be there for it.
     static const bool canLinkNameless = access("/proc/self/fd", X_OK) == 0;
     if (nameless == Nameless::Allowed && canLinkNameless) {
         UniqueFd fd(RetryOnInterrupt(
             [&] { return openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
-        if (fd) return PendingFile(std::move(fd), std::move(folder), "");
+        if (fd) return PendingFile(std::move(fd), UniqueFd(), "");  // no name to remove
     }
+    UniqueFd folder(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    if (!folder) return std::nullopt;
     // A random part drawn twice is drawn again; a file system that calls every name taken
     // gets a few tries, not an endless loop.
     for (int attempt = 0; attempt < 16; ++attempt) {

@@ -48,6 +48,7 @@ private:
 
     UniqueFd fd_;
     UniqueFd folder_;  // a descriptor of the folder of its own, to remove the hidden name by
+                       // (none for a nameless file)
     std::string name_;
 };
 
