@@ -1,10 +1,12 @@
 #include "engine/CopyAhead.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "platform/PathText.h"
+#include "platform/TransferTestSeams.h"
 
 namespace sorvane {
 namespace {
@@ -32,25 +34,56 @@ bool MoveCopies(const SourceFile& source, std::optional<dev_t> outputDevice) {
 
 }  // namespace
 
+bool CopyAhead::NamelessCopies::Copy(SourceReadAhead& read, size_t maxBytes) {
+    int folder = -1;
+    {
+        std::lock_guard lock(mutex_);
+        if (refused_ || CurrentPlacementMethods() != PlacementMethods::Any) return false;
+        if (!folder_)
+            folder_ = UniqueFd(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder = folder_.Get();
+    }
+    if (folder < 0) return false;  // not made yet
+    if (read.CopyIntoNameless(folder, maxBytes)) return true;
+    // A file system without nameless files says so for every file.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        std::lock_guard lock(mutex_);
+        refused_ = true;
+    }
+    return false;
+}
+
 CopyAhead::CopyAhead(const PathList& files, TransferMode mode, const std::string& outputFolder,
                      CopyAheadShape shape)
-    : reads_(
+    : namelessCopies_(outputFolder),
+      reads_(
           files.size(),
-          [&files, mode, outputDevice = OutputDevice(outputFolder), shape](size_t index) {
+          [this, &files, mode, outputDevice = OutputDevice(outputFolder), shape](size_t index) {
               const SourceFile source = files.Source(index);
               if (mode == TransferMode::Move && !MoveCopies(source, outputDevice))
                   return SourceReadAhead::Unopened(source);
+              const size_t maxBytes = shape.bytes / (shape.files + 1);
               const auto start = std::chrono::steady_clock::now();
               SourceReadAhead read = SourceReadAhead::Open(source);
               if (std::chrono::steady_clock::now() - start >= shape.slowOpen)
-                  read.Read(shape.bytes / (shape.files + 1));
+                  read.Read(maxBytes);
+              else if (mode == TransferMode::Copy && copiesPay_.load(std::memory_order_relaxed))
+                  namelessCopies_.Copy(read, maxBytes);
               return read;
           },
           ReadAheadShape{std::max(shape.files, 1u), std::max<size_t>(shape.files, 1)},
           neverStopped_) {}
 
+void CopyAhead::LearnFrom(const SourceReadAhead& read) {
+    if (read.NamelessCopyUnused())
+        copiesPay_.store(false, std::memory_order_relaxed);
+    else if (read.CopiedInItsTurn())
+        copiesPay_.store(true, std::memory_order_relaxed);
+}
+
 const SourceReadAhead* CopyAhead::At(size_t index) {
     if (!current_ || currentIndex_ != index) {
+        if (current_) LearnFrom(*current_);
         current_.reset();  // its memory goes before another file's is taken
         while (nextIndex_ <= index) {
             std::optional<SourceReadAhead> read = reads_.Take();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/PathList.h"
 #include "engine/ReadAhead.h"
 #include "platform/SourceReadAhead.h"
+#include "platform/UniqueFd.h"
 
 namespace sorvane {
 
@@ -37,14 +39,17 @@ struct CopyAheadShape {
 // the opens and reads of a slow disk or a share wait side by side: the placing itself stays
 // strictly in plan order, on the run's thread, file after file, and only the reading goes ahead.
 //
-// Why into memory, and not straight into a pending file in the target folder: the target folder,
-// the name and whether the file is to go at all are decided only in the file's turn (numbering,
-// collisions and the files already there depend on every placing before it), and nothing may be
-// written for a file before its journal row. Read into memory, a file read ahead changes nothing
-// on disk until its turn, so a kill at any moment leaves exactly what it leaves without reading
-// ahead, and the transfer that places it keeps every guarantee of FileTransfer (a pending file
-// that gets the name last, never a replaced file, the source's times and bits) and checks on the
-// descriptor that was read that the file is unchanged since it was opened (SourceReadAhead).
+// Where the bytes go before the file's turn: the target folder, the name and whether the file is
+// to go at all are decided only in its turn (numbering, collisions and the files already there
+// depend on every placing before it), and nothing with a name may be written for a file before
+// its journal row. So a file from a slow device is read into memory; a file a copy run opens at
+// once (a local disk) is copied, on the reading thread, into a nameless file on the output's
+// file system, which its turn only names, so that the run's own thread no longer waits for the
+// bytes of each copy. Neither changes anything anyone can see until the file's turn: a kill at
+// any moment leaves exactly what it leaves without reading ahead, and the transfer that places
+// the file keeps every guarantee of FileTransfer (the name given last, never a replaced file,
+// the source's times and bits) and checks on the descriptor that was read that the file is
+// unchanged since it was opened (SourceReadAhead).
 //
 // A move within one file system is a rename, which reads nothing: such files are not read ahead.
 class CopyAhead {
@@ -61,7 +66,32 @@ public:
     const SourceReadAhead* At(size_t index);
 
 private:
+    // The output folder as its path leads (the user's choice, a link followed as the run follows
+    // it) for the nameless copies of the reading threads, opened once it is there: the run makes
+    // it with its first file. A copy there reaches no folder: the file's turn names it in its
+    // target folder held open, and one on another file system is copied again in its turn.
+    class NamelessCopies {
+    public:
+        explicit NamelessCopies(std::string outputFolder) : path_(std::move(outputFolder)) {}
+        // Copies read into a nameless file where it can; false where the file stays as it is.
+        bool Copy(SourceReadAhead& read, size_t maxBytes);
+
+    private:
+        const std::string path_;
+        std::mutex mutex_;
+        UniqueFd folder_;
+        bool refused_ = false;  // no nameless files there: none is tried again
+    };
+
+    // Learns from a file whose turn is over whether copies ahead pay: a rerun finds most files
+    // there already, and each copy made ahead for one is dropped unused.
+    void LearnFrom(const SourceReadAhead& read);
+
     const std::atomic<bool> neverStopped_{false};  // a run's reading stops only with the object
+    NamelessCopies namelessCopies_;  // before reads_, whose threads use it
+    // Cleared once a copy made ahead went unused, set again once a file had to be copied in its
+    // turn: in between, files are only opened ahead.
+    std::atomic<bool> copiesPay_{true};
     ReadAhead<SourceReadAhead> reads_;
     size_t nextIndex_ = 0;  // the index of the next file reads_ gives
     std::optional<SourceReadAhead> current_;

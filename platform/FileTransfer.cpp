@@ -185,6 +185,32 @@ struct PlacedCopy {
 
 PlacedCopy Copied(TransferResult result) { return {result}; }
 
+// Gives a pending file that holds the source's bytes the target name, once the source shows
+// unchanged since it was opened, with the source's attributes, flushed first where it must be.
+PlacedCopy PlaceCopy(const SourceFile& source, const OpenedFile& in, PendingFile& pending,
+                     const TargetFolder& folder, const std::string& name, Durability durability,
+                     Ownership ownership) {
+    ReportTransferStep(TransferStep::ContentCopied);
+    if (ChangedSince(in.fd.Get(), in.status))
+        return Copied(Result(TransferOutcome::SourceChanged, EBUSY));
+    if (int error = CarryAttributes(pending.Fd(), in.status, ownership))
+        return Copied(TargetFailure(error));
+    // A named pending file is flushed before it takes the target name: the last way of placing
+    // it shows an empty file under that name first, and a power cut must not leave it so.
+    bool flush = durability == Durability::Immediate || !pending.IsNameless();
+    if (flush && RetryOnInterrupt([&] { return fsync(pending.Fd()); }) != 0)
+        return Copied(TargetFailure(errno));
+
+    int error = PlacePendingFile(pending, folder, name);
+    // Another writer may have taken the name between the check and the placing.
+    if (error == EEXIST) return Copied(ExistingTarget(source, folder, name));
+    if (error != 0) return Copied(TargetFailure(error));
+    PlacedCopy copied{Result(TransferOutcome::Placed)};
+    fstat(pending.Fd(), &copied.placed);
+    if (durability == Durability::Immediate && !folder.Sync()) copied.result = TargetFailure(errno);
+    return copied;
+}
+
 // The copy itself, of a source open as in (read ahead through in, where readAhead is given),
 // once the target name was seen free.
 PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
@@ -192,6 +218,13 @@ PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
                             const std::string& name, Durability durability, Ownership ownership) {
     Nameless nameless =
         CurrentPlacementMethods() == PlacementMethods::Any ? Nameless::Allowed : Nameless::Refused;
+    // Copied ahead into a nameless file, the source only needs its name now; a folder on another
+    // file system than the output folder's cannot give it one, and the source is copied again.
+    if (std::unique_ptr<PendingFile> copied = readAhead ? readAhead->TakeNamelessCopy() : nullptr;
+        copied && nameless == Nameless::Allowed) {
+        PlacedCopy placed = PlaceCopy(source, in, *copied, folder, name, durability, ownership);
+        if (placed.result.error != EXDEV) return placed;
+    }
     std::optional<PendingFile> pending =
         PendingFile::Create(folder.Fd(), name, PendingPurpose::CopyData, nameless);
     if (!pending) return Copied(TargetFailure(errno));
@@ -200,25 +233,7 @@ PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
     if (content.failedSide == ContentCopyResult::FailedSide::Source)
         return Copied(Result(TransferOutcome::SourceUnreadable, content.error));
     if (!content.Succeeded()) return Copied(TargetFailure(content.error));
-    ReportTransferStep(TransferStep::ContentCopied);
-    if (ChangedSince(in.fd.Get(), in.status))
-        return Copied(Result(TransferOutcome::SourceChanged, EBUSY));
-    if (int error = CarryAttributes(pending->Fd(), in.status, ownership))
-        return Copied(TargetFailure(error));
-    // A named pending file is flushed before it takes the target name: the last way of placing
-    // it shows an empty file under that name first, and a power cut must not leave it so.
-    bool flush = durability == Durability::Immediate || !pending->IsNameless();
-    if (flush && RetryOnInterrupt([&] { return fsync(pending->Fd()); }) != 0)
-        return Copied(TargetFailure(errno));
-
-    int error = PlacePendingFile(*pending, folder, name);
-    // Another writer may have taken the name between the check and the placing.
-    if (error == EEXIST) return Copied(ExistingTarget(source, folder, name));
-    if (error != 0) return Copied(TargetFailure(error));
-    PlacedCopy copied{Result(TransferOutcome::Placed)};
-    fstat(pending->Fd(), &copied.placed);
-    if (durability == Durability::Immediate && !folder.Sync()) copied.result = TargetFailure(errno);
-    return copied;
+    return PlaceCopy(source, in, *pending, folder, name, durability, ownership);
 }
 
 }  // namespace

@@ -193,13 +193,8 @@ bool IsStaleClaim(int folderFd, const std::string& name, Clock::time_point runSt
 
 std::optional<PendingFile> PendingFile::Create(int folderFd, const std::string& targetName,
                                                PendingPurpose purpose, Nameless nameless) {
-    // A nameless file is linked into place through /proc, which must be there for it.
-    static const bool canLinkNameless = access("/proc/self/fd", X_OK) == 0;
-    if (nameless == Nameless::Allowed && canLinkNameless) {
-        UniqueFd fd(RetryOnInterrupt(
-            [&] { return openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
-        if (fd) return PendingFile(std::move(fd), UniqueFd(), "");  // no name to remove
-    }
+    if (nameless == Nameless::Allowed)
+        if (std::optional<PendingFile> file = CreateNameless(folderFd)) return file;
     UniqueFd folder(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     if (!folder) return std::nullopt;
     // A random part drawn twice is drawn again; a file system that calls every name taken
@@ -223,6 +218,19 @@ std::optional<PendingFile> PendingFile::Create(int folderFd, const std::string& 
     }
     errno = EEXIST;
     return std::nullopt;
+}
+
+std::optional<PendingFile> PendingFile::CreateNameless(int folderFd) {
+    // A nameless file is linked into place through /proc, which must be there for it.
+    static const bool canLinkNameless = access("/proc/self/fd", X_OK) == 0;
+    if (!canLinkNameless) {
+        errno = EOPNOTSUPP;
+        return std::nullopt;
+    }
+    UniqueFd fd(RetryOnInterrupt(
+        [&] { return openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
+    if (!fd) return std::nullopt;
+    return PendingFile(std::move(fd), UniqueFd(), "");  // no name to remove
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept

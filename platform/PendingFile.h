@@ -30,6 +30,10 @@ public:
     // there; nothing, with errno set, when the folder refuses it.
     static std::optional<PendingFile> Create(int folderFd, const std::string& targetName,
                                              PendingPurpose purpose, Nameless nameless);
+    // A new nameless pending file on the file system of the folder held by folderFd, which any
+    // folder of that file system may give a name; nothing, with errno set, where the file
+    // system or the platform has none: never a file with a name.
+    static std::optional<PendingFile> CreateNameless(int folderFd);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "platform/DescriptorWrite.h"
 
@@ -37,7 +39,28 @@ void SourceReadAhead::Read(size_t maxBytes) {
     }
 }
 
+bool SourceReadAhead::CopyIntoNameless(int folderFd, size_t maxBytes) {
+    if (!opened_ || bytes_ || copiedAhead_) {
+        errno = EALREADY;
+        return false;
+    }
+    if (static_cast<uint64_t>(std::max<off_t>(opened_.status.st_size, 0)) > maxBytes) {
+        errno = EFBIG;
+        return false;
+    }
+    std::optional<PendingFile> copy = PendingFile::CreateNameless(folderFd);
+    if (!copy) return false;
+    copiedAhead_ = true;
+    // Whatever fails here fails again in the file's turn, and is told then.
+    if (!CopyContent(opened_.fd.Get(), copy->Fd()).Succeeded()) return false;
+    namelessCopy_ = std::make_unique<PendingFile>(std::move(*copy));
+    return true;
+}
+
 ContentCopyResult SourceReadAhead::CopyTo(int target) const {
+    copiedInTurn_ = true;
+    if (copiedAhead_ && lseek(opened_.fd.Get(), 0, SEEK_SET) != 0)
+        return {ContentCopyResult::FailedSide::Source, errno};
     if (!WriteAll(target, {bytes_.get(), size_}))
         return {ContentCopyResult::FailedSide::Target, errno};
     if (whole_) return {};

@@ -5,6 +5,7 @@
 
 #include "platform/ContentCopy.h"
 #include "platform/OpenedFile.h"
+#include "platform/PendingFile.h"
 #include "platform/SourceFile.h"
 
 namespace sorvane {
@@ -15,10 +16,12 @@ namespace sorvane {
 // read: nothing, the whole file, or its first bytes when it is larger than a run lets one file
 // hold in memory (the rest is read through the same descriptor when the file is placed).
 //
-// It is only ever read into memory: nothing is written for it until its turn, when the copy goes
-// through FileTransfer as any other (the journal row first, a pending file in the target folder,
-// the name given last), so a kill while files are read ahead leaves nothing behind, and the copy
-// is placed only while the descriptor shows the file unchanged since it was opened.
+// What is read ahead goes into memory, or, for a copy from a disk that answers at once, into a
+// nameless pending file on the output's file system (CopyIntoNameless), which has no name until
+// its turn: nothing that has a name is written for it until then, when the copy goes through
+// FileTransfer as any other (the journal row first, the name given last, never over another
+// file). So a kill while files are read ahead leaves nothing behind, and the copy is placed only
+// while the descriptor shows the file unchanged since it was opened.
 class SourceReadAhead {
 public:
     // Opens source as SourceFile::Open does (through a link only where the scan found one).
@@ -38,8 +41,22 @@ public:
     // How many of its bytes are held in memory.
     size_t HeldBytes() const { return size_; }
 
+    // Copies the whole file, when it holds at most maxBytes, into a new nameless pending file on
+    // the file system of the folder held by folderFd, once. Where that is not done (a larger
+    // file, no nameless files there, a full disk, a read error) there is no copy, false with
+    // errno set, and the file is copied in its turn as it would be without (CopyTo).
+    bool CopyIntoNameless(int folderFd, size_t maxBytes);
+    // The nameless copy, to be named in the file's turn; nothing when there is none. Once only.
+    std::unique_ptr<PendingFile> TakeNamelessCopy() const { return std::move(namelessCopy_); }
+    // After the file's turn: whether its nameless copy went unused (the file was there already,
+    // or was left behind), and whether its bytes were copied in its turn.
+    bool NamelessCopyUnused() const { return namelessCopy_ != nullptr; }
+    bool CopiedInItsTurn() const { return copiedInTurn_; }
+
     // Writes the file's bytes into target: those read, then, unless they were all of it, the rest
-    // through the descriptor from where the reading stopped. Once only.
+    // through the descriptor from where the reading stopped (from the start again after a
+    // nameless copy, which a target on another file system than the output's cannot take).
+    // Once only.
     ContentCopyResult CopyTo(int target) const;
 
 private:
@@ -47,6 +64,10 @@ private:
 
     SourceFile source_;
     OpenedFile opened_;
+    // Handed to the transfer in the file's turn, which is given this object as it is read.
+    mutable std::unique_ptr<PendingFile> namelessCopy_;
+    bool copiedAhead_ = false;  // a nameless copy read the descriptor to its end
+    mutable bool copiedInTurn_ = false;
     std::unique_ptr<char[]> bytes_;
     size_t size_ = 0;
     bool whole_ = false;  // the reading met the end of the file

@@ -3,6 +3,7 @@
 // since stays where it is, and nothing of it is left in the target folder.
 #include "platform/SourceReadAhead.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileTransfer.h"
+#include "platform/UniqueFd.h"
 #include "tests/platform/TransferPlaces.h"
 #include "tests/platform/TransferTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -37,6 +39,9 @@ struct ReadAheadCase {
     Place target;  // the source is on the local file system
     // At most this much of the file is read into memory; nothing: it is only opened.
     std::optional<size_t> readAheadBytes;
+    // Copied ahead into a nameless file on the target's file system, or on the source's where
+    // that is another (its turn cannot name it there, and copies the source again).
+    enum class NamelessCopy { None, OnTheTargets, OnTheSources } namelessCopy = NamelessCopy::None;
 };
 
 void PrintTo(const ReadAheadCase& c, std::ostream* out) { *out << c.name; }
@@ -52,6 +57,14 @@ public:
         testing::SetLastWriteTime(Source(), kOldTime);
         SourceReadAhead read = SourceReadAhead::Open(SourceFile(Source()));
         if (GetParam().readAheadBytes) read.Read(*GetParam().readAheadBytes);
+        if (GetParam().namelessCopy != ReadAheadCase::NamelessCopy::None) {
+            const std::string& copyRoot =
+                GetParam().namelessCopy == ReadAheadCase::NamelessCopy::OnTheTargets
+                    ? places_.TargetRoot()
+                    : places_.SourceRoot();
+            UniqueFd copyFolder(open(copyRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            EXPECT_TRUE(read.CopyIntoNameless(copyFolder.Get(), kFileBytes)) << errno;
+        }
         EXPECT_TRUE(read.Usable());
         EXPECT_EQ(read.HeldBytes(), std::min(kFileBytes, GetParam().readAheadBytes.value_or(0)));
         change(Source());
@@ -83,6 +96,9 @@ TEST_P(SourceReadAheadTest, AnUnchangedSourceArrivesWholeWithItsTime) {
     EXPECT_EQ(placed.st_mtim.tv_sec, kOldTime);
     EXPECT_EQ(Exists(Source()), GetParam().operation == Operation::Copy);
     EXPECT_EQ(EntriesOf(places_.TargetRoot()), std::vector<std::string>{"target.jpg"});
+    if (GetParam().operation == Operation::Copy) {
+        EXPECT_EQ(EntriesOf(places_.SourceRoot()), std::vector<std::string>{"photo.jpg"});
+    }
 }
 
 TEST_P(SourceReadAheadTest, ASourceChangedSinceItWasReadStaysAndNothingIsPlaced) {
@@ -122,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadAheadCase{"CopyOpenedOnly", Operation::Copy, Place::Local, std::nullopt},
         ReadAheadCase{"CopyWhole", Operation::Copy, Place::Local, 1 << 20},
         ReadAheadCase{"CopyReadInPart", Operation::Copy, Place::Local, 4096},
+        ReadAheadCase{"CopyIntoANamelessFile", Operation::Copy, Place::Local, std::nullopt,
+                      ReadAheadCase::NamelessCopy::OnTheTargets},
+        ReadAheadCase{"CopyIntoANamelessFileOnAnotherFileSystem", Operation::Copy, Place::Tmpfs,
+                      std::nullopt, ReadAheadCase::NamelessCopy::OnTheSources},
         // A move within one file system is a rename, which reads nothing: only a move to another
         // one copies what was read.
         ReadAheadCase{"MoveAcrossFileSystemsWhole", Operation::Move, Place::Tmpfs, 1 << 20},
