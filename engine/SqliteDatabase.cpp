@@ -149,7 +149,12 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const DatabaseKind& kind
     }
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+SqliteDatabase::~SqliteDatabase() {
+    // A database with statements still prepared refuses to close.
+    begin_.reset();
+    commit_.reset();
+    sqlite3_close(db_);
+}
 
 // Two processes that open a new file together may both hold a read lock while each asks for the
 // write lock that switching to the write-ahead log needs; SQLite then refuses one of them at once
@@ -213,8 +218,13 @@ std::unique_ptr<SqliteStatement> SqliteDatabase::Prepare(std::string_view sql) {
 
 int64_t SqliteDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
+void SqliteDatabase::RunKept(std::unique_ptr<SqliteStatement>& statement, std::string_view sql) {
+    if (!statement) statement = Prepare(sql);
+    statement->Run();
+}
+
 SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : db_(db) {
-    db_.Execute("BEGIN IMMEDIATE");
+    db_.RunKept(db_.begin_, "BEGIN IMMEDIATE");
 }
 
 SqliteDatabase::Transaction::~Transaction() {
@@ -222,7 +232,7 @@ SqliteDatabase::Transaction::~Transaction() {
 }
 
 void SqliteDatabase::Transaction::Commit() {
-    db_.Execute("COMMIT");
+    db_.RunKept(db_.commit_, "COMMIT");
     open_ = false;
 }
 

@@ -102,8 +102,12 @@ private:
     void SetUpWhenFree(const DatabaseKind& kind);
     void SetUp(const DatabaseKind& kind);
     int64_t Pragma(std::string_view name);
+    // Runs sql through the statement kept in statement, prepared the first time.
+    void RunKept(std::unique_ptr<SqliteStatement>& statement, std::string_view sql);
 
     sqlite3* db_ = nullptr;
+    // What every write transaction runs, prepared once: a run writes one transaction per file.
+    std::unique_ptr<SqliteStatement> begin_, commit_;
 };
 
 // Opens a database of one's own at path, making its folder. A file there that cannot be used

@@ -19,8 +19,8 @@ enum class TargetOnDisk {
 
 // A job's way to its target folders and what their names hold, through the output folder held
 // open (OutputFolder): never through a link. The folder of the unit in hand is entered once and
-// held, with the few entered before it, so that units going into some folders by turns (a tree
-// whose files alternate between dates) open each once; a run makes it, a preview only looks,
+// held, with the last few dozen entered before it, so that units going into some folders by
+// turns (a tree whose files alternate between dates) open each once; a run makes it, a preview only looks,
 // and remembers the folders it found missing or behind a link, so that a preview of a fresh
 // output costs one look per folder.
 class TargetsOnDisk {
@@ -49,8 +49,10 @@ public:
     bool SyncFileSystem() { return output_.SyncFileSystem(); }
 
 private:
-    // Folders held open besides the one entered last.
-    static constexpr size_t kEarlierFoldersHeld = 8;
+    // Folders held open besides the one entered last: enough for the files of a day's folders
+    // taken in turns (photos named by several cameras, a tree sorted by name), few enough to
+    // stay far below the limit of open descriptors.
+    static constexpr size_t kEarlierFoldersHeld = 32;
 
     // Keeps an open folder among the earlier ones, the oldest going when there are too many.
     void KeepOpen(FolderOpening opening);
