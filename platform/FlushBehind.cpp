@@ -8,12 +8,16 @@ FlushBehind::FlushBehind(std::function<void()> flush, uint64_t bytesPerFlush)
     : flush_(std::move(flush)), bytesPerFlush_(bytesPerFlush), thread_([this] { Work(); }) {}
 
 FlushBehind::~FlushBehind() {
+    Stop();
+    thread_.join();
+}
+
+void FlushBehind::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
 }
 
 void FlushBehind::Written(uint64_t bytes) {

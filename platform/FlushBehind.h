@@ -28,6 +28,10 @@ public:
     // Waits for a flush under way; what was written since is left to the caller's own flush.
     ~FlushBehind();
 
+    // Starts no more flushes, without waiting for one under way: the caller's own flush, made
+    // meanwhile, waits for what that one writes and takes the rest.
+    void Stop();
+
     FlushBehind(const FlushBehind&) = delete;
     FlushBehind& operator=(const FlushBehind&) = delete;
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -221,17 +222,28 @@ std::vector<std::string> OutputFolder::MissingFolders(const std::string& folderP
 
 void OutputFolder::Written(uint64_t bytes) {
     if (!flushing_) return;
-    if (!flushBehind_)
-        flushBehind_ = std::make_unique<FlushBehind>([fd = flushing_.Get()] { syncfs(fd); });
+    if (!flushBehind_) {
+        // A descriptor of its own: the file system tells a write-back failure once to each open
+        // descriptor, and the one it meets is still to be told to flushing_'s flush.
+        auto own = std::make_shared<UniqueFd>(
+            RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+        flushBehind_ = std::make_unique<FlushBehind>([own] { syncfs(own->Get()); });
+    }
     flushBehind_->Written(bytes);
 }
 
 bool OutputFolder::SyncFileSystem() {
     if (!root_) return false;
-    flushBehind_.reset();  // its flush under way ends first; the flush below takes the rest
+    // A flush behind that is under way is not waited for first: this one waits for what it
+    // writes as well, and takes the rest at the same time.
+    if (flushBehind_) flushBehind_->Stop();
     if (!flushing_)
         flushing_ = UniqueFd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
-    if (!flushing_ || syncfs(flushing_.Get()) != 0) return false;
+    const bool flushed = flushing_ && syncfs(flushing_.Get()) == 0;
+    const int error = errno;
+    flushBehind_.reset();
+    errno = error;
+    if (!flushed) return false;
     // An output folder removed while the run worked took the copies with it: flushed, they are
     // still not where the run put them.
     struct stat status;

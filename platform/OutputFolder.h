@@ -78,8 +78,9 @@ private:
 
     std::string path_;
     UniqueFd root_;  // for finding folders below it only (O_PATH)
-    // For flushing, opened with root_: the file system tells each open descriptor about every
-    // write-back failure after its opening, so this one sees those met by the flushes behind.
+    // For the run's flush, opened with root_: the file system tells each open descriptor about
+    // every write-back failure after its opening, so this one sees those the flushes behind
+    // (through a descriptor of their own) met as well.
     UniqueFd flushing_;
     std::unique_ptr<FlushBehind> flushBehind_;  // from the first bytes written
 };

@@ -82,6 +82,20 @@ TEST(FlushBehindTest, WhatIsWrittenDuringAFlushIsFlushedAfterIt) {
     EXPECT_EQ(flushes.Begun(), 2);  // one more for all that came meanwhile, not one each
 }
 
+TEST(FlushBehindTest, StoppingNeitherWaitsForTheFlushUnderWayNorStartsAnother) {
+    Flushes flushes;
+    {
+        FlushBehind behind(flushes.Flush(), kBytesPerFlush);
+        behind.Written(kBytesPerFlush);
+        ASSERT_TRUE(flushes.WaitUntilBegun(1));
+        behind.Stop();  // returns while the flush is held: a wait would hang here
+        EXPECT_EQ(flushes.Ended(), 0);
+        behind.Written(kBytesPerFlush * 3);
+        flushes.Release(10);
+    }
+    EXPECT_EQ(flushes.Begun(), 1);
+}
+
 TEST(FlushBehindTest, EndingWaitsForTheFlushUnderWay) {
     Flushes flushes;
     std::thread releaser;
