@@ -343,9 +343,6 @@ LoadResult JobRunner::StartRun() {
         // Facts and copies are read ahead of the run's own changes (FactsSource, CopyAhead say
         // why that is safe); the placing stays in plan order.
         facts_ = std::make_unique<FactsSource>(*files_, readAhead_);
-        if (copyAheadShape_.files > 0)
-            copyAhead_ = std::make_unique<CopyAhead>(*files_, mode_, job_->OutputFolder(),
-                                                     copyAheadShape_);
     }
     reporter_.ShowRange(static_cast<int>(fileCount_));
     return result;
@@ -370,6 +367,11 @@ bool JobRunner::BeginJournal() {
 }
 
 JobRunner::StepResult JobRunner::RunNextFile() {
+    // Copies are read ahead only once the run goes: it may still be refused, or the user asked,
+    // after it is loaded (the room on the output's disk), and until then nothing is written.
+    if (!copyAhead_ && copyAheadShape_.files > 0 && job_ && end_ == RunEnd::Running)
+        copyAhead_ =
+            std::make_unique<CopyAhead>(*files_, mode_, job_->OutputFolder(), copyAheadShape_);
     StepResult result = PlanNextFile();
     if (result != StepResult::FileDone) return result;
     TransferPlannedFile();
