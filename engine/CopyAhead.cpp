@@ -39,8 +39,7 @@ bool CopyAhead::NamelessCopies::Copy(SourceReadAhead& read, size_t maxBytes) {
     {
         std::lock_guard lock(mutex_);
         if (refused_ || CurrentPlacementMethods() != PlacementMethods::Any) return false;
-        if (!folder_)
-            folder_ = UniqueFd(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder_) folder_ = UniqueFd(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         folder = folder_.Get();
     }
     if (folder < 0) return false;  // not made yet

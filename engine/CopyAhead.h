@@ -88,7 +88,7 @@ private:
     void LearnFrom(const SourceReadAhead& read);
 
     const std::atomic<bool> neverStopped_{false};  // a run's reading stops only with the object
-    NamelessCopies namelessCopies_;  // before reads_, whose threads use it
+    NamelessCopies namelessCopies_;                // before reads_, whose threads use it
     // Cleared once a copy made ahead went unused, set again once a file had to be copied in its
     // turn: in between, files are only opened ahead.
     std::atomic<bool> copiesPay_{true};

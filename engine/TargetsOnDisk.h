@@ -20,8 +20,8 @@ enum class TargetOnDisk {
 // A job's way to its target folders and what their names hold, through the output folder held
 // open (OutputFolder): never through a link. The folder of the unit in hand is entered once and
 // held, with the last few dozen entered before it, so that units going into some folders by
-// turns (a tree whose files alternate between dates) open each once; a run makes it, a preview only looks,
-// and remembers the folders it found missing or behind a link, so that a preview of a fresh
+// turns (a tree whose files alternate between dates) open each once; a run makes it, a preview only
+// looks, and remembers the folders it found missing or behind a link, so that a preview of a fresh
 // output costs one look per folder.
 class TargetsOnDisk {
 public:

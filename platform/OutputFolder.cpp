@@ -154,8 +154,12 @@ FolderOpening OutputFolder::OpenRoot(FolderCreation creation) {
     }
     // Before anything is written below it; a folder that cannot be read is flushed through a
     // descriptor opened when it is flushed, as before.
-    flushing_ = UniqueFd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+    flushing_ = HeldRoot();
     return {};
+}
+
+UniqueFd OutputFolder::HeldRoot() const {
+    return UniqueFd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
 }
 
 FolderOpening OutputFolder::Open(const std::string& folderPath, FolderCreation creation) {
@@ -172,7 +176,7 @@ FolderOpening OutputFolder::Open(const std::string& folderPath, FolderCreation c
 
     if (FolderOpening root = OpenRoot(creation); root.problem != FolderProblem::None) return root;
     if (names->empty()) {
-        UniqueFd fd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+        UniqueFd fd = HeldRoot();
         if (!fd) return Failure(FolderProblem::NotMade, errno, path_);
         return Opened(std::move(fd), folderPath);
     }
@@ -225,8 +229,7 @@ void OutputFolder::Written(uint64_t bytes) {
     if (!flushBehind_) {
         // A descriptor of its own: the file system tells a write-back failure once to each open
         // descriptor, and the one it meets is still to be told to flushing_'s flush.
-        auto own = std::make_shared<UniqueFd>(
-            RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+        auto own = std::make_shared<UniqueFd>(HeldRoot());
         flushBehind_ = std::make_unique<FlushBehind>([own] { syncfs(own->Get()); });
     }
     flushBehind_->Written(bytes);
@@ -237,8 +240,7 @@ bool OutputFolder::SyncFileSystem() {
     // A flush behind that is under way is not waited for first: this one waits for what it
     // writes as well, and takes the rest at the same time.
     if (flushBehind_) flushBehind_->Stop();
-    if (!flushing_)
-        flushing_ = UniqueFd(RetryOnInterrupt([&] { return openat(root_.Get(), ".", kHeldFlags); }));
+    if (!flushing_) flushing_ = HeldRoot();
     const bool flushed = flushing_ && syncfs(flushing_.Get()) == 0;
     const int error = errno;
     flushBehind_.reset();

@@ -75,6 +75,8 @@ public:
 private:
     // The output folder's descriptor, opened (and made, when asked) the first time it is there.
     FolderOpening OpenRoot(FolderCreation creation);
+    // The output folder itself, opened again from root_ to be read or flushed.
+    UniqueFd HeldRoot() const;
 
     std::string path_;
     UniqueFd root_;  // for finding folders below it only (O_PATH)
