@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "bench/MixedTree.h"
 #include "bench/PassTimer.h"
 #include "bench/PhotoTree.h"
@@ -165,12 +166,8 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 int RunBenchmark(const char* self, const Options& options) {
-    std::string root = options.tree;
-    if (root.empty()) {
-        char pattern[] = "/tmp/sorvane-bench-XXXXXX";
-        if (!mkdtemp(pattern)) return 1;
-        root = pattern;
-    }
+    const BenchFolder folder(options.tree, options.keep, "/tmp");
+    const std::string& root = folder.Path();
     fs::remove_all(root + "/config");
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     const std::string input = root + "/in", output = root + "/out";
@@ -223,11 +220,6 @@ int RunBenchmark(const char* self, const Options& options) {
     std::printf(
         "peak memory of a planning process for %zu files: %.1f MiB  (goal < %.0f MiB: %s)\n",
         files.size(), peak, goal, peak < goal ? "met" : "MISSED");
-
-    if (options.keep || !options.tree.empty())
-        std::printf("tree kept in %s\n", root.c_str());
-    else
-        fs::remove_all(root);
     return 0;
 }
 

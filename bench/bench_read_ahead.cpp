@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "bench/DistinctPhotoTree.h"
 #include "bench/PassTimer.h"
 #include "bench/PlanningJob.h"
@@ -161,14 +162,10 @@ Options ParseOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    std::string root = options.tree;
-    if (root.empty()) {
-        char pattern[] = "/var/tmp/sorvane-bench-XXXXXX";  // on disk, not in memory
-        if (!mkdtemp(pattern)) return 1;
-        root = pattern;
-    }
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     try {
+        const BenchFolder folder(options.tree, options.keep, "/var/tmp");  // on disk, not in memory
+        const std::string& root = folder.Path();
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         fs::remove_all(root + "/config");
         const std::string input = PrepareDistinctPhotoTree(root, options.files);
         if (options.latencyMs > 0)
@@ -179,9 +176,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_read_ahead: %s\n", error.what());
         return 1;
     }
-    if (options.keep || !options.tree.empty())
-        std::printf("tree kept in %s\n", root.c_str());
-    else
-        fs::remove_all(root);
     return 0;
 }

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "bench/DistinctPhotoTree.h"
 #include "bench/PassTimer.h"
 #include "bench/PlanningJob.h"
@@ -267,18 +268,14 @@ int main(int argc, char** argv) {
                      options.cli.c_str());
         return 2;
     }
-    std::string root = options.tree;
-    if (root.empty()) {
-        char pattern[] = "/var/tmp/sorvane-bench-XXXXXX";  // on disk, not in memory
-        if (!mkdtemp(pattern)) return 1;
-        root = pattern;
-    }
-    // The settings, the run history and the hash cache of this benchmark's own, for sorvane-cli
-    // too.
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (root + "/share-tree/state").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
     try {
+        const BenchFolder folder(options.tree, options.keep, "/var/tmp");  // on disk, not in memory
+        const std::string& root = folder.Path();
+        // The settings, the run history and the hash cache of this benchmark's own, for
+        // sorvane-cli too.
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (root + "/share-tree/state").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
         fs::remove_all(root + "/config");
         if (options.only != "local") {
             const std::string input =
@@ -295,9 +292,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_run_copy: %s\n", error.what());
         return 1;
     }
-    if (options.keep || !options.tree.empty())
-        std::printf("trees kept in %s\n", root.c_str());
-    else
-        fs::remove_all(root);
     return 0;
 }

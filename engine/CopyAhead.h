@@ -22,14 +22,15 @@ struct CopyAheadShape {
     // Files read ahead of the one being placed, at most; 0 reads none ahead: each file is opened
     // and read by its transfer, in its turn.
     unsigned files = 0;
-    // What the files read ahead and the one being placed hold in memory together, at most: each
-    // may hold bytes / (files + 1), and a larger file is read ahead only that far; the rest is
-    // read through the same descriptor when it is placed.
+    // What the files read ahead and the one being placed hold together, in memory or in
+    // nameless copies, at most: each may hold bytes / (files + 1); a larger file is read into
+    // memory only that far (the rest is read through the same descriptor when it is placed), and
+    // copied ahead not at all.
     size_t bytes = 0;
-    // A file whose open took this long is read ahead: its device makes every request wait (a
-    // share, a sleeping disk). One opened sooner is only opened ahead, and its bytes are left to
-    // the kernel's copy in its turn, which costs less than a read into memory and a write from
-    // there when the device answers at once (the page cache, a fast disk).
+    // A file whose open took this long is read into memory ahead: its device makes every request
+    // wait (a share, a sleeping disk). One opened sooner is copied by the kernel, which costs less
+    // than a read into memory and a write from there when the device answers at once (the page
+    // cache, a fast disk): ahead into a nameless file by a copy run, in its turn otherwise.
     std::chrono::microseconds slowOpen{100};
 
     static constexpr CopyAheadShape None() { return {}; }
