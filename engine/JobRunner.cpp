@@ -1,6 +1,8 @@
 #include "engine/JobRunner.h"
 
 #include <cerrno>
+#include <future>
+#include <system_error>
 
 #include "engine/EmptyFolders.h"
 #include "engine/FileName.h"
@@ -528,10 +530,29 @@ void JobRunner::EndRun(RunEnd end) {
     facts_.reset();
     leftBehind_.Count(FileState::Stopped, static_cast<int>(UnreachedCount()));
     // Copies are flushed to disk once, before the user is told they are done; a flush that
-    // fails leaves them in doubt, and the run is no success.
-    if (mode_ == TransferMode::Copy && placedCount_ > 0 && !job_->SyncOutput()) {
+    // fails leaves them in doubt, and the run is no success. The flush goes on a thread of its
+    // own while the input is tidied and the journal ends, whose own flushes then wait for the
+    // disk side by side with it.
+    std::future<int> flush;
+    if (mode_ == TransferMode::Copy && placedCount_ > 0) {
+        const auto flushOutput = [this] { return job_->SyncOutput() ? 0 : errno ? errno : EIO; };
+        try {
+            flush = std::async(std::launch::async, flushOutput);
+        } catch (const std::system_error&) {  // no thread to be had: flushed here, in turn
+            flush = std::async(std::launch::deferred, flushOutput);
+        }
+    }
+    if (end == RunEnd::Completed) TidyInput();
+    if (journal_) {
+        journal_->End(Counts());
+        journal_.reset();
+        changes_.reset();
+    }
+    known_.reset();
+    hashCache_.reset();
+    if (const int error = flush.valid() ? flush.get() : 0) {
         flushed_ = false;
-        reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), errno));
+        reporter_.ShowMessage(messages::FlushFailed(job_->OutputFolder(), error));
     }
     reporter_.ShowCompletion(EndLine());
     std::string leftLine = leftBehind_.Line(mode_);
@@ -542,26 +563,20 @@ void JobRunner::EndRun(RunEnd end) {
         leftLine += " " + messages::SpaceStillNeeded(rest ? rest->bytesNeeded : 0);
     }
     if (!leftBehind_.Empty()) reporter_.ShowLeftBehind(leftLine);
-    // The files not reached stay listed for whoever shows them; after a whole run none is left,
-    // and the input's emptied folders may go.
-    if (end == RunEnd::Completed) {
-        files_->clear();
-        // The input folder the job scanned, not the one stored meanwhile.
-        const std::string inputFolder = settings_->Text(setting::kInputDirectory);
-        if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
-            if (changes_)
-                changes_->RemoveEmptyFolders(inputFolder);
-            else
-                RemoveEmptyFolders(inputFolder);
-        }
+}
+
+// The files not reached stay listed for whoever shows them; after a whole run none is left, and
+// the input's emptied folders may go.
+void JobRunner::TidyInput() {
+    files_->clear();
+    // The input folder the job scanned, not the one stored meanwhile.
+    const std::string inputFolder = settings_->Text(setting::kInputDirectory);
+    if (settings_->Number(setting::kDeleteEmptyDirectory) && !inputFolder.empty()) {
+        if (changes_)
+            changes_->RemoveEmptyFolders(inputFolder);
+        else
+            RemoveEmptyFolders(inputFolder);
     }
-    if (journal_) {
-        journal_->End(Counts());
-        journal_.reset();
-        changes_.reset();
-    }
-    known_.reset();
-    hashCache_.reset();
 }
 
 RunCounts JobRunner::Counts() const {

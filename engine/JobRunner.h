@@ -190,6 +190,7 @@ private:
     RunEnd EndDue() const;
     // Ends the run: flushes the copies, counts the files never taken up, and tells how it ended.
     void EndRun(RunEnd end);
+    void TidyInput();
     std::string EndLine() const;
 
     // Shared with the rows of a preview, which name their sources by their place in it.
