@@ -9,7 +9,7 @@ namespace {
 // "SoRH": Sorvane's run history. A run's changes are its rows in changes, in the order they
 // were made; a file's row is written before its change and settled after it. A unit of several
 // files has its plan in unit_plans from before its first change until it is whole again.
-constexpr DatabaseKind kHistoryKind{0x536f5248, 1, R"(
+constexpr const char* kHistorySchema = R"(
 CREATE TABLE runs(
   id INTEGER PRIMARY KEY,
   started_ns INTEGER NOT NULL,
@@ -47,7 +47,14 @@ CREATE TABLE unit_plans(
 CREATE INDEX plans_of_unit ON unit_plans(run_id, unit);
 CREATE INDEX changes_of_run ON changes(run_id, id);
 CREATE INDEX matches ON changes(target) WHERE kind = 'source-removed';
-)"};
+)";
+
+// A run commits a row or two for every file, and each commit writes its pages whole to the log:
+// small pages keep the log of a run of thousands of files a few MiB, which is written, flushed
+// with the copies and freed again at the run's end.
+constexpr int kHistoryPageSize = 1024;
+
+constexpr DatabaseKind kHistoryKind{0x536f5248, 1, kHistorySchema, kHistoryPageSize};
 
 }  // namespace
 

@@ -174,10 +174,15 @@ void SqliteDatabase::SetUpWhenFree(const DatabaseKind& kind) {
 }
 
 void SqliteDatabase::SetUp(const DatabaseKind& kind) {
+    // A commit waits for the disk only when the log is copied into the file, from the first
+    // write on: a new file's tables are made again, should a power cut lose them.
+    Execute("PRAGMA synchronous=NORMAL");
     // Reading the header tells a file that is no database at all.
     if (Pragma("application_id") == 0) {
-        // The log mode is changed outside a transaction; a new file is then claimed in one, so
-        // that of two processes starting together only one creates the tables.
+        // The page size holds only while the file is empty. The log mode is changed outside a
+        // transaction; a new file is then claimed in one, so that of two processes starting
+        // together only one creates the tables.
+        if (kind.pageSize > 0) Execute("PRAGMA page_size=" + std::to_string(kind.pageSize));
         Execute("PRAGMA journal_mode=WAL");
         Transaction claim(*this);
         const int64_t id = Pragma("application_id");
@@ -194,7 +199,6 @@ void SqliteDatabase::SetUp(const DatabaseKind& kind) {
     if (Pragma("application_id") != kind.applicationId || Pragma("user_version") != kind.version)
         throw SqliteError(SqliteError::kForeign, "foreign database");
     Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=NORMAL");
 }
 
 int64_t SqliteDatabase::Pragma(std::string_view name) {

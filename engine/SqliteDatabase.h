@@ -64,6 +64,7 @@ struct DatabaseKind {
     int32_t applicationId;
     int32_t version;
     const char* schema;  // creates the tables of a new file
+    int pageSize = 0;    // of a new file, in bytes; 0 leaves SQLite's own
 };
 
 // One open database of one kind, in write-ahead-log mode: a commit is one append to the log
