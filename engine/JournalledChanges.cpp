@@ -65,7 +65,8 @@ TransferResult JournalledChanges::Transfer(const PlanEntry& entry, const TargetF
     if (result.outcome == TransferOutcome::AlreadyThere)
         settled.kind =
             mode_ == TransferMode::Move ? ChangeKind::SourceRemoved : ChangeKind::AlreadyThere;
-    if (settled.made) settled.target = KeyAt(folder, name);
+    if (settled.made)
+        settled.target = result.placed ? FileKey::Of(*result.placed) : KeyAt(folder, name);
     Step();
     journal_.Settle(*id, settled);
     return result;

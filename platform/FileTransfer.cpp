@@ -206,7 +206,7 @@ PlacedCopy PlaceCopy(const SourceFile& source, const OpenedFile& in, PendingFile
     if (error == EEXIST) return Copied(ExistingTarget(source, folder, name));
     if (error != 0) return Copied(TargetFailure(error));
     PlacedCopy copied{Result(TransferOutcome::Placed)};
-    fstat(pending.Fd(), &copied.placed);
+    if (fstat(pending.Fd(), &copied.placed) != 0) copied.placed = {};
     if (durability == Durability::Immediate && !folder.Sync()) copied.result = TargetFailure(errno);
     return copied;
 }
@@ -360,8 +360,11 @@ TransferResult CopyFile(const SourceFile& source, const SourceReadAhead* readAhe
     OpenedFile opened;
     const OpenedFile& in = SourceToCopy(source, readAhead, opened);
     if (!in) return SourceFailure(in);
-    return CopyIntoFreeName(source, in, readAhead, folder, name, durability, Ownership::Copier)
-        .result;
+    PlacedCopy copy =
+        CopyIntoFreeName(source, in, readAhead, folder, name, durability, Ownership::Copier);
+    if (copy.result.outcome == TransferOutcome::Placed && copy.placed.st_nlink > 0)
+        copy.result.placed = copy.placed;
+    return copy.result;
 }
 
 // A move, of a source read ahead where readAhead is given: by a rename where the file system

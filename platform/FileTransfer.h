@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 #include "platform/SourceFile.h"
@@ -27,8 +30,14 @@ enum class TransferOutcome {
 };
 
 struct TransferResult {
-    TransferOutcome outcome = TransferOutcome::Failed;
-    int error = 0;  // the system's error number of a failure, 0 otherwise
+    TransferResult(TransferOutcome outcome = TransferOutcome::Failed, int error = 0)
+        : outcome(outcome), error(error) {}
+
+    TransferOutcome outcome;
+    int error;  // the system's error number of a failure, 0 otherwise
+    // The file a copy placed, as its descriptor showed it once it had its name; nothing for
+    // other outcomes and for moves.
+    std::optional<struct stat> placed;
 
     // True when the file is where it was planned to go.
     bool Done() const {
