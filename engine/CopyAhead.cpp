@@ -62,9 +62,8 @@ CopyAhead::CopyAhead(const PathList& files, TransferMode mode, const std::string
               if (mode == TransferMode::Move && !MoveCopies(source, outputDevice))
                   return SourceReadAhead::Unopened(source);
               const size_t maxBytes = shape.bytes / (shape.files + 1);
-              const auto start = std::chrono::steady_clock::now();
               SourceReadAhead read = SourceReadAhead::Open(source);
-              if (std::chrono::steady_clock::now() - start >= shape.slowOpen)
+              if (read.OpenTook() >= shape.slowOpen)
                   read.Read(maxBytes);
               else if (mode == TransferMode::Copy && copiesPay_.load(std::memory_order_relaxed))
                   namelessCopies_.Copy(read, maxBytes);

@@ -109,7 +109,7 @@ private:
     static constexpr size_t kLongestRun = 32;
     // Threads that read from the start; more join, up to the shape's, once reads are slow.
     static constexpr size_t kFirstThreads = 2;
-    static constexpr size_t kSlowReadsToGrow = 4;
+    static constexpr size_t kWaitingReadsToGrow = 4;
     static constexpr size_t kNoItem = std::numeric_limits<size_t>::max();
 
     struct Slot {
@@ -119,14 +119,14 @@ private:
         std::exception_ptr error;
     };
 
-    // How the reads of a run went.
-    enum class RunOutcome { kFast, kSlow, kStopped };
+    // How the reads of a run went: all without waiting for their device, or not.
+    enum class RunOutcome { kFast, kWaited, kStopped };
 
     // Each thread claims a run of consecutive items at a time and reads them in order. An idle
     // thread waits for room for a whole run, not for each item: waking a thread for every item
     // would cost more than reading it when the file system answers at once. A thread's runs
     // start short, as a slow device needs each thread's items spread over all threads, and grow
-    // while its reads are fast.
+    // while its reads do not wait for their device.
     void Work() {
         size_t run = firstRun_;
         std::unique_lock lock(mutex_);
@@ -147,7 +147,7 @@ private:
             const RunOutcome outcome = ReadRun(first, end);
             lock.lock();
             if (outcome == RunOutcome::kStopped) return;
-            run = outcome == RunOutcome::kSlow ? firstRun_ : std::min(run * 2, kLongestRun);
+            run = outcome == RunOutcome::kWaited ? firstRun_ : std::min(run * 2, kLongestRun);
         }
     }
 
@@ -155,7 +155,7 @@ private:
     // requested. The taker, when it waits, is woken at the end of the run it waits in, or at once
     // after a slow read: a read that is answered at once costs less than waking a thread for it.
     RunOutcome ReadRun(size_t first, size_t end) {
-        bool anySlow = false;
+        bool anyWaited = false;
         for (size_t index = first; index < end; ++index) {
             Slot& slot = slots_[index % slotCount_];
             const auto readStart = std::chrono::steady_clock::now();
@@ -164,17 +164,19 @@ private:
             } catch (...) {
                 slot.error = std::current_exception();
             }
-            const bool slow = std::chrono::steady_clock::now() - readStart >= kSlowRead;
+            const auto took = std::chrono::steady_clock::now() - readStart;
+            const bool slow = took >= kSlowRead;
+            const bool waited = Waited(slot.item, took) >= kSlowRead;
             readsSeen_.fetch_add(1, std::memory_order_relaxed);
-            if (slow) slowReadsSeen_.fetch_add(1, std::memory_order_relaxed);
-            anySlow = anySlow || slow;
+            if (waited) waitingReadsSeen_.fetch_add(1, std::memory_order_relaxed);
+            anyWaited = anyWaited || waited;
             // Published before the taker's wait is looked at, as the taker says that it waits
             // before it looks at the slot: one of the two sees the other.
             slot.ready.store(true);
             if (slow || index + 1 == end) WakeTakerWaitingIn(first, index);
             if (ending_ || stopRequested_) return RunOutcome::kStopped;
         }
-        return anySlow ? RunOutcome::kSlow : RunOutcome::kFast;
+        return anyWaited ? RunOutcome::kWaited : RunOutcome::kFast;
     }
 
     void WakeTakerWaitingIn(size_t first, size_t last) {
@@ -197,9 +199,9 @@ private:
             }
             // Reads that wait for a device are what more threads shorten; reads from the cache
             // only compete with the taker for the processors.
-            if (workers_.size() < mostThreads_ && MostReadsSlow()) {
+            if (workers_.size() < mostThreads_ && MostReadsWait()) {
                 readsSeen_.store(0, std::memory_order_relaxed);
-                slowReadsSeen_.store(0, std::memory_order_relaxed);
+                waitingReadsSeen_.store(0, std::memory_order_relaxed);
                 StartThreads(std::min(workers_.size(), mostThreads_ - workers_.size()));
             }
             itemReady_.wait_for(lock, kStopLookInterval);
@@ -218,9 +220,20 @@ private:
 
     // Not a read now and then that lost its processor to another program, but a device that
     // makes most reads wait.
-    bool MostReadsSlow() const {
-        const size_t slow = slowReadsSeen_.load(std::memory_order_relaxed);
-        return slow >= kSlowReadsToGrow && slow * 4 >= readsSeen_.load(std::memory_order_relaxed);
+    bool MostReadsWait() const {
+        const size_t waiting = waitingReadsSeen_.load(std::memory_order_relaxed);
+        return waiting >= kWaitingReadsToGrow &&
+               waiting * 4 >= readsSeen_.load(std::memory_order_relaxed);
+    }
+
+    // How long a read waited for its device: all the time it took, unless its item tells which
+    // part of it waits (a copy ahead waits for its open, then keeps the processor busy copying
+    // from the page cache, which more threads would only slow down on a machine's few cores).
+    static std::chrono::nanoseconds Waited(const std::optional<Item>& item,
+                                           std::chrono::nanoseconds took) {
+        if constexpr (requires(const Item& read) { read.OpenTook(); })
+            if (item) return item->OpenTook();
+        return took;
     }
 
     // Starts count more threads (the mutex held). The longest run shrinks as threads join, so
@@ -255,9 +268,9 @@ private:
     std::atomic<unsigned> idleWorkers_{0};          // threads waiting for room
     std::atomic<size_t> takerWaitsFor_{kNoItem};    // the item the taker sleeps for
     std::atomic<bool> ending_{false};               // set with the mutex held
-    // Reads since threads were last started, and how many of them were slow.
+    // Reads since threads were last started, and how many of them waited for their device.
     std::atomic<size_t> readsSeen_{0};
-    std::atomic<size_t> slowReadsSeen_{0};
+    std::atomic<size_t> waitingReadsSeen_{0};
     std::vector<std::thread> workers_;  // changed only by the taker
 };
 

@@ -13,7 +13,9 @@ namespace sorvane {
 
 SourceReadAhead SourceReadAhead::Open(const SourceFile& source) {
     SourceReadAhead opened(source);
+    const auto start = std::chrono::steady_clock::now();
     opened.opened_ = source.Open();
+    opened.openTook_ = std::chrono::steady_clock::now() - start;
     return opened;
 }
 

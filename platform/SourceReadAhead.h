@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -40,6 +41,9 @@ public:
     const OpenedFile& Opened() const { return opened_; }
     // How many of its bytes are held in memory.
     size_t HeldBytes() const { return size_; }
+    // How long its open took: the part of reading ahead that waits for the device. What follows
+    // (a copy from the page cache) keeps the processor busy instead.
+    std::chrono::nanoseconds OpenTook() const { return openTook_; }
 
     // Copies the whole file, when it holds at most maxBytes, into a new nameless pending file on
     // the file system of the folder held by folderFd, once. Where that is not done (a larger
@@ -64,6 +68,7 @@ private:
 
     SourceFile source_;
     OpenedFile opened_;
+    std::chrono::nanoseconds openTook_{0};
     // Handed to the transfer in the file's turn, which is given this object as it is read.
     mutable std::unique_ptr<PendingFile> namelessCopy_;
     bool copiedAhead_ = false;  // a nameless copy read the descriptor to its end
