@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/ContentCopy.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileContent.h"
 #include "platform/PathText.h"
 #include "platform/PendingFile.h"
@@ -133,31 +134,6 @@ int PlacePendingFile(PendingFile& pending, const TargetFolder& folder, const std
     return error;
 }
 
-// Whom a copy belongs to: a copy to whoever copies, as cp does; a move across file systems keeps
-// its owner and group where the caller may give them, as mv does.
-enum class Ownership { Copier, Source };
-
-// Gives fd the source's owner and group; true when both were kept. Not root, it keeps the group
-// at least, where the user belongs to it, as mv does.
-bool KeepOwner(int fd, const struct stat& source) {
-    if (fchown(fd, source.st_uid, source.st_gid) == 0) return true;
-    [[maybe_unused]] int groupOnly = fchown(fd, static_cast<uid_t>(-1), source.st_gid);
-    return false;
-}
-
-// Gives the pending file the source's owner (for a move), permission bits and times.
-// 0 or the error number.
-int CarryAttributes(int fd, const struct stat& source, Ownership ownership) {
-    bool ownerKept = ownership == Ownership::Source && KeepOwner(fd, source);
-    // Set-user-ID, set-group-ID and sticky bits go only with the owner they were set for: a copy
-    // never carries them, a move only where it kept the owner.
-    mode_t mode = source.st_mode & (ownerKept ? 07777 : 0777);
-    // exFAT and FAT keep no permission bits and refuse to set them; the file is no worse for it.
-    if (fchmod(fd, mode) != 0 && errno != EPERM && errno != EOPNOTSUPP) return errno;
-    struct timespec times[2] = {source.st_atim, source.st_mtim};
-    return futimens(fd, times) == 0 ? 0 : errno;
-}
-
 // True when the open source now differs in size or time from status taken before the copy: a
 // copy of a file that is being written may be torn, and a move would lose what came later.
 bool ChangedSince(int fd, const struct stat& status) {
@@ -185,16 +161,21 @@ struct PlacedCopy {
 
 PlacedCopy Copied(TransferResult result) { return {result}; }
 
+// Whether a pending file still needs the source's attributes, or was given them as it was
+// copied, from the status the source is checked against before it is named.
+enum class Attributes { ToCarry, Carried };
+
 // Gives a pending file that holds the source's bytes the target name, once the source shows
 // unchanged since it was opened, with the source's attributes, flushed first where it must be.
 PlacedCopy PlaceCopy(const SourceFile& source, const OpenedFile& in, PendingFile& pending,
                      const TargetFolder& folder, const std::string& name, Durability durability,
-                     Ownership ownership) {
+                     Ownership ownership, Attributes attributes) {
     ReportTransferStep(TransferStep::ContentCopied);
     if (ChangedSince(in.fd.Get(), in.status))
         return Copied(Result(TransferOutcome::SourceChanged, EBUSY));
-    if (int error = CarryAttributes(pending.Fd(), in.status, ownership))
-        return Copied(TargetFailure(error));
+    if (attributes == Attributes::ToCarry)
+        if (int error = CarryAttributes(pending.Fd(), in.status, ownership))
+            return Copied(TargetFailure(error));
     // A named pending file is flushed before it takes the target name: the last way of placing
     // it shows an empty file under that name first, and a power cut must not leave it so.
     bool flush = durability == Durability::Immediate || !pending.IsNameless();
@@ -222,7 +203,12 @@ PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
     // file system than the output folder's cannot give it one, and the source is copied again.
     if (std::unique_ptr<PendingFile> copied = readAhead ? readAhead->TakeNamelessCopy() : nullptr;
         copied && nameless == Nameless::Allowed) {
-        PlacedCopy placed = PlaceCopy(source, in, *copied, folder, name, durability, ownership);
+        const Attributes attributes =
+            ownership == Ownership::Copier && readAhead->NamelessCopyHasAttributes()
+                ? Attributes::Carried
+                : Attributes::ToCarry;
+        PlacedCopy placed =
+            PlaceCopy(source, in, *copied, folder, name, durability, ownership, attributes);
         if (placed.result.error != EXDEV) return placed;
     }
     std::optional<PendingFile> pending =
@@ -233,7 +219,8 @@ PlacedCopy CopyIntoFreeName(const SourceFile& source, const OpenedFile& in,
     if (content.failedSide == ContentCopyResult::FailedSide::Source)
         return Copied(Result(TransferOutcome::SourceUnreadable, content.error));
     if (!content.Succeeded()) return Copied(TargetFailure(content.error));
-    return PlaceCopy(source, in, *pending, folder, name, durability, ownership);
+    return PlaceCopy(source, in, *pending, folder, name, durability, ownership,
+                     Attributes::ToCarry);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/DescriptorWrite.h"
+#include "platform/FileAttributes.h"
 
 namespace sorvane {
 
@@ -55,6 +56,10 @@ bool SourceReadAhead::CopyIntoNameless(int folderFd, size_t maxBytes) {
     copiedAhead_ = true;
     // Whatever fails here fails again in the file's turn, and is told then.
     if (!CopyContent(opened_.fd.Get(), copy->Fd()).Succeeded()) return false;
+    // So that its turn only checks the source unchanged and names it; given in its turn where
+    // this fails.
+    namelessCopyHasAttributes_ =
+        CarryAttributes(copy->Fd(), opened_.status, Ownership::Copier) == 0;
     namelessCopy_ = std::make_unique<PendingFile>(std::move(*copy));
     return true;
 }

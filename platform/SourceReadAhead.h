@@ -52,6 +52,9 @@ public:
     bool CopyIntoNameless(int folderFd, size_t maxBytes);
     // The nameless copy, to be named in the file's turn; nothing when there is none. Once only.
     std::unique_ptr<PendingFile> TakeNamelessCopy() const { return std::move(namelessCopy_); }
+    // Whether the nameless copy has the source's times and bits as a copy's (whoever copies owns
+    // it), from the status it was opened with.
+    bool NamelessCopyHasAttributes() const { return namelessCopyHasAttributes_; }
     // After the file's turn: whether its nameless copy went unused (the file was there already,
     // or was left behind), and whether its bytes were copied in its turn.
     bool NamelessCopyUnused() const { return namelessCopy_ != nullptr; }
@@ -72,6 +75,7 @@ private:
     // Handed to the transfer in the file's turn, which is given this object as it is read.
     mutable std::unique_ptr<PendingFile> namelessCopy_;
     bool copiedAhead_ = false;  // a nameless copy read the descriptor to its end
+    bool namelessCopyHasAttributes_ = false;
     mutable bool copiedInTurn_ = false;
     std::unique_ptr<char[]> bytes_;
     size_t size_ = 0;

@@ -31,6 +31,7 @@ using testing::ReadFile;
 using testing::WriteFile;
 
 constexpr int64_t kOldTime = 1498386600;  // 2017-06-25
+constexpr mode_t kSourceBits = 0640;      // not what a new file gets
 constexpr size_t kFileBytes = 100000;
 
 struct ReadAheadCase {
@@ -54,6 +55,7 @@ public:
     // it as target.jpg.
     TransferResult ReadChangeAndPlace(const std::function<void(const std::string&)>& change) {
         WriteFile(Source(), content_);
+        chmod(Source().c_str(), kSourceBits);
         testing::SetLastWriteTime(Source(), kOldTime);
         SourceReadAhead read = SourceReadAhead::Open(SourceFile(Source()));
         if (GetParam().readAheadBytes) read.Read(*GetParam().readAheadBytes);
@@ -86,7 +88,7 @@ public:
     }();
 };
 
-TEST_P(SourceReadAheadTest, AnUnchangedSourceArrivesWholeWithItsTime) {
+TEST_P(SourceReadAheadTest, AnUnchangedSourceArrivesWholeWithItsTimeAndBits) {
     if (!places_.Ready()) GTEST_SKIP() << places_.Problem();
     const TransferResult result = ReadChangeAndPlace([](const std::string&) {});
     ASSERT_EQ(result.outcome, TransferOutcome::Placed) << result.error;
@@ -94,6 +96,9 @@ TEST_P(SourceReadAheadTest, AnUnchangedSourceArrivesWholeWithItsTime) {
     struct stat placed;
     ASSERT_EQ(stat(Target().c_str(), &placed), 0);
     EXPECT_EQ(placed.st_mtim.tv_sec, kOldTime);
+    if (GetParam().target != Place::Exfat) {  // which keeps no permission bits
+        EXPECT_EQ(placed.st_mode & 07777, kSourceBits);
+    }
     EXPECT_EQ(Exists(Source()), GetParam().operation == Operation::Copy);
     EXPECT_EQ(EntriesOf(places_.TargetRoot()), std::vector<std::string>{"target.jpg"});
     if (GetParam().operation == Operation::Copy) {
@@ -121,6 +126,9 @@ TEST_P(SourceReadAheadTest, ASourceChangedSinceItWasReadStaysAndNothingIsPlaced)
              std::rename((path + ".new").c_str(), path.c_str());
          },
          "another photo"},
+        // Last: the bits stay, and a copy with the bits it was opened with would be wrong.
+        {"given other permission bits", [](const std::string& path) { chmod(path.c_str(), 0600); },
+         content_},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
