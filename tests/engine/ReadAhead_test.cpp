@@ -213,36 +213,38 @@ TEST(ReadAhead, EmptyListGivesNothingAndStartsNoThread) {
     EXPECT_FALSE(read);
 }
 
-// An item that tells how long the waiting part of its read took, as a file copied ahead does.
-struct OpenedThenCopied {
-    std::chrono::nanoseconds openTook;
-    std::chrono::nanoseconds OpenTook() const { return openTook; }
-};
+// Keeps the processor busy for a while, as a copy from the page cache does.
+void Work(std::chrono::microseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {}
+}
 
 // Threads join only while reads wait for their device: reads that take as long but spend it
-// working (an open answered at once, then a copy) stay on the two threads the pool starts with.
-TEST(ReadAhead, MoreThreadsJoinOnlyForReadsThatWaitForTheirDevice) {
-    for (const bool opensWait : {false, true}) {
+// working stay on the two threads the pool starts with.
+TEST(ReadAhead, MoreThreadsJoinOnlyForReadsThatWait) {
+    for (const bool readsWait : {false, true}) {
         constexpr size_t kCount = 200;
         std::atomic<bool> stop{false};
         std::atomic<int> underWay{0};
         std::atomic<int> mostAtOnce{0};
         {
-            ReadAhead<OpenedThenCopied> pool(
+            ReadAhead<int> pool(
                 kCount,
-                [&](size_t) {
+                [&](size_t index) {
                     const int now = ++underWay;
                     for (int most = mostAtOnce; now > most;)
                         mostAtOnce.compare_exchange_weak(most, now);
-                    std::this_thread::sleep_for(300us);
+                    if (readsWait)
+                        std::this_thread::sleep_for(300us);
+                    else
+                        Work(300us);
                     --underWay;
-                    return OpenedThenCopied{opensWait ? std::chrono::nanoseconds(300us)
-                                                      : std::chrono::nanoseconds(0)};
+                    return static_cast<int>(index);
                 },
                 {8, 8}, stop);
             while (pool.Take()) {}
         }
-        if (opensWait)
+        if (readsWait)
             EXPECT_GT(mostAtOnce.load(), 2) << "reads that wait bring more threads";
         else
             EXPECT_LE(mostAtOnce.load(), 2) << "reads that work stay on the first threads";
