@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ThreadWaits.h"
-
 namespace sorvane {
 
 // How far a ReadAhead reads ahead of the one who takes its items.
@@ -109,7 +107,7 @@ private:
     // Items a thread claims at a time, at most: a longer run wakes the taker less often, but
     // the taker waits for the whole run it waits in.
     static constexpr size_t kLongestRun = 32;
-    // Threads that read from the start; more join, up to the shape's, once reads wait.
+    // Threads that read from the start; more join, up to the shape's, once reads are slow.
     static constexpr size_t kFirstThreads = 2;
     static constexpr size_t kWaitingReadsToGrow = 4;
     static constexpr size_t kNoItem = std::numeric_limits<size_t>::max();
@@ -158,7 +156,6 @@ private:
     // after a slow read: a read that is answered at once costs less than waking a thread for it.
     RunOutcome ReadRun(size_t first, size_t end) {
         bool anyWaited = false;
-        long waitsSeen = ThreadWaitCount();
         for (size_t index = first; index < end; ++index) {
             Slot& slot = slots_[index % slotCount_];
             const auto readStart = std::chrono::steady_clock::now();
@@ -169,16 +166,7 @@ private:
             }
             const auto took = std::chrono::steady_clock::now() - readStart;
             const bool slow = took >= kSlowRead;
-            // A slow read that gave up its processor waited for its device; one that was slow
-            // without is work (a copy from the page cache) or lost its processor to others,
-            // which more threads would only make worse. Looked at after slow reads only, so a
-            // fast read's short wait counts with the next slow one.
-            bool waited = false;
-            if (slow) {
-                const long waits = ThreadWaitCount();
-                waited = waits != waitsSeen;
-                waitsSeen = waits;
-            }
+            const bool waited = Waited(slot.item, took) >= kSlowRead;
             readsSeen_.fetch_add(1, std::memory_order_relaxed);
             if (waited) waitingReadsSeen_.fetch_add(1, std::memory_order_relaxed);
             anyWaited = anyWaited || waited;
@@ -236,6 +224,16 @@ private:
         const size_t waiting = waitingReadsSeen_.load(std::memory_order_relaxed);
         return waiting >= kWaitingReadsToGrow &&
                waiting * 4 >= readsSeen_.load(std::memory_order_relaxed);
+    }
+
+    // How long a read waited for its device: all the time it took, unless its item tells which
+    // part of it waits (a copy ahead waits for its open, then keeps the processor busy copying
+    // from the page cache, which more threads would only slow down on a machine's few cores).
+    static std::chrono::nanoseconds Waited(const std::optional<Item>& item,
+                                           std::chrono::nanoseconds took) {
+        if constexpr (requires(const Item& read) { read.OpenTook(); })
+            if (item) return item->OpenTook();
+        return took;
     }
 
     // Starts count more threads (the mutex held). The longest run shrinks as threads join, so

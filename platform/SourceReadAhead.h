@@ -41,8 +41,8 @@ public:
     const OpenedFile& Opened() const { return opened_; }
     // How many of its bytes are held in memory.
     size_t HeldBytes() const { return size_; }
-    // How long its open took: a device that makes an open wait (a share, a sleeping disk) makes
-    // every request wait.
+    // How long its open took: the part of reading ahead that waits for the device. What follows
+    // (a copy from the page cache) keeps the processor busy instead.
     std::chrono::nanoseconds OpenTook() const { return openTook_; }
 
     // Copies the whole file, when it holds at most maxBytes, into a new nameless pending file on

@@ -213,38 +213,36 @@ TEST(ReadAhead, EmptyListGivesNothingAndStartsNoThread) {
     EXPECT_FALSE(read);
 }
 
-// Keeps the processor busy for a while, as a copy from the page cache does.
-void Work(std::chrono::microseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {}
-}
+// An item that tells how long the waiting part of its read took, as a file copied ahead does.
+struct OpenedThenCopied {
+    std::chrono::nanoseconds openTook;
+    std::chrono::nanoseconds OpenTook() const { return openTook; }
+};
 
 // Threads join only while reads wait for their device: reads that take as long but spend it
-// working stay on the two threads the pool starts with.
-TEST(ReadAhead, MoreThreadsJoinOnlyForReadsThatWait) {
-    for (const bool readsWait : {false, true}) {
+// working (an open answered at once, then a copy) stay on the two threads the pool starts with.
+TEST(ReadAhead, MoreThreadsJoinOnlyForReadsThatWaitForTheirDevice) {
+    for (const bool opensWait : {false, true}) {
         constexpr size_t kCount = 200;
         std::atomic<bool> stop{false};
         std::atomic<int> underWay{0};
         std::atomic<int> mostAtOnce{0};
         {
-            ReadAhead<int> pool(
+            ReadAhead<OpenedThenCopied> pool(
                 kCount,
-                [&](size_t index) {
+                [&](size_t) {
                     const int now = ++underWay;
                     for (int most = mostAtOnce; now > most;)
                         mostAtOnce.compare_exchange_weak(most, now);
-                    if (readsWait)
-                        std::this_thread::sleep_for(300us);
-                    else
-                        Work(300us);
+                    std::this_thread::sleep_for(300us);
                     --underWay;
-                    return static_cast<int>(index);
+                    return OpenedThenCopied{opensWait ? std::chrono::nanoseconds(300us)
+                                                      : std::chrono::nanoseconds(0)};
                 },
                 {8, 8}, stop);
             while (pool.Take()) {}
         }
-        if (readsWait)
+        if (opensWait)
             EXPECT_GT(mostAtOnce.load(), 2) << "reads that wait bring more threads";
         else
             EXPECT_LE(mostAtOnce.load(), 2) << "reads that work stay on the first threads";
