@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/HashCache.h"
 #include "platform/FileContent.h"
 #include "platform/RetryOnInterrupt.h"
@@ -13,8 +15,8 @@ KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
     : index_(std::move(index)), cache_(cache), owners_(owners), sources_(std::move(sources)) {}
 
 bool KnownFiles::MayMatch(int64_t size) const {
-    return size > 0 &&
-           (!index_.WithSize(size).empty() || planned_.contains(size) || placed_.contains(size));
+    return size > 0 && (!index_.WithSize(size).empty() || plannedSizes_.contains(size) ||
+                        placed_.contains(size));
 }
 
 std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
@@ -29,9 +31,12 @@ std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
 }
 
 void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view target) {
-    if (size > 0)
-        planned_.emplace(size, Planned{static_cast<uint32_t>(sourceIndex),
-                                       std::hash<std::string_view>()(target), std::nullopt});
+    if (size <= 0) return;
+    const auto place = static_cast<uint32_t>(planned_.size());
+    planned_.push_back({static_cast<uint32_t>(sourceIndex), size, std::nullopt});
+    plannedSizes_.insert(size);
+    plannedUnread_.emplace(size, place);
+    plannedByTarget_.emplace(std::hash<std::string_view>()(target), place);
 }
 
 void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
@@ -42,15 +47,14 @@ void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
 }
 
 bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target) {
-    const uint64_t targetHash = std::hash<std::string_view>()(target);
-    auto [first, last] = planned_.equal_range(size);
-    for (auto earlier = first; earlier != last; ++earlier) {
-        if (earlier->second.targetHash != targetHash) continue;
-        // The first file planned to the target decides, as the first to arrive there in a run.
-        return CompareSources(source, sources_->Source(earlier->second.sourceIndex)) ==
-               ContentMatch::Same;
-    }
-    return false;
+    // The first file planned to the target decides, as the first to arrive there in a run.
+    std::optional<uint32_t> first;
+    auto [from, to] = plannedByTarget_.equal_range(std::hash<std::string_view>()(target));
+    for (auto earlier = from; earlier != to; ++earlier)
+        if (planned_[earlier->second].size == size && (!first || earlier->second < *first))
+            first = earlier->second;
+    return first && CompareSources(source, sources_->Source(planned_[*first].sourceIndex)) ==
+                        ContentMatch::Same;
 }
 
 std::optional<KnownMatch> KnownFiles::MatchInLibrary(OpenSource& source) {
@@ -75,18 +79,44 @@ std::optional<KnownMatch> KnownFiles::MatchInJob(OpenSource& source) {
         if (auto match = MatchOpen(source, std::move(fd), std::move(target), &remembered))
             return match;
     }
-    auto [plannedFirst, plannedLast] = planned_.equal_range(size);
-    for (auto planned = plannedFirst; planned != plannedLast; ++planned) {
-        if (RememberedOtherwise(source, planned->second.hash)) continue;
-        // A planned file is still a source, opened as the scan found it (through a link only
-        // where it found one).
-        const SourceFile plannedSource = sources_->Source(planned->second.sourceIndex);
-        OpenedFile opened = plannedSource.Open();
-        if (auto match = MatchOpen(source, std::move(opened.fd), plannedSource.Path(),
-                                   &planned->second.hash))
-            return match;
+    return MatchPlanned(source);
+}
+
+std::optional<KnownMatch> KnownFiles::MatchPlanned(OpenSource& source) {
+    // Those of its size not read yet, each read now for the last time; then those read before
+    // with its hash, earliest planned first.
+    auto [unread, unreadEnd] = plannedUnread_.equal_range(source.status.st_size);
+    while (unread != unreadEnd) {
+        const uint32_t place = unread->second;
+        std::optional<KnownMatch> match = MatchPlannedAt(source, place);
+        if (const std::optional<ContentHash>& hash = planned_[place].hash) {
+            plannedRead_.emplace(*hash, place);
+            unread = plannedUnread_.erase(unread);
+        } else {
+            ++unread;
+        }
+        if (match) return match;
     }
+    if (plannedRead_.empty()) return std::nullopt;
+    const std::optional<ContentHash> own = SourceHash(source);
+    if (!own) return std::nullopt;
+    std::vector<uint32_t> alike;
+    auto [read, readEnd] = plannedRead_.equal_range(*own);
+    for (; read != readEnd; ++read)
+        if (planned_[read->second].size == source.status.st_size) alike.push_back(read->second);
+    std::sort(alike.begin(), alike.end());
+    for (const uint32_t place : alike)
+        if (std::optional<KnownMatch> match = MatchPlannedAt(source, place)) return match;
     return std::nullopt;
+}
+
+std::optional<KnownMatch> KnownFiles::MatchPlannedAt(OpenSource& source, uint32_t place) {
+    Planned& planned = planned_[place];
+    // A planned file is still a source, opened as the scan found it (through a link only where
+    // it found one).
+    const SourceFile plannedSource = sources_->Source(planned.sourceIndex);
+    OpenedFile opened = plannedSource.Open();
+    return MatchOpen(source, std::move(opened.fd), plannedSource.Path(), &planned.hash);
 }
 
 // A remembered hash only ever spares an open: a file that changed since it was read is passed

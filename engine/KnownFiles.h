@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/FileKey.h"
@@ -63,8 +64,11 @@ public:
 private:
     struct Planned {
         uint32_t sourceIndex;
-        uint64_t targetHash;
+        int64_t size;
         std::optional<ContentHash> hash;  // of its bytes, once read
+    };
+    struct ContentHashOfHash {
+        size_t operator()(const ContentHash& hash) const { return hash.high ^ hash.low; }
     };
     struct OpenSource {
         UniqueFd fd;
@@ -74,6 +78,10 @@ private:
 
     std::optional<KnownMatch> MatchInLibrary(OpenSource& source);
     std::optional<KnownMatch> MatchInJob(OpenSource& source);
+    std::optional<KnownMatch> MatchPlanned(OpenSource& source);
+    // The planned file at place in planned_, compared with the source; read once, it is then
+    // found by its hash.
+    std::optional<KnownMatch> MatchPlannedAt(OpenSource& source, uint32_t place);
     // The candidate open at fd, found at path, when it holds the source's bytes. The
     // candidate's hash, once read, is kept in remembered where that is given.
     std::optional<KnownMatch> MatchOpen(OpenSource& source, UniqueFd candidate, std::string path,
@@ -91,7 +99,15 @@ private:
     HashCache& cache_;
     MatchOwners owners_;
     std::shared_ptr<const PathList> sources_;
-    std::unordered_multimap<int64_t, Planned> planned_;  // by size
+    // The files a preview planned, in its order, and their places in it: by size those not read
+    // yet, by hash those read (each is read once, not once for every later file of its size: a
+    // folder of thousands of photos of one size would otherwise compare each with all before
+    // it), and by the hash of their target.
+    std::vector<Planned> planned_;
+    std::unordered_set<int64_t> plannedSizes_;
+    std::unordered_multimap<int64_t, uint32_t> plannedUnread_;
+    std::unordered_multimap<ContentHash, uint32_t, ContentHashOfHash> plannedRead_;
+    std::unordered_multimap<uint64_t, uint32_t> plannedByTarget_;
     PathList placedTargets_;
     std::vector<std::optional<ContentHash>> placedHashes_;  // beside placedTargets_, once read
     std::unordered_multimap<int64_t, uint32_t> placed_;  // by size, places in placedTargets_
