@@ -203,11 +203,13 @@ void JobRunner::SettleFolderTrouble(std::vector<FileReport>& files, PlanMode mod
 
 void JobRunner::FindKnownFiles(std::vector<FileReport>& unit, std::span<const FileFacts> facts) {
     currentMatches_.assign(unit.size(), std::nullopt);
+    currentHashes_.assign(unit.size(), std::nullopt);
     if (!skipKnown_) return;
     for (size_t i = 0; i < unit.size(); ++i) {
         FileReport& file = unit[i];
         if (file.state != FileState::Planned || !known_->MayMatch(currentSizes_[i])) continue;
-        currentMatches_[i] = known_->Find(SourceFile(file.source, facts[i].link));
+        currentMatches_[i] =
+            known_->Find(SourceFile(file.source, facts[i].link), &currentHashes_[i]);
         if (!currentMatches_[i]) continue;
         file.state = FileState::AlreadyThere;
         file.match = currentMatches_[i]->path;
@@ -323,7 +325,8 @@ void JobRunner::SettlePreviewStates(std::vector<FileReport>& unit, size_t firstI
             file.match.clear();
             if (linked) ++plan.linkCount;
         } else if (file.state == FileState::Planned) {
-            known_->AddPlanned(firstIndex + i, currentSizes_[i], file.target);
+            known_->AddPlanned(firstIndex + i, currentSizes_[i], file.target,
+                               i < currentHashes_.size() ? currentHashes_[i] : std::nullopt);
         }
     }
     if (linked) return;

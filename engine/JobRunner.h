@@ -211,10 +211,12 @@ private:
     CopyAheadShape copyAheadShape_ = kRunCopyAhead;
     std::set<std::string> troubledFolders_;  // the folders a run named as not made or linked
     // The unit in hand: each of its files, with its state once known (those not planned are
-    // Unreadable from the start), its size, and for a file already in the output its match.
+    // Unreadable from the start), its size, for a file already in the output its match, and the
+    // hash of its bytes where the known-file check read them.
     std::vector<FileReport> currentUnit_;
     std::vector<int64_t> currentSizes_;
     std::vector<std::optional<KnownMatch>> currentMatches_;
+    std::vector<std::optional<ContentHash>> currentHashes_;
     LeftBehindTally leftBehind_;
     int unreadableFolders_ = 0;  // folders of the input the scan could not list
     int placedCount_ = 0;

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "engine/HashCache.h"
 #include "platform/FileContent.h"
 #include "platform/RetryOnInterrupt.h"
@@ -15,35 +13,38 @@ KnownFiles::KnownFiles(LibraryIndex index, HashCache& cache, MatchOwners owners,
     : index_(std::move(index)), cache_(cache), owners_(owners), sources_(std::move(sources)) {}
 
 bool KnownFiles::MayMatch(int64_t size) const {
-    return size > 0 && (!index_.WithSize(size).empty() || plannedSizes_.contains(size) ||
-                        placed_.contains(size));
+    return size > 0 && (!index_.WithSize(size).empty() || plannedCandidates_.HasSize(size) ||
+                        placed_.HasSize(size));
 }
 
-std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile) {
+std::optional<KnownMatch> KnownFiles::Find(const SourceFile& sourceFile,
+                                           std::optional<ContentHash>* sourceHash) {
     OpenSource source;
     OpenedFile opened = sourceFile.Open();
     source.fd = std::move(opened.fd);
     source.status = opened.status;
     // Empty files all hold the same nothing: none of them is taken for another.
     if (!source.fd || source.status.st_size == 0) return std::nullopt;
-    if (auto match = MatchInLibrary(source)) return match;
-    return MatchInJob(source);
+    std::optional<KnownMatch> match = MatchInLibrary(source);
+    if (!match) match = MatchPlaced(source);
+    if (!match) match = MatchPlanned(source);
+    if (sourceHash) *sourceHash = source.hash;
+    return match;
 }
 
-void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view target) {
+void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view target,
+                            std::optional<ContentHash> hash) {
     if (size <= 0) return;
     const auto place = static_cast<uint32_t>(planned_.size());
-    planned_.push_back({static_cast<uint32_t>(sourceIndex), size, std::nullopt});
-    plannedSizes_.insert(size);
-    plannedUnread_.emplace(size, place);
+    planned_.push_back({static_cast<uint32_t>(sourceIndex), size});
+    plannedCandidates_.Add(place, size, hash);
     plannedByTarget_.emplace(std::hash<std::string_view>()(target), place);
 }
 
 void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
     if (size <= 0) return;
-    placed_.emplace(size, static_cast<uint32_t>(placedTargets_.size()));
+    placed_.Add(static_cast<uint32_t>(placedTargets_.size()), size);
     placedTargets_.Append(target);
-    placedHashes_.emplace_back();
 }
 
 bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target) {
@@ -58,87 +59,88 @@ bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::st
 }
 
 std::optional<KnownMatch> KnownFiles::MatchInLibrary(OpenSource& source) {
-    for (const LibraryFile& file : index_.WithSize(source.status.st_size)) {
-        if (FileKey::Of(source.status).SameFile(file.key)) continue;
-        if (owners_ == MatchOwners::RunningUser && file.owner != geteuid()) continue;
-        if (auto match = MatchOpen(source, index_.Open(file), index_.PathOf(file))) return match;
-    }
-    return std::nullopt;
+    const int64_t size = source.status.st_size;
+    if (index_.WithSize(size).empty()) return std::nullopt;
+    AddLibrarySize(size);
+    const std::span<const LibraryFile> files = index_.Files();
+    return MatchAmong(
+        library_, source, [&](uint32_t place) { return LibraryHash(files[place]); },
+        [&](uint32_t place) -> std::optional<KnownMatch> {
+            const LibraryFile& file = files[place];
+            if (FileKey::Of(source.status).SameFile(file.key)) return std::nullopt;
+            return MatchOpen(source, index_.Open(file), index_.PathOf(file));
+        });
 }
 
-std::optional<KnownMatch> KnownFiles::MatchInJob(OpenSource& source) {
-    const int64_t size = source.status.st_size;
-    struct stat unused;
-    auto [placedFirst, placedLast] = placed_.equal_range(size);
-    for (auto placed = placedFirst; placed != placedLast; ++placed) {
-        std::optional<ContentHash>& remembered = placedHashes_[placed->second];
-        if (RememberedOtherwise(source, remembered)) continue;
-        // A placed file is opened as the library's are, never through a link.
-        std::string target = placedTargets_[placed->second];
-        UniqueFd fd = index_.OpenBelow(target, unused);
-        if (auto match = MatchOpen(source, std::move(fd), std::move(target), &remembered))
-            return match;
-    }
-    return MatchPlanned(source);
+void KnownFiles::AddLibrarySize(int64_t size) {
+    if (!librarySizes_.insert(size).second) return;
+    const std::span<const LibraryFile> files = index_.Files();
+    for (const LibraryFile& file : index_.WithSize(size))
+        if (owners_ == MatchOwners::Anyone || file.owner == geteuid())
+            library_.Add(static_cast<uint32_t>(&file - files.data()), size);
+}
+
+// A library file's hash is known to the cache by the state the walk saw, so that a library
+// hashed by an earlier job is not opened again to be ruled out.
+std::optional<ContentHash> KnownFiles::LibraryHash(const LibraryFile& file) {
+    if (std::optional<ContentHash> cached = cache_.Find(file.key)) return cached;
+    return HashOfOpened(index_.Open(file));
+}
+
+std::optional<KnownMatch> KnownFiles::MatchPlaced(OpenSource& source) {
+    // A placed file is opened as the library's are, never through a link.
+    auto open = [&](uint32_t place, struct stat& status) {
+        return index_.OpenBelow(placedTargets_[place], status);
+    };
+    return MatchAmong(
+        placed_, source,
+        [&](uint32_t place) {
+            struct stat unused;
+            return HashOfOpened(open(place, unused));
+        },
+        [&](uint32_t place) {
+            struct stat unused;
+            return MatchOpen(source, open(place, unused), placedTargets_[place]);
+        });
 }
 
 std::optional<KnownMatch> KnownFiles::MatchPlanned(OpenSource& source) {
-    // Those of its size not read yet, each read now for the last time; then those read before
-    // with its hash, earliest planned first.
-    auto [unread, unreadEnd] = plannedUnread_.equal_range(source.status.st_size);
-    while (unread != unreadEnd) {
-        const uint32_t place = unread->second;
-        std::optional<KnownMatch> match = MatchPlannedAt(source, place);
-        if (const std::optional<ContentHash>& hash = planned_[place].hash) {
-            plannedRead_.emplace(*hash, place);
-            unread = plannedUnread_.erase(unread);
-        } else {
-            ++unread;
-        }
-        if (match) return match;
-    }
-    if (plannedRead_.empty()) return std::nullopt;
+    // A planned file is still a source, opened as the scan found it (through a link only where
+    // it found one).
+    auto sourceAt = [&](uint32_t place) { return sources_->Source(planned_[place].sourceIndex); };
+    return MatchAmong(
+        plannedCandidates_, source,
+        [&](uint32_t place) { return HashOfOpened(sourceAt(place).Open().fd); },
+        [&](uint32_t place) {
+            const SourceFile planned = sourceAt(place);
+            return MatchOpen(source, planned.Open().fd, planned.Path());
+        });
+}
+
+std::optional<KnownMatch> KnownFiles::MatchAmong(CandidateFiles& candidates, OpenSource& source,
+                                                 const CandidateFiles::ReadHash& read,
+                                                 const TryCandidate& tryCandidate) {
+    const int64_t size = source.status.st_size;
+    candidates.ReadUnread(size, read);
+    if (!candidates.HasRead(size)) return std::nullopt;
     const std::optional<ContentHash> own = SourceHash(source);
     if (!own) return std::nullopt;
-    std::vector<uint32_t> alike;
-    auto [read, readEnd] = plannedRead_.equal_range(*own);
-    for (; read != readEnd; ++read)
-        if (planned_[read->second].size == source.status.st_size) alike.push_back(read->second);
-    std::sort(alike.begin(), alike.end());
-    for (const uint32_t place : alike)
-        if (std::optional<KnownMatch> match = MatchPlannedAt(source, place)) return match;
+    // A file that changed since it was read is passed over, never taken for a match: the
+    // remembered hash only spares opening the others, and each match still has its bytes
+    // compared whole.
+    for (const uint32_t id : candidates.WithHash(size, *own))
+        if (std::optional<KnownMatch> match = tryCandidate(id)) return match;
     return std::nullopt;
 }
 
-std::optional<KnownMatch> KnownFiles::MatchPlannedAt(OpenSource& source, uint32_t place) {
-    Planned& planned = planned_[place];
-    // A planned file is still a source, opened as the scan found it (through a link only where
-    // it found one).
-    const SourceFile plannedSource = sources_->Source(planned.sourceIndex);
-    OpenedFile opened = plannedSource.Open();
-    return MatchOpen(source, std::move(opened.fd), plannedSource.Path(), &planned.hash);
-}
-
-// A remembered hash only ever spares an open: a file that changed since it was read is passed
-// over, never taken for a match, which still needs its bytes compared.
-bool KnownFiles::RememberedOtherwise(OpenSource& source,
-                                     const std::optional<ContentHash>& remembered) {
-    if (!remembered) return false;
-    const std::optional<ContentHash> own = SourceHash(source);
-    return !own || *own != *remembered;
-}
-
 std::optional<KnownMatch> KnownFiles::MatchOpen(OpenSource& source, UniqueFd candidate,
-                                                std::string path,
-                                                std::optional<ContentHash>* remembered) {
+                                                std::string path) {
     struct stat status;
     if (!candidate || fstat(candidate.Get(), &status) != 0 || !Acceptable(source.status, status))
         return std::nullopt;
     std::optional<ContentHash> own = SourceHash(source);
     if (!own) return std::nullopt;
-    const std::optional<ContentHash> theirs = HashOf(candidate.Get(), status);
-    if (remembered) *remembered = theirs;
-    if (theirs != own) return std::nullopt;
+    if (HashOf(candidate.Get(), status) != own) return std::nullopt;
     if (CompareOpenFileContent(source.fd.Get(), candidate.Get()) != ContentMatch::Same)
         return std::nullopt;
     return KnownMatch{std::move(path), FileKey::Of(status), *own};
@@ -159,6 +161,12 @@ std::optional<ContentHash> KnownFiles::HashOf(int fd, const struct stat& status)
     if (!hash || fstat(fd, &after) != 0 || !(FileKey::Of(after) == key)) return std::nullopt;
     cache_.Store(key, *hash);
     return hash;
+}
+
+std::optional<ContentHash> KnownFiles::HashOfOpened(UniqueFd fd) {
+    struct stat status;
+    if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return HashOf(fd.Get(), status);
 }
 
 std::optional<ContentHash> KnownFiles::SourceHash(OpenSource& source) {

@@ -35,8 +35,10 @@ public:
     static LibraryIndex Walk(const std::string& outputFolder, const std::string& inputFolder,
                              const std::atomic<bool>* stop = nullptr);
 
-    // The files of a size, in no particular order.
+    // The files of a size, in no particular order: a part of Files().
     std::span<const LibraryFile> WithSize(int64_t size) const;
+    // Every file, by size: a file's place here names it.
+    std::span<const LibraryFile> Files() const { return files_; }
     size_t FileCount() const { return files_.size(); }
     // The path of a file relative to the output folder.
     std::string RelativePath(const LibraryFile& file) const;

@@ -78,6 +78,14 @@ const KnownCase kCases[] = {
          t.FileAt("b/two.jpg", "twice", LocalTime(2017, 1, 1));
      },
      {{"a/one.jpg", "planned"}, {"b/two.jpg", "already-there"}}, 1},
+    {"in the input twice, after a file of its size with other bytes", 1,
+     [](KnownFileJobsTest& t) {
+         t.FileAt("a/one.jpg", "other", LocalTime(2015, 5, 6));
+         t.FileAt("b/two.jpg", "twice", LocalTime(2016, 5, 6));
+         t.FileAt("c/three.jpg", "twice", LocalTime(2017, 1, 1));
+     },
+     {{"a/one.jpg", "planned"}, {"b/two.jpg", "planned"}, {"c/three.jpg", "already-there"}},
+     2},
     {"a same-size file with other bytes", 1,
      [](KnownFileJobsTest& t) {
          t.FileAt("DSC_1.JPG", "photo bytes", LocalTime(2016, 5, 6));

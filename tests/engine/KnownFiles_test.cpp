@@ -113,9 +113,10 @@ TEST_F(KnownFilesTest, MatchesWhatAnEarlierFileOfTheJobPlans) {
     EXPECT_EQ(placed->path, Out("2017/first.jpg"));
 }
 
-// Files of the job read once for an earlier file of their size are not read again, and still
-// match the later file that holds their bytes, whichever earlier files it is compared with first.
-TEST_F(KnownFilesTest, FilesOfTheJobComparedBeforeStillMatchLaterFiles) {
+// Files of the job or of the library read once for an earlier source of their size are not read
+// again, and still match the later source that holds their bytes, whichever files it is
+// compared with first.
+TEST_F(KnownFilesTest, FilesComparedBeforeStillMatchLaterSources) {
     const std::string a(4096, 'a'), b(4096, 'b'), c(4096, 'c');
     auto sources = std::make_shared<PathList>();
     KnownFiles preview(LibraryIndex::Walk(temp_ / "out", ""), cache_, MatchOwners::Anyone, sources);
@@ -132,7 +133,8 @@ TEST_F(KnownFilesTest, FilesOfTheJobComparedBeforeStillMatchLaterFiles) {
         preview.AddPlanned(i, 4096, Out("2017/" + std::to_string(i)));
         run.AddPlaced(Out(i == 0 ? "2017/a.jpg" : "2017/b.jpg"), 4096);
     }
-    for (KnownFiles* files : {&preview, &run}) {
+    KnownFiles library = Library();
+    for (KnownFiles* files : {&preview, &run, &library}) {
         EXPECT_FALSE(files->Find(SourceFile(In("c.jpg"))));
         std::optional<KnownMatch> first = files->Find(SourceFile(In("a-again.jpg")));
         std::optional<KnownMatch> second = files->Find(SourceFile(In("b-again.jpg")));
