@@ -1,5 +1,7 @@
 #include "engine/InputScan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -81,6 +83,11 @@ const NamePattern* InputScan::IgnorePattern(const std::string& pattern) {
 }
 
 void InputScan::ScanFolder(const std::string& folder, PathList& files) {
+    outputKey_.reset();
+    ScanBelow(folder, files);
+}
+
+void InputScan::ScanBelow(const std::string& folder, PathList& files) {
     std::vector<FolderEntry> entries;
     int error = 0;
     if (!ListFolder(folder, entries, &error)) {
@@ -98,7 +105,7 @@ void InputScan::ScanFolder(const std::string& folder, PathList& files) {
         if (entry.hidden) continue;
         if (entry.kind == EntryKind::Folder) {
             std::string path = folder + "/" + entry.name;
-            if (!SkipsSubFolder(path)) ScanFolder(path, files);
+            if (!SkipsSubFolder(path)) ScanBelow(path, files);
             continue;
         }
         if (companions && companions->TravelsWithOther(i)) continue;
@@ -135,11 +142,7 @@ void InputScan::List(const std::string& folder, const FolderEntry& entry, PathLi
 
 bool InputScan::SkipsSubFolder(const std::string& path) {
     const InputFilters& filters = filters_;
-    // The output folder itself, however its path is spelt (links, letter case where the file
-    // system keeps one number per file): its name is no prefix test, so "Sorted" never hides
-    // "SortedOld". By the numbers alone: the scan writes nothing into the folders it looks at.
-    if (!filters.outputFolder.empty() && HasSameFileNumbers(path, filters.outputFolder))
-        return true;
+    if (IsOutputFolder(path)) return true;
     const NamePattern* ignore = IgnorePattern(filters.ignorePattern);
     if (!ignore) return false;
     try {
@@ -148,6 +151,22 @@ bool InputScan::SkipsSubFolder(const std::string& path) {
         ignoreGaveUp_ = true;
         return false;  // the matcher gave up on this path: skip nothing
     }
+}
+
+// The output folder itself, however its path is spelt (links, letter case where the file system
+// keeps one number per file): its name is no prefix test, so "Sorted" never hides "SortedOld".
+// By the numbers alone, and the output folder's are looked up once: the scan writes nothing into
+// the folders it looks at, and where there is no output folder no sub-folder needs looking up.
+bool InputScan::IsOutputFolder(const std::string& path) {
+    if (!outputKey_) {
+        struct stat output;
+        outputKey_.emplace();
+        if (!filters_.outputFolder.empty() && stat(filters_.outputFolder.c_str(), &output) == 0)
+            *outputKey_ = FileKey::Of(output);
+    }
+    if (!*outputKey_) return false;
+    struct stat folder;
+    return stat(path.c_str(), &folder) == 0 && FileKey::Of(folder).SameFile(**outputKey_);
 }
 
 bool InputScan::TakesFile(const std::string& folder, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileKey.h"
 #include "engine/FileUnits.h"
 #include "engine/JobReporter.h"
 #include "engine/JobSettings.h"
@@ -76,7 +77,9 @@ public:
 
 private:
     bool Stopped() const { return stopRequested_ && stopRequested_->load(); }
+    void ScanBelow(const std::string& folder, PathList& files);
     bool SkipsSubFolder(const std::string& path);
+    bool IsOutputFolder(const std::string& path);
     bool TakesFile(const std::string& folder, const std::string& name);
     std::vector<bool> ListedEntries(const std::string& folder,
                                     const std::vector<FolderEntry>& entries);
@@ -94,6 +97,9 @@ private:
     std::optional<NamePattern> ignorePattern_;
     bool ignoreValid_ = true;
     bool ignoreGaveUp_ = false;
+    // The output folder's device and inode, looked up once a scan meets its first sub-folder;
+    // nothing when there is no output folder.
+    std::optional<std::optional<FileKey>> outputKey_;
 };
 
 }  // namespace sorvane

@@ -128,10 +128,4 @@ bool IsSameFile(const std::string& sourcePath, const struct stat& source, int fo
     return OnFuse(folderFd) && MayBeOneEntry(sourcePath, folderFd, name);
 }
 
-bool HasSameFileNumbers(const std::string& first, const std::string& second) {
-    struct stat a, b;
-    return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
 }  // namespace sorvane

@@ -36,9 +36,4 @@ ContentMatch CompareSources(const SourceFile& first, const SourceFile& second);
 bool IsSameFile(const std::string& sourcePath, const struct stat& source, int folderFd,
                 const std::string& name, const struct stat& target);
 
-// True when both paths carry the same device and inode numbers. Unlike IsSameFile it never
-// writes to find out, and a doubt counts as two files: for a scan that passes over one folder,
-// not for a move that must never remove its only copy.
-bool HasSameFileNumbers(const std::string& first, const std::string& second);
-
 }  // namespace sorvane
