@@ -155,6 +155,7 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
     // unless the member it is named after cannot.
     std::vector<size_t> going;  // by their index in files
     std::vector<SourceFile> sources;
+    std::vector<int64_t> sizes;
     std::vector<std::string> endings;
     for (size_t i = 0; i < files.size(); ++i) {
         std::optional<std::string> ending;
@@ -169,10 +170,11 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
         if (!ending) continue;
         going.push_back(i);
         sources.push_back(files[i].Source());
+        sizes.push_back(files[i].size);
         endings.push_back(std::move(*ending));
     }
     const std::string stem = SplitFileName(FileNameOf(members[*dating].path)).stem;
-    std::vector<std::string> placed = PlanFiles(*basis, stem, sources, endings, mode);
+    std::vector<std::string> placed = PlanFiles(*basis, stem, sources, sizes, endings, mode);
     for (size_t k = 0; k < placed.size(); ++k) targets[going[k]] = std::move(placed[k]);
     if (folderTrouble_.problem != FolderProblem::None) folderTrouble_.files = std::move(going);
     return targets;
@@ -181,19 +183,20 @@ std::vector<std::string> ArrangeJob::PlanTargets(std::span<const FileFacts> file
 std::string ArrangeJob::PlanAlone(const FileFacts& facts, PlanMode mode) {
     const FileDate date = DateOf(facts);
     NoteDating(date);
-    return PlanDated(facts.Source(), date, mode);
+    return PlanDated(facts, date, mode);
 }
 
 void ArrangeJob::NoteDating(const FileDate& date) {
     currentDating_ = {DatedByOf(date), WallClockOf(date)};
 }
 
-std::string ArrangeJob::PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode) {
+std::string ArrangeJob::PlanDated(const FileFacts& file, const FileDate& date, PlanMode mode) {
     const std::optional<NamingBasis> basis = BasisOf(date);
     if (!basis) return {};
+    const SourceFile source = file.Source();
     const SplitName name = SplitFileName(FileNameOf(source.Path()));
     std::vector<std::string> targets =
-        PlanFiles(*basis, name.stem, {&source, 1}, {&name.extension, 1}, mode);
+        PlanFiles(*basis, name.stem, {&source, 1}, {&file.size, 1}, {&name.extension, 1}, mode);
     return targets.empty() ? std::string() : std::move(targets.front());
 }
 
@@ -251,6 +254,7 @@ std::string ArrangeJob::PhotoOptions(const ExifReader& reader, int hour, int min
 
 std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const std::string& stem,
                                                std::span<const SourceFile> sources,
+                                               std::span<const int64_t> sizes,
                                                std::span<const std::string> endings,
                                                PlanMode mode) {
     const std::string& folder = *basis.folder;
@@ -262,7 +266,7 @@ std::vector<std::string> ArrangeJob::PlanFiles(const NamingBasis& basis, const s
                                                 })};
     const UnitNaming naming{[&](int number) { return NameFor(request, number); },
                             numbering_.Numbers() ? NameThatNumbersExtend(request) : std::nullopt,
-                            sources, endings};
+                            sources, sizes, endings};
     FolderNumbering::NamedUnit named = numbering_.NameUnit(folder, naming);
     if (named.collides) ++collisionCount_;
 

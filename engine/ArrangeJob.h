@@ -165,12 +165,14 @@ private:
     FileDate DateOf(const FileFacts& file, std::span<const FileFacts* const> sidecars = {}) const;
     void NoteDating(const FileDate& date);
     // One file by the date it has: the target, or empty when it is not planned.
-    std::string PlanDated(const SourceFile& source, const FileDate& date, PlanMode mode);
+    std::string PlanDated(const FileFacts& file, const FileDate& date, PlanMode mode);
     std::optional<NamingBasis> BasisOf(const FileDate& date);
     // Folder creation, numbering, naming and collision counting, shared by every plan: the
-    // targets of the sources, each with its ending; none when a run could not enter the folder.
+    // targets of the sources, each with its size as read with its facts and its ending; none
+    // when a run could not enter the folder.
     std::vector<std::string> PlanFiles(const NamingBasis& basis, const std::string& stem,
                                        std::span<const SourceFile> sources,
+                                       std::span<const int64_t> sizes,
                                        std::span<const std::string> endings, PlanMode mode);
     // What keeps the unit planned last from going, when one of its names is held.
     std::optional<TransferOutcome> UnitBlocked() const;

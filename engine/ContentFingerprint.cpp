@@ -10,6 +10,12 @@ ContentFingerprint ContentFingerprint::WithFallback(FileToRead fallback) const {
     return print;
 }
 
+ContentFingerprint ContentFingerprint::WithSize(int64_t size) const {
+    ContentFingerprint print = *this;
+    if (size >= 0) print.size_ = {true, static_cast<uint64_t>(size)};
+    return print;
+}
+
 std::optional<uint64_t> ContentFingerprint::Size() {
     return Find(size_, [](const FileToRead& file) { return file.Size(); });
 }

@@ -17,6 +17,10 @@ public:
     explicit ContentFingerprint(FileToRead file) : file_(std::move(file)) {}
     // The same, read from fallback where the file cannot be read; what is known already is kept.
     ContentFingerprint WithFallback(FileToRead fallback) const;
+    // The same with its size known already (as the file's facts were read), unless it is
+    // negative: a file that changed since then at worst meets no file alike, since only a byte
+    // comparison tells it holds the same bytes as another.
+    ContentFingerprint WithSize(int64_t size) const;
 
     // Whether anything was found out yet.
     bool Measured() const { return size_.asked || hash_.asked; }

@@ -28,7 +28,9 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     std::vector<ContentFingerprint> sources;
     std::optional<std::string> name;
     if (Numbers()) {
-        for (const SourceFile& source : unit.sources) sources.emplace_back(FileToRead(source));
+        for (size_t i = 0; i < unit.sources.size(); ++i)
+            sources.push_back(ContentFingerprint(FileToRead(unit.sources[i]))
+                                  .WithSize(i < unit.sizes.size() ? unit.sizes[i] : -1));
         name = unit.unnumbered ? FirstFreeByIndex(folder, plans, unit, sources)
                                : FirstFreeByTrying(plans, unit);
     }
@@ -38,27 +40,30 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     NamedUnit named;
     for (size_t i = 0; i < unit.endings.size(); ++i) {
         std::string fileName = FileNameFor(*name, unit.endings[i]);
-        const int count = ++plans.nameCounts[fileName];
+        const int count =
+            GiveName(plans, fileName, unit.sources[i], i < sources.size() ? &sources[i] : nullptr);
         if (count > 1 && countsCollisions) named.collides = true;
-        if (count == 1 && Numbers()) {
-            plans.firstSources.emplace(fileName, unit.sources[i]);
-            if (sources[i].Measured())
-                plans.measuredSources.emplace(fileName, std::move(sources[i]));
-        }
         named.fileNames.push_back(std::move(fileName));
     }
     return named;
+}
+
+int FolderNumbering::GiveName(FolderPlans& plans, const std::string& name, const SourceFile& source,
+                              ContentFingerprint* measured) {
+    GivenName& given = plans.names[name];
+    if (++given.count == 1 && Numbers()) {
+        given.first = source;
+        if (measured && measured->Measured()) given.measured = std::move(*measured);
+    }
+    return given.count;
 }
 
 bool FolderNumbering::TakeNames(const std::string& folder, std::span<const SourceFile> sources,
                                 std::span<const std::string> fileNames) {
     FolderPlans& plans = folders_[folder];
     bool collides = false;
-    for (size_t i = 0; i < fileNames.size(); ++i) {
-        const int count = ++plans.nameCounts[fileNames[i]];
-        if (count > 1) collides = true;
-        if (count == 1 && Numbers()) plans.firstSources.emplace(fileNames[i], sources[i]);
-    }
+    for (size_t i = 0; i < fileNames.size(); ++i)
+        if (GiveName(plans, fileNames[i], sources[i]) > 1) collides = true;
     return collides;
 }
 
@@ -131,10 +136,10 @@ std::optional<std::string> FolderNumbering::FirstFreeByTrying(const FolderPlans&
 // a name as any other file does, and is never followed to compare.
 bool FolderNumbering::NameFree(const FolderPlans& plans, const std::string& name,
                                const SourceFile& source) {
-    if (plans.nameCounts.contains(name)) {
-        auto earlier = plans.firstSources.find(name);
-        if (earlier == plans.firstSources.end()) return false;
-        const ContentMatch match = CompareSources(source, earlier->second);
+    if (auto given = plans.names.find(name); given != plans.names.end()) {
+        const std::optional<SourceFile>& earlier = given->second.first;
+        if (!earlier) return false;
+        const ContentMatch match = CompareSources(source, *earlier);
         if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
         // A move has taken the earlier file away already: it stands under the name now.
         return targetsOnDisk_.Look(source, name) == TargetOnDisk::SameContent;
@@ -144,17 +149,18 @@ bool FolderNumbering::NameFree(const FolderPlans& plans, const std::string& name
 }
 
 bool FolderNumbering::NameHeld(const FolderPlans& plans, const std::string& name) {
-    return plans.nameCounts.contains(name) || targetsOnDisk_.Holds(name);
+    return plans.names.contains(name) || targetsOnDisk_.Holds(name);
 }
 
 ContentFingerprint FolderNumbering::HolderOf(const std::string& folder, const FolderPlans& plans,
                                              const std::string& name) {
     FileToRead onDisk(targetsOnDisk_.Output(), folder, name);
-    if (auto measured = plans.measuredSources.find(name); measured != plans.measuredSources.end())
-        return measured->second.WithFallback(std::move(onDisk));
-    auto earlier = plans.firstSources.find(name);
-    if (earlier == plans.firstSources.end()) return ContentFingerprint(std::move(onDisk));
-    return ContentFingerprint(FileToRead(earlier->second)).WithFallback(std::move(onDisk));
+    auto given = plans.names.find(name);
+    if (given == plans.names.end() || !given->second.first)
+        return ContentFingerprint(std::move(onDisk));
+    if (const std::optional<ContentFingerprint>& measured = given->second.measured)
+        return measured->WithFallback(std::move(onDisk));
+    return ContentFingerprint(FileToRead(*given->second.first)).WithFallback(std::move(onDisk));
 }
 
 int FolderNumbering::TargetCount(std::string_view targetPath) const {
@@ -162,8 +168,8 @@ int FolderNumbering::TargetCount(std::string_view targetPath) const {
     if (slash == std::string_view::npos) return 0;
     auto plans = folders_.find(targetPath.substr(0, slash));
     if (plans == folders_.end()) return 0;
-    auto count = plans->second.nameCounts.find(targetPath.substr(slash + 1));
-    return count == plans->second.nameCounts.end() ? 0 : count->second;
+    auto given = plans->second.names.find(targetPath.substr(slash + 1));
+    return given == plans->second.names.end() ? 0 : given->second.count;
 }
 
 bool FolderNumbering::SharesTargetWithSameBytes(const PlanEntry& entry) const {
@@ -173,10 +179,11 @@ bool FolderNumbering::SharesTargetWithSameBytes(const PlanEntry& entry) const {
     if (slash == std::string_view::npos) return false;
     auto plans = folders_.find(target.substr(0, slash));
     if (plans == folders_.end()) return false;
-    auto earlier = plans->second.firstSources.find(target.substr(slash + 1));
-    return earlier != plans->second.firstSources.end() &&
-           earlier->second.Path() != entry.sourcePath &&
-           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), earlier->second) ==
+    auto given = plans->second.names.find(target.substr(slash + 1));
+    if (given == plans->second.names.end() || !given->second.first) return false;
+    const SourceFile& earlier = *given->second.first;
+    return earlier.Path() != entry.sourcePath &&
+           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), earlier) ==
                ContentMatch::Same;
 }
 

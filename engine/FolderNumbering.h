@@ -25,6 +25,9 @@ struct UnitNaming {
     // free number is then found without trying each. Nothing otherwise.
     std::optional<std::string> unnumbered;
     std::span<const SourceFile> sources;
+    // The sources' sizes as read with their facts, -1 where unknown: a number is looked at
+    // further only where a file of a source's size holds a name under it.
+    std::span<const int64_t> sizes;
     std::span<const std::string> endings;
 };
 
@@ -89,16 +92,22 @@ private:
     // the names of each folder counts whole target paths as exact bytes, without storing every
     // folder's path again for each of its files. Hashed: thousands of paths share a long prefix,
     // which an ordered map would compare again at every level of its tree.
+    struct GivenName {
+        int count = 0;  // how often it was given
+        // A numbering job's first source of the name, to tell a copy of the same bytes from
+        // another file; and what was found out of its bytes while it was numbered, if anything.
+        std::optional<SourceFile> first;
+        std::optional<ContentFingerprint> measured;
+    };
     struct FolderPlans {
         int unitCount = 0;
-        TextMap<int> nameCounts;
-        // A numbering job's first source of each name, to tell a copy of the same bytes from
-        // another file; and what was found out of its bytes while it was numbered, if anything.
-        TextMap<SourceFile> firstSources;
-        TextMap<ContentFingerprint> measuredSources;
+        TextMap<GivenName> names;  // one lookup for all that is known of a name
         // By the shape of the unit; only for shapes whose unnumbered name was held.
         TextMap<NumberSeries> series;
     };
+    // Counts the name given once more; its first source kept when numbering. Its count.
+    int GiveName(FolderPlans& plans, const std::string& name, const SourceFile& source,
+                 ContentFingerprint* measured = nullptr);
 
     std::optional<std::string> FirstFreeByIndex(const std::string& folder, FolderPlans& plans,
                                                 const UnitNaming& unit,

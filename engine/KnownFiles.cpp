@@ -38,7 +38,7 @@ void KnownFiles::AddPlanned(size_t sourceIndex, int64_t size, std::string_view t
     const auto place = static_cast<uint32_t>(planned_.size());
     planned_.push_back({static_cast<uint32_t>(sourceIndex), size});
     plannedCandidates_.Add(place, size, hash);
-    plannedByTarget_.emplace(std::hash<std::string_view>()(target), place);
+    firstByTarget_.emplace(std::hash<std::string_view>()(target), place);
 }
 
 void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
@@ -49,13 +49,11 @@ void KnownFiles::AddPlaced(const std::string& target, int64_t size) {
 
 bool KnownFiles::SameAsPlannedAt(const SourceFile& source, int64_t size, std::string_view target) {
     // The first file planned to the target decides, as the first to arrive there in a run.
-    std::optional<uint32_t> first;
-    auto [from, to] = plannedByTarget_.equal_range(std::hash<std::string_view>()(target));
-    for (auto earlier = from; earlier != to; ++earlier)
-        if (planned_[earlier->second].size == size && (!first || earlier->second < *first))
-            first = earlier->second;
-    return first && CompareSources(source, sources_->Source(planned_[*first].sourceIndex)) ==
-                        ContentMatch::Same;
+    auto first = firstByTarget_.find(std::hash<std::string_view>()(target));
+    if (first == firstByTarget_.end()) return false;
+    const Planned& planned = planned_[first->second];
+    return planned.size == size &&
+           CompareSources(source, sources_->Source(planned.sourceIndex)) == ContentMatch::Same;
 }
 
 std::optional<KnownMatch> KnownFiles::MatchInLibrary(OpenSource& source) {

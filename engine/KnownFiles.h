@@ -107,11 +107,11 @@ private:
     // The library's files by their place in the index, for the sizes a source has asked for.
     CandidateFiles library_;
     std::unordered_set<int64_t> librarySizes_;
-    // The files a preview planned, in its order, and the places of those planned to each target
-    // (by the target's hash).
+    // The files a preview planned, in its order, and the place of the first planned to each
+    // target (by the target's hash).
     std::vector<Planned> planned_;
     CandidateFiles plannedCandidates_;
-    std::unordered_multimap<uint64_t, uint32_t> plannedByTarget_;
+    std::unordered_map<uint64_t, uint32_t> firstByTarget_;
     // The files a run placed, by their places in placedTargets_.
     PathList placedTargets_;
     CandidateFiles placed_;
