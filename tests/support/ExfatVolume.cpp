@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,28 @@ int RunCommand(const std::string& command, std::string* output = nullptr) {
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The control folder of the FUSE connection that serves a mounted folder: named by the
+// volume's device number as the kernel writes it (major in the bits above the twentieth).
+std::string FuseConnectionOf(const std::string& folder) {
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0) return {};
+    const unsigned long number = (static_cast<unsigned long>(major(status.st_dev)) << 20) |
+                                 minor(status.st_dev);
+    return "/sys/fs/fuse/connections/" + std::to_string(number);
+}
+
+// A daemon whose volume went while one of its own requests was still out waits in the kernel
+// for an answer nobody will give, for good, and keeps its loop device. A connection still open
+// a while after the unmount is aborted: its requests fail and the daemon ends.
+void EndConnection(const std::string& connection) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (access(connection.c_str(), F_OK) != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    UniqueFd abort(open((connection + "/abort").c_str(), O_WRONLY | O_CLOEXEC));
+    if (abort) (void)!write(abort.Get(), "1", 1);
+}
 
 }  // namespace
 
@@ -78,17 +101,21 @@ bool ExfatVolume::Mount(int megabytes) {
 }
 
 ExfatVolume::~ExfatVolume() {
-    if (mounted_) {
-        // The FUSE daemon may still hold the folder for a moment after the last file closed.
-        bool unmounted = false;
-        for (int attempt = 0; attempt < 50 && !unmounted; ++attempt) {
-            unmounted = umount2(folder_.c_str(), 0) == 0;
-            if (!unmounted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (!unmounted) umount2(folder_.c_str(), MNT_DETACH);
-    }
+    if (mounted_) Unmount();
     if (!loopDevice_.empty()) RunCommand("losetup -d " + Quoted(loopDevice_));
     unlink(image_.c_str());
+}
+
+void ExfatVolume::Unmount() {
+    const std::string connection = FuseConnectionOf(folder_);
+    // The FUSE daemon may still hold the folder for a moment after the last file closed.
+    bool unmounted = false;
+    for (int attempt = 0; attempt < 50 && !unmounted; ++attempt) {
+        unmounted = umount2(folder_.c_str(), 0) == 0;
+        if (!unmounted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!unmounted) umount2(folder_.c_str(), MNT_DETACH);
+    if (!connection.empty()) EndConnection(connection);
 }
 
 }  // namespace sorvane::testing

@@ -23,6 +23,7 @@ public:
 
 private:
     bool Mount(int megabytes);
+    void Unmount();
 
     std::string folder_;
     std::string image_;
