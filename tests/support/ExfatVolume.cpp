@@ -36,8 +36,8 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 std::string FuseConnectionOf(const std::string& folder) {
     struct stat status;
     if (stat(folder.c_str(), &status) != 0) return {};
-    const unsigned long number = (static_cast<unsigned long>(major(status.st_dev)) << 20) |
-                                 minor(status.st_dev);
+    const unsigned long number =
+        (static_cast<unsigned long>(major(status.st_dev)) << 20) | minor(status.st_dev);
     return "/sys/fs/fuse/connections/" + std::to_string(number);
 }
 
