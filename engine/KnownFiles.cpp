@@ -87,19 +87,13 @@ std::optional<ContentHash> KnownFiles::LibraryHash(const LibraryFile& file) {
 
 std::optional<KnownMatch> KnownFiles::MatchPlaced(OpenSource& source) {
     // A placed file is opened as the library's are, never through a link.
-    auto open = [&](uint32_t place, struct stat& status) {
-        return index_.OpenBelow(placedTargets_[place], status);
+    auto open = [&](uint32_t place) {
+        struct stat unused;
+        return index_.OpenBelow(placedTargets_[place], unused);
     };
     return MatchAmong(
-        placed_, source,
-        [&](uint32_t place) {
-            struct stat unused;
-            return HashOfOpened(open(place, unused));
-        },
-        [&](uint32_t place) {
-            struct stat unused;
-            return MatchOpen(source, open(place, unused), placedTargets_[place]);
-        });
+        placed_, source, [&](uint32_t place) { return HashOfOpened(open(place)); },
+        [&](uint32_t place) { return MatchOpen(source, open(place), placedTargets_[place]); });
 }
 
 std::optional<KnownMatch> KnownFiles::MatchPlanned(OpenSource& source) {
