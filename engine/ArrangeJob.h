@@ -50,6 +50,8 @@ public:
     // How files are dated; by default without a clock shift or a shape of the user's.
     void SetDating(FileDating dating) { dating_ = std::move(dating); }
     void SetCollisions(Collisions collisions) { numbering_.SetCollisions(collisions); }
+    // The job's hash cache, for numbering to hash files through; nullptr before it goes.
+    void UseHashCache(HashCache* cache) { numbering_.UseHashCache(cache); }
     // Told, before an executing job makes folders below the output folder (and the output folder
     // itself), which ones it is about to make, parents first; false keeps them from being made,
     // and the unit's files stay as for a folder refused (a run records each folder in its journal

@@ -25,7 +25,8 @@ std::optional<uint64_t> FileToRead::Size() const {
 std::optional<uint64_t> FileToRead::Hash() const {
     const OpenedFile file = Open();
     if (!file) return std::nullopt;
-    const std::optional<ContentHash> hash = HashFileContent(file.fd.Get());
+    const std::optional<ContentHash> hash =
+        cache_ ? cache_->HashOf(file.fd.Get(), file.status) : HashFileContent(file.fd.Get());
     if (!hash) return std::nullopt;
     return hash->low;
 }

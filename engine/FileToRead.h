@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/HashCache.h"
 #include "platform/OutputFolder.h"
 #include "platform/SourceFile.h"
 
@@ -12,12 +13,18 @@ namespace sorvane {
 // A file whose bytes numbering measures: an input file as the scan found it, or the file under a
 // name in a folder below the output folder, reached through the output folder held open and never
 // through a link (a link there is no file to read).
+//
+// Its hash comes from the job's hash cache where one is given (the cache must outlive the
+// object): a file hashed before, by the known-file check or an earlier job, is not read again,
+// and one hashed here is not read again by the known-file check.
 class FileToRead {
 public:
-    explicit FileToRead(SourceFile source) : source_(std::move(source)) {}
+    explicit FileToRead(SourceFile source, HashCache* cache = nullptr)
+        : source_(std::move(source)), cache_(cache) {}
     // output must outlive the object.
-    FileToRead(OutputFolder& output, std::string folder, std::string name)
-        : output_(&output), folder_(std::move(folder)), name_(std::move(name)) {}
+    FileToRead(OutputFolder& output, std::string folder, std::string name,
+               HashCache* cache = nullptr)
+        : output_(&output), folder_(std::move(folder)), name_(std::move(name)), cache_(cache) {}
 
     // Its size when it is a regular file, found without reading it; nothing otherwise.
     std::optional<uint64_t> Size() const;
@@ -31,6 +38,7 @@ private:
     std::optional<SourceFile> source_;  // an input file
     OutputFolder* output_ = nullptr;    // or a file below the output folder
     std::string folder_, name_;
+    HashCache* cache_ = nullptr;
 };
 
 }  // namespace sorvane

@@ -29,7 +29,7 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     std::optional<std::string> name;
     if (Numbers()) {
         for (size_t i = 0; i < unit.sources.size(); ++i)
-            sources.push_back(ContentFingerprint(FileToRead(unit.sources[i]))
+            sources.push_back(ContentFingerprint(FileToRead(unit.sources[i], hashCache_))
                                   .WithSize(i < unit.sizes.size() ? unit.sizes[i] : -1));
         name = unit.unnumbered ? FirstFreeByIndex(folder, plans, unit, sources)
                                : FirstFreeByTrying(plans, unit);
@@ -154,13 +154,14 @@ bool FolderNumbering::NameHeld(const FolderPlans& plans, const std::string& name
 
 ContentFingerprint FolderNumbering::HolderOf(const std::string& folder, const FolderPlans& plans,
                                              const std::string& name) {
-    FileToRead onDisk(targetsOnDisk_.Output(), folder, name);
+    FileToRead onDisk(targetsOnDisk_.Output(), folder, name, hashCache_);
     auto given = plans.names.find(name);
     if (given == plans.names.end() || !given->second.first)
         return ContentFingerprint(std::move(onDisk));
     if (const std::optional<ContentFingerprint>& measured = given->second.measured)
         return measured->WithFallback(std::move(onDisk));
-    return ContentFingerprint(FileToRead(*given->second.first)).WithFallback(std::move(onDisk));
+    return ContentFingerprint(FileToRead(*given->second.first, hashCache_))
+        .WithFallback(std::move(onDisk));
 }
 
 int FolderNumbering::TargetCount(std::string_view targetPath) const {

@@ -59,6 +59,9 @@ public:
     static std::string NumberSuffix(int number);
 
     void SetCollisions(Collisions collisions) { collisions_ = collisions; }
+    // The cache the bytes of files alike in size are hashed through (FileToRead); none reads
+    // them each time. The cache must outlive its use here.
+    void UseHashCache(HashCache* cache) { hashCache_ = cache; }
     bool Numbers() const { return collisions_ == Collisions::Numbered; }
 
     bool HasUnitsIn(std::string_view folder) const { return folders_.contains(folder); }
@@ -120,6 +123,7 @@ private:
                                 const std::string& name);
 
     Collisions collisions_ = Collisions::LeftBehind;
+    HashCache* hashCache_ = nullptr;
     TextMap<FolderPlans> folders_;
     TargetsOnDisk targetsOnDisk_;
 };

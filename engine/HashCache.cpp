@@ -1,5 +1,7 @@
 #include "engine/HashCache.h"
 
+#include <sys/stat.h>
+
 #include "engine/SqliteDatabase.h"
 #include "platform/UserFolders.h"
 
@@ -65,6 +67,17 @@ std::optional<ContentHash> HashCache::Find(const FileKey& key) {
         if (error.IsDamage()) GiveUpFile();
         return std::nullopt;
     }
+}
+
+std::optional<ContentHash> HashCache::HashOf(int fd, const struct stat& status) {
+    const FileKey key = FileKey::Of(status);
+    if (std::optional<ContentHash> cached = Find(key)) return cached;
+    std::optional<ContentHash> hash = HashFileContent(fd);
+    struct stat after;
+    // A file written while it was read has no hash that holds.
+    if (!hash || fstat(fd, &after) != 0 || !(FileKey::Of(after) == key)) return std::nullopt;
+    Store(key, *hash);
+    return hash;
 }
 
 void HashCache::Store(const FileKey& key, const ContentHash& hash) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +33,9 @@ public:
     HashCache& operator=(const HashCache&) = delete;
 
     std::optional<ContentHash> Find(const FileKey& key);
+    // The hash of the open file whose status is given: from the cache where it has it, read and
+    // kept otherwise. Nothing when it cannot be read, or when it was written while it was read.
+    std::optional<ContentHash> HashOf(int fd, const struct stat& status);
     // Held and written with others in one transaction; the row of an earlier state of the same
     // file goes, so the cache keeps one row per file.
     void Store(const FileKey& key, const ContentHash& hash);

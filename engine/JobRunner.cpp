@@ -118,6 +118,7 @@ void JobRunner::SetUpJob(const std::string& outputFolder, FolderRule folderRule,
     // and only identical files of the job itself are told (kept in this process alone).
     skipKnown_ = settings_->Number(setting::kSkipKnownFiles) != 0;
     hashCache_ = std::make_unique<HashCache>(skipKnown_ ? HashCache::DefaultPath() : "");
+    job_->UseHashCache(hashCache_.get());
     LibraryIndex library;
     if (skipKnown_)
         library = LibraryIndex::Walk(
@@ -552,6 +553,7 @@ void JobRunner::EndRun(RunEnd end) {
         changes_.reset();
     }
     known_.reset();
+    if (job_) job_->UseHashCache(nullptr);
     hashCache_.reset();
     if (const int error = flush.valid() ? flush.get() : 0) {
         flushed_ = false;

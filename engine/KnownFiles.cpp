@@ -132,7 +132,7 @@ std::optional<KnownMatch> KnownFiles::MatchOpen(OpenSource& source, UniqueFd can
         return std::nullopt;
     std::optional<ContentHash> own = SourceHash(source);
     if (!own) return std::nullopt;
-    if (HashOf(candidate.Get(), status) != own) return std::nullopt;
+    if (cache_.HashOf(candidate.Get(), status) != own) return std::nullopt;
     if (CompareOpenFileContent(source.fd.Get(), candidate.Get()) != ContentMatch::Same)
         return std::nullopt;
     return KnownMatch{std::move(path), FileKey::Of(status), *own};
@@ -144,25 +144,14 @@ bool KnownFiles::Acceptable(const struct stat& source, const struct stat& candid
     return owners_ == MatchOwners::Anyone || candidate.st_uid == geteuid();
 }
 
-std::optional<ContentHash> KnownFiles::HashOf(int fd, const struct stat& status) {
-    const FileKey key = FileKey::Of(status);
-    if (std::optional<ContentHash> cached = cache_.Find(key)) return cached;
-    std::optional<ContentHash> hash = HashFileContent(fd);
-    struct stat after;
-    // A file written while it was read has no hash that holds.
-    if (!hash || fstat(fd, &after) != 0 || !(FileKey::Of(after) == key)) return std::nullopt;
-    cache_.Store(key, *hash);
-    return hash;
-}
-
 std::optional<ContentHash> KnownFiles::HashOfOpened(UniqueFd fd) {
     struct stat status;
     if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return HashOf(fd.Get(), status);
+    return cache_.HashOf(fd.Get(), status);
 }
 
 std::optional<ContentHash> KnownFiles::SourceHash(OpenSource& source) {
-    if (!source.hash) source.hash = HashOf(source.fd.Get(), source.status);
+    if (!source.hash) source.hash = cache_.HashOf(source.fd.Get(), source.status);
     return source.hash;
 }
 

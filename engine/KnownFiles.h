@@ -94,8 +94,6 @@ private:
     std::optional<ContentHash> LibraryHash(const LibraryFile& file);
     // The candidate open at fd, found at path, when it holds the source's bytes.
     std::optional<KnownMatch> MatchOpen(OpenSource& source, UniqueFd candidate, std::string path);
-    // The hash of an open file, from the cache where it has it.
-    std::optional<ContentHash> HashOf(int fd, const struct stat& status);
     std::optional<ContentHash> HashOfOpened(UniqueFd fd);
     std::optional<ContentHash> SourceHash(OpenSource& source);
     bool Acceptable(const struct stat& source, const struct stat& candidate) const;

@@ -143,5 +143,18 @@ TEST_F(KnownFileJobsTest, PreviewCopyAndMoveAgreeFileByFile) {
     }
 }
 
+// Numbering and the known-file check both hash files of a size another file shares: through
+// one cache, a preview reads each such file once, not once for each.
+TEST_F(KnownFileJobsTest, ANumberedPreviewReadsEachFileOfASharedSizeOnce) {
+    Set(setting::kSkipKnownFiles, 1u);
+    Set(setting::kNumberCollisions, 1u);
+    const size_t megabyte = 1 << 20;
+    FileAt("a/IMG.bin", std::string(megabyte, 'a'), LocalTime(2016, 5, 6));
+    FileAt("b/IMG.bin", std::string(megabyte, 'b'), LocalTime(2016, 5, 6));
+    const uint64_t before = testing::BytesReadSoFar();
+    EXPECT_EQ(PreviewStates(), (States{{"a/IMG.bin", "planned"}, {"b/IMG.bin", "planned"}}));
+    EXPECT_LT(testing::BytesReadSoFar() - before, 2 * megabyte + megabyte / 2);
+}
+
 }  // namespace
 }  // namespace sorvane

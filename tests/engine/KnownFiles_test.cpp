@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/HashCache.h"
 #include "tests/support/TempFolder.h"
@@ -144,13 +143,6 @@ TEST_F(KnownFilesTest, FilesComparedBeforeStillMatchLaterSources) {
     }
 }
 
-uint64_t BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    for (std::string line; std::getline(io, line);)
-        if (line.rfind("rchar:", 0) == 0) return std::stoull(line.substr(6));
-    return 0;
-}
-
 // Hashes are kept from job to job: a second job reads neither a candidate nor the source again.
 TEST_F(KnownFilesTest, ASecondJobReadsNoFileItHashedBefore) {
     const std::string bytes(1 << 20, 'a');
@@ -161,9 +153,9 @@ TEST_F(KnownFilesTest, ASecondJobReadsNoFileItHashedBefore) {
 
     HashCache fresh(temp_ / "cache.sqlite");
     KnownFiles second(LibraryIndex::Walk(temp_ / "out", ""), fresh, MatchOwners::Anyone);
-    const uint64_t before = BytesReadSoFar();
+    const uint64_t before = testing::BytesReadSoFar();
     EXPECT_FALSE(second.Find(SourceFile(In("photo.jpg"))));
-    EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 19);
+    EXPECT_LT(testing::BytesReadSoFar() - before, uint64_t{1} << 19);
 }
 
 }  // namespace

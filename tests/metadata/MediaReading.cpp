@@ -2,33 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "tests/support/TempFolder.h"
 
 namespace sorvane::testing {
-namespace {
-
-// Bytes this process has read through read-like calls so far.
-uint64_t ProcessBytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    uint64_t value = 0;
-    while (io >> name >> value) {
-        if (name == "rchar:") return value;
-    }
-    return 0;
-}
-
-}  // namespace
 
 MediaReading ReadMedia(const std::string& path) {
     MediaReading reading;
     MediaReader reader;
-    const uint64_t before = ProcessBytesRead();
+    const uint64_t before = BytesReadSoFar();
     reading.result = reader.Read(path);
-    reading.bytesRead = ProcessBytesRead() - before;
+    reading.bytesRead = BytesReadSoFar() - before;
     const ExifReader& exif = reader.Exif();
     reading.container = reader.Container();
     reading.dateTime = exif.DateTimeText();

@@ -66,6 +66,13 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0) return std::stoull(line.substr(6));
+    return 0;
+}
+
 void SetLastWriteTime(const std::string& path, int64_t seconds) {
     struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
                                 {static_cast<time_t>(seconds), 0}};

@@ -33,6 +33,8 @@ bool Exists(const std::string& path);
 // folder does not exist.
 using FileTree = std::map<std::string, std::string>;
 FileTree ReadTree(const std::string& folder);
+// The bytes this process has read so far, by any call (the kernel's count, rchar).
+uint64_t BytesReadSoFar();
 // Sets the last-write time of a file (seconds since 1970, UTC).
 void SetLastWriteTime(const std::string& path, int64_t seconds);
 // Seconds since 1970 of a local date and time.
