@@ -20,8 +20,8 @@ std::optional<uint64_t> ContentFingerprint::Size() {
     return Find(size_, [](const FileToRead& file) { return file.Size(); });
 }
 
-std::optional<uint64_t> ContentFingerprint::Hash() {
-    return Find(hash_, [](const FileToRead& file) { return file.Hash(); });
+std::optional<uint64_t> ContentFingerprint::Hash(HashCache* cache) {
+    return Find(hash_, [cache](const FileToRead& file) { return file.Hash(cache); });
 }
 
 template <typename Read>

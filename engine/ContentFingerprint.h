@@ -26,7 +26,7 @@ public:
     bool Measured() const { return size_.asked || hash_.asked; }
     // Nothing when the file cannot be read.
     std::optional<uint64_t> Size();
-    std::optional<uint64_t> Hash();
+    std::optional<uint64_t> Hash(HashCache* cache);
 
 private:
     struct Known {

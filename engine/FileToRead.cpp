@@ -1,5 +1,6 @@
 #include "engine/FileToRead.h"
 
+#include "engine/HashCache.h"
 #include "platform/ContentHash.h"
 
 namespace sorvane {
@@ -22,11 +23,11 @@ std::optional<uint64_t> FileToRead::Size() const {
     return static_cast<uint64_t>(file.status.st_size);
 }
 
-std::optional<uint64_t> FileToRead::Hash() const {
+std::optional<uint64_t> FileToRead::Hash(HashCache* cache) const {
     const OpenedFile file = Open();
     if (!file) return std::nullopt;
     const std::optional<ContentHash> hash =
-        cache_ ? cache_->HashOf(file.fd.Get(), file.status) : HashFileContent(file.fd.Get());
+        cache ? cache->HashOf(file.fd.Get(), file.status) : HashFileContent(file.fd.Get());
     if (!hash) return std::nullopt;
     return hash->low;
 }

@@ -29,7 +29,7 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     std::optional<std::string> name;
     if (Numbers()) {
         for (size_t i = 0; i < unit.sources.size(); ++i)
-            sources.push_back(ContentFingerprint(FileToRead(unit.sources[i], hashCache_))
+            sources.push_back(ContentFingerprint(FileToRead(unit.sources[i]))
                                   .WithSize(i < unit.sizes.size() ? unit.sizes[i] : -1));
         name = unit.unnumbered ? FirstFreeByIndex(folder, plans, unit, sources)
                                : FirstFreeByTrying(plans, unit);
@@ -102,7 +102,7 @@ std::optional<std::string> FolderNumbering::FirstFreeByIndex(
     // of them is the holder the series kept, so only numbers where that holder is alike count.
     std::vector<int> numbers;
     for (size_t file = 0; file < sources.size(); ++file) {
-        const std::vector<int> alike = series.NumbersHoldingAlike(file, sources[file]);
+        const std::vector<int> alike = series.NumbersHoldingAlike(file, sources[file], hashCache_);
         numbers.insert(numbers.end(), alike.begin(), alike.end());
     }
     std::sort(numbers.begin(), numbers.end());
@@ -154,14 +154,13 @@ bool FolderNumbering::NameHeld(const FolderPlans& plans, const std::string& name
 
 ContentFingerprint FolderNumbering::HolderOf(const std::string& folder, const FolderPlans& plans,
                                              const std::string& name) {
-    FileToRead onDisk(targetsOnDisk_.Output(), folder, name, hashCache_);
+    FileToRead onDisk(targetsOnDisk_.Output(), folder, name);
     auto given = plans.names.find(name);
     if (given == plans.names.end() || !given->second.first)
         return ContentFingerprint(std::move(onDisk));
     if (const std::optional<ContentFingerprint>& measured = given->second.measured)
         return measured->WithFallback(std::move(onDisk));
-    return ContentFingerprint(FileToRead(*given->second.first, hashCache_))
-        .WithFallback(std::move(onDisk));
+    return ContentFingerprint(FileToRead(*given->second.first)).WithFallback(std::move(onDisk));
 }
 
 int FolderNumbering::TargetCount(std::string_view targetPath) const {

@@ -59,8 +59,8 @@ public:
     static std::string NumberSuffix(int number);
 
     void SetCollisions(Collisions collisions) { collisions_ = collisions; }
-    // The cache the bytes of files alike in size are hashed through (FileToRead); none reads
-    // them each time. The cache must outlive its use here.
+    // The cache the bytes of files alike in size are hashed through (FileToRead); without one
+    // they are read each time. Nothing keeps it but this pointer, which nullptr lets go of.
     void UseHashCache(HashCache* cache) { hashCache_ = cache; }
     bool Numbers() const { return collisions_ == Collisions::Numbered; }
 

@@ -8,7 +8,8 @@ void NumberSeries::PassHeld(size_t file, ContentFingerprint holder) {
     ungrouped_.push_back({firstOpen_++, file, std::move(holder)});
 }
 
-std::vector<int> NumberSeries::NumbersHoldingAlike(size_t file, ContentFingerprint& source) {
+std::vector<int> NumberSeries::NumbersHoldingAlike(size_t file, ContentFingerprint& source,
+                                                    HashCache* cache) {
     std::vector<int> numbers;
     if (ungrouped_.empty() && groups_.empty()) return numbers;
     GroupBySize();
@@ -16,11 +17,11 @@ std::vector<int> NumberSeries::NumbersHoldingAlike(size_t file, ContentFingerpri
     if (!size) return numbers;
     auto group = groups_.find({file, *size});
     if (group == groups_.end()) return numbers;
-    const std::optional<uint64_t> hash = source.Hash();
+    const std::optional<uint64_t> hash = source.Hash(cache);
     if (!hash) return numbers;
     SizeGroup& alike = group->second;
     for (Holder& holder : alike.unhashed)
-        if (std::optional<uint64_t> held = holder.content.Hash())
+        if (std::optional<uint64_t> held = holder.content.Hash(cache))
             alike.numbersByHash.emplace(*held, holder.number);
     alike.unhashed.clear();
     auto [first, last] = alike.numbersByHash.equal_range(*hash);

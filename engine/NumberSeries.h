@@ -25,8 +25,10 @@ public:
     void PassHeld(size_t file, ContentFingerprint holder);
     // The numbers passed under which the name of the unit's file `file` is held by a file of
     // source's size and hash, smallest first: the only ones where that name can hold source's
-    // bytes. Each file is sized, and hashed, at most once, and only when a file of its size asks.
-    std::vector<int> NumbersHoldingAlike(size_t file, ContentFingerprint& source);
+    // bytes. Each file is sized, and hashed (through cache, where one is given), at most once,
+    // and only when a file of its size asks.
+    std::vector<int> NumbersHoldingAlike(size_t file, ContentFingerprint& source,
+                                         HashCache* cache);
 
 private:
     struct Holder {
