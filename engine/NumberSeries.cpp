@@ -9,7 +9,7 @@ void NumberSeries::PassHeld(size_t file, ContentFingerprint holder) {
 }
 
 std::vector<int> NumberSeries::NumbersHoldingAlike(size_t file, ContentFingerprint& source,
-                                                    HashCache* cache) {
+                                                   HashCache* cache) {
     std::vector<int> numbers;
     if (ungrouped_.empty() && groups_.empty()) return numbers;
     GroupBySize();

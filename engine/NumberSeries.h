@@ -27,8 +27,7 @@ public:
     // source's size and hash, smallest first: the only ones where that name can hold source's
     // bytes. Each file is sized, and hashed (through cache, where one is given), at most once,
     // and only when a file of its size asks.
-    std::vector<int> NumbersHoldingAlike(size_t file, ContentFingerprint& source,
-                                         HashCache* cache);
+    std::vector<int> NumbersHoldingAlike(size_t file, ContentFingerprint& source, HashCache* cache);
 
 private:
     struct Holder {
