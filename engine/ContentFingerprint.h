@@ -22,8 +22,7 @@ public:
     // comparison tells it holds the same bytes as another.
     ContentFingerprint WithSize(int64_t size) const;
 
-    // Whether anything was found out yet.
-    bool Measured() const { return size_.asked || hash_.asked; }
+    const FileToRead& File() const { return file_; }
     // Nothing when the file cannot be read.
     std::optional<uint64_t> Size();
     std::optional<uint64_t> Hash(HashCache* cache);

@@ -21,6 +21,8 @@ public:
     FileToRead(OutputFolder& output, std::string folder, std::string name)
         : output_(&output), folder_(std::move(folder)), name_(std::move(name)) {}
 
+    // The input file it is; nullptr for a file below the output folder.
+    const SourceFile* Source() const { return source_ ? &*source_ : nullptr; }
     // Its size when it is a regular file, found without reading it; nothing otherwise.
     std::optional<uint64_t> Size() const;
     // Half of the hash of its bytes (ContentHash): enough to pick the few candidates a byte

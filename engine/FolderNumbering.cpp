@@ -41,21 +41,24 @@ FolderNumbering::NamedUnit FolderNumbering::NameUnit(const std::string& folder,
     for (size_t i = 0; i < unit.endings.size(); ++i) {
         std::string fileName = FileNameFor(*name, unit.endings[i]);
         const int count =
-            GiveName(plans, fileName, unit.sources[i], i < sources.size() ? &sources[i] : nullptr);
+            GiveName(plans, fileName,
+                     i < sources.size() ? std::move(sources[i])
+                                        : ContentFingerprint(FileToRead(unit.sources[i])));
         if (count > 1 && countsCollisions) named.collides = true;
         named.fileNames.push_back(std::move(fileName));
     }
     return named;
 }
 
-int FolderNumbering::GiveName(FolderPlans& plans, const std::string& name, const SourceFile& source,
-                              ContentFingerprint* measured) {
+int FolderNumbering::GiveName(FolderPlans& plans, const std::string& name,
+                              ContentFingerprint&& source) {
     GivenName& given = plans.names[name];
-    if (++given.count == 1 && Numbers()) {
-        given.first = source;
-        if (measured && measured->Measured()) given.measured = std::move(*measured);
-    }
+    if (++given.count == 1 && Numbers()) given.first = std::move(source);
     return given.count;
+}
+
+const SourceFile* FolderNumbering::FirstSourceOf(const GivenName& given) {
+    return given.first ? given.first->File().Source() : nullptr;
 }
 
 bool FolderNumbering::TakeNames(const std::string& folder, std::span<const SourceFile> sources,
@@ -63,7 +66,8 @@ bool FolderNumbering::TakeNames(const std::string& folder, std::span<const Sourc
     FolderPlans& plans = folders_[folder];
     bool collides = false;
     for (size_t i = 0; i < fileNames.size(); ++i)
-        if (GiveName(plans, fileNames[i], sources[i]) > 1) collides = true;
+        if (GiveName(plans, fileNames[i], ContentFingerprint(FileToRead(sources[i]))) > 1)
+            collides = true;
     return collides;
 }
 
@@ -137,7 +141,7 @@ std::optional<std::string> FolderNumbering::FirstFreeByTrying(const FolderPlans&
 bool FolderNumbering::NameFree(const FolderPlans& plans, const std::string& name,
                                const SourceFile& source) {
     if (auto given = plans.names.find(name); given != plans.names.end()) {
-        const std::optional<SourceFile>& earlier = given->second.first;
+        const SourceFile* earlier = FirstSourceOf(given->second);
         if (!earlier) return false;
         const ContentMatch match = CompareSources(source, *earlier);
         if (match != ContentMatch::Unreadable) return match == ContentMatch::Same;
@@ -158,9 +162,7 @@ ContentFingerprint FolderNumbering::HolderOf(const std::string& folder, const Fo
     auto given = plans.names.find(name);
     if (given == plans.names.end() || !given->second.first)
         return ContentFingerprint(std::move(onDisk));
-    if (const std::optional<ContentFingerprint>& measured = given->second.measured)
-        return measured->WithFallback(std::move(onDisk));
-    return ContentFingerprint(FileToRead(*given->second.first)).WithFallback(std::move(onDisk));
+    return given->second.first->WithFallback(std::move(onDisk));
 }
 
 int FolderNumbering::TargetCount(std::string_view targetPath) const {
@@ -180,10 +182,10 @@ bool FolderNumbering::SharesTargetWithSameBytes(const PlanEntry& entry) const {
     auto plans = folders_.find(target.substr(0, slash));
     if (plans == folders_.end()) return false;
     auto given = plans->second.names.find(target.substr(slash + 1));
-    if (given == plans->second.names.end() || !given->second.first) return false;
-    const SourceFile& earlier = *given->second.first;
-    return earlier.Path() != entry.sourcePath &&
-           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), earlier) ==
+    if (given == plans->second.names.end()) return false;
+    const SourceFile* earlier = FirstSourceOf(given->second);
+    return earlier && earlier->Path() != entry.sourcePath &&
+           CompareSources(SourceFile(entry.sourcePath, entry.sourceLink), *earlier) ==
                ContentMatch::Same;
 }
 

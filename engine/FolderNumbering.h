@@ -98,9 +98,8 @@ private:
     struct GivenName {
         int count = 0;  // how often it was given
         // A numbering job's first source of the name, to tell a copy of the same bytes from
-        // another file; and what was found out of its bytes while it was numbered, if anything.
-        std::optional<SourceFile> first;
-        std::optional<ContentFingerprint> measured;
+        // another file, with what was found out of its bytes while it was numbered.
+        std::optional<ContentFingerprint> first;
     };
     struct FolderPlans {
         int unitCount = 0;
@@ -108,9 +107,11 @@ private:
         // By the shape of the unit; only for shapes whose unnumbered name was held.
         TextMap<NumberSeries> series;
     };
-    // Counts the name given once more; its first source kept when numbering. Its count.
-    int GiveName(FolderPlans& plans, const std::string& name, const SourceFile& source,
-                 ContentFingerprint* measured = nullptr);
+    // Counts the name given once more; its first source kept when numbering, measured or not.
+    // Its count.
+    int GiveName(FolderPlans& plans, const std::string& name, ContentFingerprint&& source);
+    // The first source given a name, when numbering kept one.
+    static const SourceFile* FirstSourceOf(const GivenName& given);
 
     std::optional<std::string> FirstFreeByIndex(const std::string& folder, FolderPlans& plans,
                                                 const UnitNaming& unit,
